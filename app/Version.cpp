@@ -1,0 +1,3 @@
+namespace tarmac {
+const char* kVersion = "0.1";
+}

@@ -1,0 +1,7 @@
+#include "career/CareerComponents.hpp"
+
+namespace tarmac {
+
+void RegisterCareerComponents(ComponentRegistry& /*registry*/) {}
+
+}  // namespace tarmac

@@ -1,0 +1,7 @@
+#include "frontend/FrontendComponents.hpp"
+
+namespace tarmac {
+
+void RegisterFrontendComponents(ComponentRegistry& /*registry*/) {}
+
+}  // namespace tarmac

@@ -1,0 +1,7 @@
+#include "openworld/OpenWorldComponents.hpp"
+
+namespace tarmac {
+
+void RegisterOpenWorldComponents(ComponentRegistry& /*registry*/) {}
+
+}  // namespace tarmac

@@ -1,0 +1,7 @@
+#include "parking/ParkingComponents.hpp"
+
+namespace tarmac {
+
+void RegisterParkingComponents(ComponentRegistry& /*registry*/) {}
+
+}  // namespace tarmac

@@ -1,0 +1,71 @@
+#include "platform/GameObject.hpp"
+
+#include "platform/Component.hpp"
+#include "platform/Game.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Schema.hpp"
+
+namespace tarmac {
+
+GameObject::GameObject(Scene& scene, std::string name, std::uint32_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+Game& GameObject::game() const {
+  return scene_->game();
+}
+
+GameObject* GameObject::child(std::size_t index) const {
+  if (index < children_.size()) return children_[index];
+  game().Warn("child " + std::to_string(index) + " of " + TraceName() + " does not exist (" +
+              std::to_string(children_.size()) + " children)");
+  return nullptr;
+}
+
+GameObject* GameObject::FindChild(const std::string& name) const {
+  for (GameObject* c : children_)
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+Component* GameObject::GetComponent(const std::string& typeName) const {
+  for (auto& c : components_)
+    if (c->TypeName() == typeName) return c.get();
+  return nullptr;
+}
+
+std::string GameObject::Path() const {
+  if (path_.empty()) path_ = parent_ ? parent_->Path() + "/" + name_ : name_;
+  return path_;
+}
+
+const std::string& GameObject::TraceName() const {
+  if (traceName_.empty()) return path_.empty() ? (Path(), path_) : path_;
+  return traceName_;
+}
+
+void GameObject::SetActive(bool active) {
+  if (removed_) return;
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!scene_->open()) {
+    RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    return;
+  }
+  game().Emit(active ? "show" : "hide", TraceName());
+  RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  // Hiding an object ends the sequences it (or a child) owns, before anything else runs.
+  if (!active) game().scheduler().EndInactiveOwners();
+}
+
+void GameObject::RefreshHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  bool changed = now != activeInHierarchy_;
+  activeInHierarchy_ = now;
+  if (changed && scene_->open())
+    for (auto& c : components_) c->RefreshEnabledState();
+  for (GameObject* c : children_) c->RefreshHierarchy(now);
+}
+
+}  // namespace tarmac

@@ -1,0 +1,46 @@
+#include "platform/Sequence.hpp"
+
+#include "platform/Clock.hpp"
+#include "platform/Component.hpp"
+#include "platform/Game.hpp"
+#include "platform/Scheduler.hpp"
+
+namespace tarmac {
+
+void Task::Stop() const {
+  if (scheduler_) scheduler_->Stop(slot_, generation_);
+}
+
+bool Task::Running() const {
+  return scheduler_ && scheduler_->Running(slot_, generation_);
+}
+
+Task Task::promise_type::get_return_object() {
+  scheduler = &owner->game().scheduler();
+  slot = scheduler->Register(std::coroutine_handle<promise_type>::from_promise(*this), owner);
+  return Task(scheduler, slot, scheduler->Generation(slot));
+}
+
+Task::promise_type::StartGate Task::promise_type::initial_suspend() {
+  if (owner->gameObject().activeInHierarchy() && !owner->gameObject().removed()) return {true};
+  // An inactive object cannot run sequences; the request is dropped, as a player would see nothing.
+  owner->game().Warn("sequence not started: " + owner->gameObject().TraceName() + " is inactive");
+  scheduler->Abandon(slot);
+  return {false};
+}
+
+void Task::promise_type::Finish::await_suspend(std::coroutine_handle<promise_type>) const noexcept {
+  promise->scheduler->Finished(promise->slot);
+}
+
+void Wait::await_suspend(std::coroutine_handle<Task::promise_type> handle) const {
+  auto& promise = handle.promise();
+  promise.scheduler->WaitMicros(promise.slot, ToMicros(seconds));
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> handle) const {
+  auto& promise = handle.promise();
+  promise.scheduler->WaitMicros(promise.slot, 0);
+}
+
+}  // namespace tarmac

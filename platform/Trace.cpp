@@ -1,0 +1,40 @@
+#include "platform/Trace.hpp"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace tarmac {
+
+void Trace::Add(TraceEvent event) {
+  events_.push_back(std::move(event));
+  if (listener_) listener_(events_.back());
+}
+
+void WriteJsonLine(std::ostream& out, const TraceEvent& event) {
+  nlohmann::ordered_json line = {{"frame", event.frame},     {"game", event.gameMicros},
+                                 {"real", event.realMicros}, {"scene", event.scene},
+                                 {"kind", event.kind},       {"subject", event.subject},
+                                 {"detail", event.detail}};
+  out << line.dump() << '\n';
+}
+
+std::string TimelineLine(const TraceEvent& event) {
+  char times[64];
+  std::snprintf(times, sizeof times, "%8.3f %8.3f  ", event.realMicros / 1e6,
+                event.gameMicros / 1e6);
+  std::string line = times;
+  auto column = [&line](const std::string& text, std::size_t width) {
+    line += text;
+    line.append(text.size() < width ? width - text.size() : 1, ' ');
+  };
+  column(event.scene, 11);
+  column(event.kind, 7);
+  line += event.subject;
+  if (!event.detail.empty()) {
+    line += "  ";
+    line += event.detail;
+  }
+  return line;
+}
+
+}  // namespace tarmac

@@ -1,0 +1,7 @@
+#include "presentation/PresentationComponents.hpp"
+
+namespace tarmac {
+
+void RegisterPresentationComponents(ComponentRegistry& /*registry*/) {}
+
+}  // namespace tarmac

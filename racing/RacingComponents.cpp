@@ -1,0 +1,7 @@
+#include "racing/RacingComponents.hpp"
+
+namespace tarmac {
+
+void RegisterRacingComponents(ComponentRegistry& /*registry*/) {}
+
+}  // namespace tarmac

@@ -1,0 +1,12 @@
+#include "state/loading.hpp"
+
+#include "platform/Game.hpp"
+#include "state/SceneNames.hpp"
+
+namespace tarmac {
+
+void loading::Start() {
+  game().LoadScene(scenes::kCareerLower);
+}
+
+}  // namespace tarmac
