@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Game.hpp"
+#include "platform/Scene.hpp"
 
 namespace tarmac {
 
@@ -15,6 +16,7 @@ void Rigidbody::Describe(Schema<Rigidbody>& s) {
 void Rigidbody::SetDrag(double drag) {
   if (drag == drag_) return;
   drag_ = drag;
+  if (!gameObject().scene().open()) return;
   char text[32];
   std::snprintf(text, sizeof text, "%g", drag);
   game().Emit("drag", gameObject().TraceName(), text);
@@ -24,6 +26,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
   kinematic_ = kinematic;
   if (kinematic) velocity = {};
+  if (!gameObject().scene().open()) return;
   game().Emit(kinematic ? "kinematic" : "dynamic", gameObject().TraceName());
 }
 

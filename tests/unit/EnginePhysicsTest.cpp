@@ -1,0 +1,173 @@
+// Trigger and collision reports, drag and the vehicle model, teleports.
+#include "platform/BoxVolume.hpp"
+#include "platform/Rigidbody.hpp"
+#include "platform/Route.hpp"
+#include "platform/VehicleController.hpp"
+#include "tests/unit/support/EngineFixture.hpp"
+
+namespace tarmac::testing {
+namespace {
+
+class PhysicsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    Open([&](Scene& s) {
+      GameObject& carObject = Object(s, "Car");
+      body = &Add<Rigidbody>(s, carObject, "Rigidbody");
+      controller = &Add<VehicleController>(s, carObject, "VehicleController");
+      car = &Add<Recorder>(s, carObject, "Recorder");
+      GameObject& gateObject = Object(s, "Gate");
+      gateObject.position = {0, 0, 50};
+      gate = &Add<BoxVolume>(s, gateObject, "BoxVolume");
+      gateRecorder = &Add<Recorder>(s, gateObject, "Recorder");
+      GameObject& otherObject = Object(s, "Other");
+      otherObject.position = {100, 0, 0};
+      Add<Rigidbody>(s, otherObject, "Rigidbody").SetKinematic(true);
+    });
+    game->RunFrame();
+    log.clear();
+  }
+  void Place(GameObject& o, Vec3 at) { o.position = at; }
+  std::vector<std::string> WithoutFrames() const {
+    std::vector<std::string> plain;
+    for (const std::string& e : log) plain.push_back(e.substr(0, e.find('@')));
+    return plain;
+  }
+  void Steps(int n) {
+    // At 60 fps, 0.02 s steps: five steps every six frames.
+    for (int i = 0; i < n * 6 / 5 + 1; ++i) game->RunFrame();
+  }
+  Rigidbody* body = nullptr;
+  VehicleController* controller = nullptr;
+  Recorder* car = nullptr;
+  BoxVolume* gate = nullptr;
+  Recorder* gateRecorder = nullptr;
+};
+
+TEST_F(PhysicsTest, EnterThenStayEveryStepThenLeaveBothSidesHearIt) {
+  car->logStays = true;
+  gateRecorder->logStays = true;
+  Place(car->gameObject(), {0, 0, 50});
+  game->RunFrame();  // frame 2: the step at 0.02 s is due, body now inside
+  game->RunFrame();  // frame 3: step at 0.04
+  Place(car->gameObject(), {0, 0, 0});
+  game->RunFrame();  // frame 4: 0.0667 -> step at 0.06
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Car:enter Gate@2", "Gate:enter Car@2", "Car:stay Gate@3",
+                                      "Gate:stay Car@3", "Car:leave Gate@4", "Gate:leave Car@4"}));
+}
+
+TEST_F(PhysicsTest, AVolumeHiddenOrRemovedWhileOverlappedReportsNoLeave) {
+  Place(car->gameObject(), {0, 0, 50});
+  game->RunFrame();
+  gate->gameObject().SetActive(false);
+  Steps(3);
+  gate->gameObject().SetActive(true);
+  Steps(2);  // shown again with the car still inside: a fresh enter
+  game->scene()->Destroy(gate->gameObject());
+  Steps(3);
+  EXPECT_EQ(WithoutFrames(),
+            (std::vector<std::string>{"Car:enter Gate", "Gate:enter Car", "Gate:disable",
+                                      "Car:enter Gate", "Gate:enter Car", "Gate:disable"}));
+}
+
+TEST_F(PhysicsTest, ATeleportedBodyIsSeenWhereItNowStandsWithNoCrossingInvented) {
+  // From behind the gate to beyond it in one jump: it never overlapped, so nothing is reported.
+  Place(car->gameObject(), {0, 0, 40});
+  Steps(2);
+  body->Teleport({0, 0, 60}, {0, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(log.empty());
+  body->Teleport({0, 0, 50}, {0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(WithoutFrames(), (std::vector<std::string>{"Car:enter Gate", "Gate:enter Car"}));
+}
+
+TEST_F(PhysicsTest, ReportsGoToDisabledComponentsToo) {
+  car->SetEnabled(false);
+  log.clear();
+  Place(car->gameObject(), {0, 0, 50});
+  Steps(1);
+  EXPECT_EQ(log.front(), "Car:enter Gate@2");
+}
+
+TEST_F(PhysicsTest, SolidContactReportsOncePerContactBegin) {
+  GameObject& other = *game->scene()->FindByPath("Other");
+  Place(car->gameObject(), other.position);
+  Steps(4);
+  Place(car->gameObject(), {0, 0, 0});
+  Steps(2);
+  Place(car->gameObject(), other.position);
+  Steps(1);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].substr(0, log[0].find('@')), "Car:collide Other");
+  EXPECT_EQ(log[1].substr(0, log[1].find('@')), "Car:collide Other");
+}
+
+TEST_F(PhysicsTest, TimeScaleZeroRunsNoPhysicsStep) {
+  game->SetTimeScale(0);
+  Place(car->gameObject(), {0, 0, 50});
+  game->RunFrames(30);
+  EXPECT_TRUE(log.empty());
+  game->SetTimeScale(1);
+  game->RunFrames(2);
+  EXPECT_FALSE(log.empty());
+}
+
+struct DragCase {
+  double drag;
+  double minKmhAfterHalfSecond;
+  double maxKmhAfterHalfSecond;
+};
+
+class DragTest : public PhysicsTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, DragDecidesHowFastACruisingCarSlows) {
+  controller->Cruise(50);
+  body->SetDrag(GetParam().drag);
+  game->RunFrames(30);
+  EXPECT_GE(controller->speedKmh(), GetParam().minKmhAfterHalfSecond);
+  EXPECT_LE(controller->speedKmh(), GetParam().maxKmhAfterHalfSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drag, DragTest,
+                         ::testing::Values(DragCase{0.01, 50.0, 50.0},  // released: holds 50
+                                           DragCase{15, 0.0, 0.5},      // the brake: stopped
+                                           DragCase{100, 0.0, 0.05}));
+
+TEST_F(PhysicsTest, AKinematicBodyIsFrozenAndTheChangeIsTraced) {
+  controller->Cruise(50);
+  body->SetKinematic(true);
+  Vec3 before = car->gameObject().position;
+  game->RunFrames(30);
+  EXPECT_EQ(car->gameObject().position, before);
+  body->SetKinematic(false);
+  body->SetDrag(15);
+  EXPECT_EQ(Kinds("kinematic"), std::vector<std::string>{"Car"});
+  EXPECT_EQ(Kinds("dynamic"), std::vector<std::string>{"Car"});
+  EXPECT_EQ(Kinds("drag"), std::vector<std::string>{"Car 15"});
+}
+
+TEST_F(PhysicsTest, ARouteFollowerDrivesThroughItsWaypointsIntoAVolume) {
+  Scene& s = *game->scene();
+  GameObject& route = s.CreateObject("Route");
+  for (Vec3 p : {Vec3{0, 0, 10}, Vec3{20, 0, 30}, Vec3{0, 0, 50}}) {
+    GameObject& w = s.CreateObject("W", &route);
+    w.position = p;
+  }
+  controller->FollowRoute(route, 36);  // 10 m/s
+  int frames = 0;
+  while (log.empty() && frames < 60 * 30) {
+    game->RunFrame();
+    ++frames;
+  }
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().substr(0, log.front().find('@')), "Car:enter Gate");
+  EXPECT_EQ(controller->waypointIndex(), 2u);
+  // About 10 + 28 + 28 m of road at 10 m/s.
+  EXPECT_GT(frames, 60 * 5);
+  EXPECT_LT(frames, 60 * 8);
+}
+
+}  // namespace
+}  // namespace tarmac::testing
