@@ -118,6 +118,8 @@ class Game {
 
  private:
   void RunPendingStarts();
+  template <class Fn>
+  void ForEachActiveComponent(Fn fn);
   void DeliverReports();
   bool ApplyLoad(int buildIndex);
   void Replace(std::unique_ptr<Scene> next);
