@@ -1,6 +1,8 @@
 // The headless services: what they record and what they refuse.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/Game.hpp"
 #include "platform/HeadlessServices.hpp"
 #include "platform/MemoryPreferenceStore.hpp"
@@ -83,6 +85,14 @@ TEST_F(ServicesTest, DeviceMemoryAndNetworkAreSettablePerRun) {
 TEST(TimelineTest, ALineShowsRealAndGameTimeSceneKindAndSubject) {
   TraceEvent e{751, 12'517'000, 12'517'000, "GamePlay", "show", "Player.YouWinPanel", ""};
   EXPECT_EQ(TimelineLine(e), "  12.517   12.517  GamePlay   show   Player.YouWinPanel");
+}
+
+TEST(TraceJsonTest, AnEventIsOneJsonObjectOnOneLine) {
+  std::ostringstream out;
+  WriteJsonLine(out, {3, 50'000, 50'000, "MainMenio", "text", "MainMenio.coins", "\"500\"\n"});
+  EXPECT_EQ(out.str(),
+            "{\"frame\":3,\"game\":50000,\"real\":50000,\"scene\":\"MainMenio\",\"kind\":\"text\","
+            "\"subject\":\"MainMenio.coins\",\"detail\":\"\\\"500\\\"\\n\"}\n");
 }
 
 }  // namespace
