@@ -104,7 +104,7 @@ void Game::RunFrame() {
   ForEachActiveComponent([](Component& component) {
     if (component.started_ && component.isActiveAndEnabled()) component.Update();
   });
-  tweens_.Advance(deltaTime());
+  tweens_.Advance(clock_.deltaMicros());
 
   scheduler_.RunDue();
 

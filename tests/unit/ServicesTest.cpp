@@ -97,3 +97,34 @@ TEST(TraceJsonTest, AnEventIsOneJsonObjectOnOneLine) {
 
 }  // namespace
 }  // namespace tarmac
+
+namespace tarmac {
+namespace {
+
+class TweenTest : public ServicesTest {};
+
+TEST_F(TweenTest, MoveAndTurnLandExactlyOnTheTargetAfterTheDuration) {
+  GameObject* a = game->scene()->FindByPath("A");
+  a->position = {0, 0, 0};
+  a->rotation = {0, 350, 0};
+  game->tweens().Move(*a, {10, 0, 0}, 1.5, Ease::InOutSine);
+  game->tweens().LocalRotate(*a, {0, 10, 0}, 1.5, Ease::InOutSine);
+  game->RunFrames(45);  // half way: the sine ease is at one half
+  EXPECT_NEAR(a->position.x, 5.0, 1e-9);
+  EXPECT_NEAR(a->rotation.y, 360.0, 1e-9) << "the shortest turn passes through north";
+  game->RunFrames(45);
+  EXPECT_EQ(a->position, (Vec3{10, 0, 0}));
+  EXPECT_DOUBLE_EQ(a->rotation.y, 370.0);
+  EXPECT_EQ(game->tweens().size(), 0u);
+}
+
+TEST_F(TweenTest, ATweenOfARemovedObjectIsDropped) {
+  GameObject* a = game->scene()->FindByPath("A");
+  game->tweens().Move(*a, {10, 0, 0}, 1.0);
+  game->scene()->Destroy(*a);
+  game->RunFrames(2);
+  EXPECT_EQ(game->tweens().size(), 0u);
+}
+
+}  // namespace
+}  // namespace tarmac
