@@ -18,24 +18,42 @@ const char* const kStages[] = {
     // The start-up chain: the splash shows its banners and moves on after 4 s.
     R"(launch
 expect scene Splash
-wait 4
+within 4.1 expect scene Splash_1
 )",
     // The privacy screen: its loading panel for 3 s, then the accept button.
-    R"(load Splash_1
-wait 3
+    R"(frames 1
+within 3.1 expect shown Splash_1.Privacy_Panel
+press Splash_1.Privacy_Panel/Accept
+frames 2
+expect scene profie
 )",
     // The profile: country, gender, avatar and name, then on to the main menu.
-    R"(load profie
+    R"(press profilee.miniCountry[0]
+press profilee.countryP/Next
+press profilee.genderPanel/Male
+press profilee.miniAvtar[0]
+press profilee.male_avtarP/Next
+within 6.1 expect inactive profilee.LOADING
+type profilee.nameInputField "Player"
+press profilee.nameP/Next
+frames 1
+expect scene MainMenio
 )",
     // The main menu, its start-up advert break, the garage and the mode choice.
-    R"(load MainMenio
-wait 6
+    R"(within 6.1 expect shown MainMenio.MainMenioPanel
+press MainMenio.MainMenioPanel/Play
+within 6.1 expect shown MainMenio.Gargae
+frames 1
+press Vehicalselection.selectButton
+within 6.1 expect shown MainMenio.ModeSelectionPanel
+press MainMenio.ModeSelectionPanel/Career
+press MainMenio.LevelSelectionPanel/Level1
 )",
-    // Career level 1: the career entry goes straight on to the career scene; the level is driven
-    // along its route with the left indicator, won, and the next level started.
-    R"(value MainMenio.levelNo 0
-load Loading
-expect scene GamePlay
+    // Career level 1: the career advert break, then the career entry goes straight on to the
+    // career scene; the level is driven along its route with the left indicator, won, and the
+    // next level started.
+    R"(within 6.1 expect scene GamePlay
+expect value MainMenio.levelNo 0
 wait 1
 )",
 };
