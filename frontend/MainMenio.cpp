@@ -66,7 +66,7 @@ std::int32_t& MainMenio::levelNo(Game& game) {
 
 void MainMenio::Start() {
   Game& g = game();
-  g.render().SetShaderLOD(g.device().MemoryMB() <= kLowMemoryMB ? 300 : 600);
+  g.render().SetShaderLOD(g.device().MemoryMB() <= kLowMemoryMB ? kLowMemoryShaderLOD : kShaderLOD);
   SetLabel(*this, user_Name, g.prefs().GetString(keys::kAvatarName), "user_Name");
   if (GameObject* avatar =
           Element(*this, user_Avtar, g.prefs().GetInt(keys::kAvatar), "user_Avtar"))

@@ -65,7 +65,10 @@ class MainMenio : public Component {
   ComponentRef<Text> totalCoins, totalcoinmode, totalcoin_level;
 
   static constexpr int kStartCredit = 500;
+  // Devices with at most kLowMemoryMB draw shaders up to the lower level of detail.
   static constexpr int kLowMemoryMB = 2048;
+  static constexpr int kLowMemoryShaderLOD = 300;
+  static constexpr int kShaderLOD = 600;
 
  private:
   // The start-up advert break, ending on the main menu panel.

@@ -11,10 +11,10 @@ class QuaityChange : public Component {
   void Start() override;
 
   struct Tier {
-    int quality;    // index into the quality presets, 0 lightest
-    int frameRate;  // target frames per second, or kUnchanged
+    int quality;         // index into the quality presets, 0 lightest
+    bool setsFrameRate;  // false: the frame rate is left as it was
+    int frameRate;       // target frames per second
   };
-  static constexpr int kUnchanged = 0;
   // The tier of a device with memoryMB megabytes. A boundary size belongs to the lower tier, as
   // 2048 MB does: 3500 MB gets quality 1, 4500 MB quality 2, so every device gets a setting.
   static Tier TierFor(int memoryMB);
