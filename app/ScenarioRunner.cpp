@@ -433,6 +433,7 @@ class Run {
     ObjectRef volumeRef = volumeObject.ref();
     ObjectRef bodyRef = bodyObject.ref();
     std::string name = volumeObject.TraceName();
+    const Scene* scene = game.scene();
     double start = game.time();
     // A volume that the game hides or removes as the car arrives counts as reached when the car
     // was within one step of it.
@@ -441,6 +442,8 @@ class Run {
     const std::int64_t frameLimit = FramesFor(kDriveLimitSeconds) * 100;
     while (game.time() - start < kDriveLimitSeconds && frames++ < frameLimit) {
       game.RunFrame();
+      if (game.scene() != scene)
+        Fail(c, "drive: scene \"" + game.ActiveSceneName() + "\" was loaded on the way to " + name);
       GameObject* body = bodyRef.get();
       if (!body) Fail(c, "drive: the body was removed on the way to " + name);
       GameObject* volume = volumeRef.get();
