@@ -160,6 +160,17 @@ expect scene Site
 )");
 }
 
+TEST(ScenarioRunner, GameTimeIsRealTimeTimesTheScale) {
+  // 12 s of a player's time at half speed are 6 s of game time to the microsecond, however the
+  // frames' 1/60 s round.
+  Outcome o = Play("load Site\ntimescale 0.5\nwait 12\npref Mark 1\n");
+  ASSERT_TRUE(o.result.passed) << o.result.failure;
+  EXPECT_NE(
+      o.trace.find(R"("frame":721,"game":6016666,"real":12016666,"scene":"Site","kind":"pref")"),
+      std::string::npos)
+      << o.trace;
+}
+
 TEST(ScenarioRunner, FailuresNameTheLineAndWhatWasFound) {
   struct Case {
     const char* text;
