@@ -13,26 +13,36 @@ namespace {
 
 // The first session, stage by stage, in the order a new player meets the screens. This is the one
 // place to extend: while a screen is not built yet its stage only loads its scene; when the screen
-// lands, its stage becomes the presses and waits a player makes there.
+// lands, its stage becomes what a player does there (the comment above each stage says what).
 const char* const kStages[] = {
-    // The start-up chain: the splash shows its banners and moves on after 4 s.
+    // The start-up chain: the splash shows its banners and loads "Splash_1" 4 s later.
     R"(launch
 expect scene Splash
 wait 4
 )",
-    // The privacy screen: its loading panel for 3 s, then the accept button.
+    // The privacy screen: its loading panel for 3 s, then the privacy panel and its accept button
+    // (then: within 4.1 expect scene Splash_1 / within 3.1 expect shown Splash_1.Privacy_Panel /
+    // call Splash_1.Accept).
     R"(load Splash_1
 wait 3
 )",
-    // The profile: country, gender, avatar and name, then on to the main menu.
+    // The profile: country, gender, avatar and name, then on to the main menu (then:
+    // call profilee.countrySelect 0 / call profilee.saveAvtarBtn / call profilee.male_Gender /
+    // call profilee.avtars 1 / call profilee.saveCountryBtn / type profilee.nameInputField
+    // "Player" / call profilee.Nextscene / within 1 expect scene MainMenio).
     R"(load profie
 )",
-    // The main menu, its start-up advert break, the garage and the mode choice.
+    // The main menu and its start-up advert break, the garage and the mode choice (then:
+    // within 6.1 expect shown MainMenio.MainMenioPanel / call MainMenio.PlayBtn / wait 6 /
+    // call Vehicalselection.SelectVehicle / wait 6).
     R"(load MainMenio
 wait 6
 )",
-    // Career level 1: the career entry goes straight on to the career scene; the level is driven
-    // along its route with the left indicator, won, and the next level started.
+    // Career level 1: the level button, the career advert break, the level driven along its route
+    // with the left indicator on before the turn, won, and the next level started (then:
+    // call MainMenio.levels 0 / within 6.1 expect scene GamePlay / call Player.LeftIndicatorOn /
+    // drive to tag:finish at 40 / within 10 expect shown Player.YouWinPanel /
+    // call GameManager.NextScene / within 6.1 expect value MainMenio.levelNo 1).
     R"(value MainMenio.levelNo 0
 load Loading
 expect scene GamePlay
