@@ -485,7 +485,10 @@ class Run {
       input.MoveMouse(c.number, c.number2);
   }
 
-  void Mark(const Command& c) { mark_ = GameFor(c).trace().Events().size(); }
+  void Mark(const Command& c) {
+    mark_ = GameFor(c).trace().Events().size();
+    marked_ = true;
+  }
 
   void Within(const Command& c) {
     Game& game = GameFor(c);
@@ -766,7 +769,7 @@ class Run {
       return {};
     }
     return Expected(
-        Number(c.number) + " × " + what + " since " + (mark_ ? "the mark" : "the start"),
+        "count " + what + " " + Number(c.number) + " since " + (marked_ ? "the mark" : "the start"),
         std::to_string(counted.size()));
   }
 
@@ -792,6 +795,7 @@ class Run {
   // Declared after the store so that the game goes first.
   std::unique_ptr<Game> game_;
   std::size_t mark_ = 0;
+  bool marked_ = false;
   int currentLine_ = 0;
   // The warnings not yet counted by the scenario: trace index to the line that caused them.
   std::map<std::size_t, int> warnLines_;

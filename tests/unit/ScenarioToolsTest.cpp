@@ -118,21 +118,28 @@ TEST_F(ScenarioTools, PrefsWritesNumbersAsIntegersUnlessText) {
   EXPECT_NE(refused.str().find(foreign), std::string::npos) << refused.str();
 }
 
-TEST_F(ScenarioTools, PlayThroughKeepsItsProgressInTheStore) {
+TEST_F(ScenarioTools, PlayThroughEndsWithTheProgressKeptInTheStore) {
   RunSettings settings;
   settings.quiet = true;
   settings.prefsPath = (dir_ / "player.sqlite3").string();
   {
     SqlitePreferenceStore store(settings.prefsPath);
     store.SetInt("TotalCash", 1500);
-    store.SetInt("Levels0", 1);
-    store.SetInt("Levels1", 2);
+    store.SetInt("Levels5", 1);
+    store.SetInt("Levels6", 2);  // not 1: not won
+    store.SetInt("Levels7", 1);  // there are seven unlock keys, 0 to 6
   }
   std::ostringstream out;
   EXPECT_EQ(PlayThrough(settings, out), 0) << out.str();
-  EXPECT_NE(out.str().find("balance: 1500 coins\nunlocked career levels: Levels0\n"),
+  SqlitePreferenceStore store(settings.prefsPath);
+  EXPECT_GE(store.GetInt("TotalCash"), 1500);
+  EXPECT_NE(out.str().find("balance: " + std::to_string(store.GetInt("TotalCash")) + " coins\n"),
             std::string::npos)
       << out.str();
+  std::string levels = out.str().substr(out.str().find("unlocked career levels: "));
+  EXPECT_NE(levels.find("Levels5"), std::string::npos) << levels;
+  EXPECT_EQ(levels.find("Levels6"), std::string::npos) << levels;
+  EXPECT_EQ(levels.find("Levels7"), std::string::npos) << levels;
 }
 
 }  // namespace
