@@ -12,12 +12,17 @@ namespace {
 
 void AddRunOptions(CLI::App& command, RunSettings& settings) {
   command.add_option("--fps", settings.framesPerSecond, "Frames per second (default 60)")
+      ->type_name("N")
       ->check(CLI::Range(1, 1000));
-  command.add_option("--trace", settings.tracePath, "Write the trace as JSON lines to FILE");
+  command.add_option("--trace", settings.tracePath, "Write the trace as JSON lines to FILE")
+      ->type_name("FILE");
   command.add_flag("--quiet", settings.quiet, "Print only failures and the summary");
-  command.add_option("--prefs", settings.prefsPath, "Use the preference store at PATH");
-  command.add_option("--scenes", settings.scenesDir,
-                     "Scenes folder (default: the project's scenes/, or $TARMAC_SCENES)");
+  command.add_option("--prefs", settings.prefsPath, "Use the preference store at PATH")
+      ->type_name("PATH");
+  command
+      .add_option("--scenes", settings.scenesDir,
+                  "Scenes folder (default: the project's scenes/, or $TARMAC_SCENES)")
+      ->type_name("DIR");
 }
 
 constexpr const char* kRunHelp =
@@ -35,11 +40,17 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App app{"tarmac: plays the game headlessly and shows, second by second, what a player sees"};
   app.set_version_flag("--version", kVersion);
   app.require_subcommand(1);
+  app.footer(
+      "Examples:\n"
+      "  tarmac play-through                      a first session on your own store\n"
+      "  tarmac run --quiet tests/scenarios/engine/*.scn\n"
+      "  tarmac check-scenes scenes\n"
+      "  tarmac prefs get TotalCash");
 
   RunSettings runSettings;
   std::vector<std::string> files;
   CLI::App* run = app.add_subcommand("run", kRunHelp);
-  run->add_option("FILE", files, "Scenario files")->required();
+  run->add_option("FILE", files, "Scenario files")->required()->type_name("FILE");
   AddRunOptions(*run, runSettings);
 
   RunSettings playSettings;
@@ -53,23 +64,24 @@ int RunCommandLine(int argc, char** argv) {
   std::string scenesDir;
   CLI::App* check = app.add_subcommand(
       "check-scenes", "Validates every scene file listed in DIR/build.json (default: scenes/)");
-  check->add_option("DIR", scenesDir, "Scenes folder");
+  check->add_option("DIR", scenesDir, "Scenes folder")->type_name("DIR");
 
   std::string prefsPath;
   CLI::App* prefs = app.add_subcommand("prefs", "Reads and writes the preference store");
-  prefs->add_option("--prefs", prefsPath, "The store file (default: the game's own)");
+  prefs->add_option("--prefs", prefsPath, "The store file (default: the game's own)")
+      ->type_name("PATH");
   prefs->require_subcommand(1);
   CLI::App* list = prefs->add_subcommand("list", "Every key with its value");
   list->fallthrough();
   std::string key, value;
   bool asText = false;
   CLI::App* get = prefs->add_subcommand("get", "The value of KEY");
-  get->add_option("KEY", key)->required();
+  get->add_option("KEY", key, "The key, e.g. TotalCash")->required()->type_name("KEY");
   get->fallthrough();
   CLI::App* set = prefs->add_subcommand(
       "set", "Writes KEY: a VALUE that reads as a 32-bit integer is written as one, else as text");
-  set->add_option("KEY", key)->required();
-  set->add_option("VALUE", value)->required();
+  set->add_option("KEY", key, "The key, e.g. TotalCash")->required()->type_name("KEY");
+  set->add_option("VALUE", value, "The value, e.g. 500 or Ada")->required()->type_name("VALUE");
   set->add_flag("--text", asText, "Write VALUE as text even when it reads as a number");
   set->fallthrough();
 

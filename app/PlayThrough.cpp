@@ -13,9 +13,9 @@ namespace {
 
 // The first session, stage by stage, in the order a new player meets the screens. This is the one
 // place to extend: while a screen is not built yet its stage only loads its scene; when the screen
-// lands, its stage becomes the presses and waits a player makes there.
+// lands, its stage becomes what a player does there (the comment above each stage says what).
 const char* const kStages[] = {
-    // The start-up chain: the splash shows its banners and moves on after 4 s.
+    // The start-up chain: the splash shows its banners and loads "Splash_1" 4 s later.
     R"(launch
 expect scene Splash
 within 4.1 expect scene Splash_1

@@ -103,6 +103,12 @@ class Run {
  public:
   Run(const Scenario& scenario, const RunOptions& options)
       : scenario_(scenario), options_(options), scenesDir_(options.scenesDir) {}
+  ~Run() {
+    // The game may still report while it is torn down, after the members the listener uses.
+    if (game_) game_->trace().SetListener(nullptr);
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   RunResult Play() {
     RunResult result;
@@ -422,37 +428,53 @@ class Run {
          "drive: no active object carries a Route in scene \"" + game_->ActiveSceneName() + "\"");
   }
 
+  enum class Arrival { OnTheWay, Reached, Gone };
+
+  // Whether the body has entered the volume. A volume that the game hides or removes as the car
+  // arrives counts as reached when the car was within a step of it the frame before.
+  static Arrival CheckArrival(GameObject& body, Rigidbody& rb, GameObject* volume, double dt,
+                              bool& near) {
+    auto* box = volume && volume->activeInHierarchy() ? volume->GetComponent<BoxVolume>() : nullptr;
+    if (!box) return near ? Arrival::Reached : Arrival::Gone;
+    if (Overlaps(body.position, rb.halfSize(), box->worldCenter(), box->halfSize()))
+      return Arrival::Reached;
+    double margin = rb.velocity.Length() * dt * 2 + 0.5;
+    near = Overlaps(body.position, rb.halfSize() + Vec3{margin, margin, margin}, box->worldCenter(),
+                    box->halfSize());
+    return Arrival::OnTheWay;
+  }
+
   void Drive(const Command& c) {
     Game& game = SceneGame(c);
     GameObject& volumeObject = Object(c, c.target);
     Volume(c, volumeObject);
     GameObject& bodyObject = BodyObject(c);
     auto& controller = Need<VehicleController>(c, bodyObject, "VehicleController");
-    auto& rb = Need<Rigidbody>(c, bodyObject, "Rigidbody");
+    Need<Rigidbody>(c, bodyObject, "Rigidbody");
     controller.FollowRoute(ActiveRoute(c), c.number);
-    ObjectRef volumeRef = volumeObject.ref();
-    ObjectRef bodyRef = bodyObject.ref();
+    ObjectRef volumeRef = volumeObject.ref(), bodyRef = bodyObject.ref();
     std::string name = volumeObject.TraceName();
+    const Scene* scene = game.scene();
     double start = game.time();
-    // A volume that the game hides or removes as the car arrives counts as reached when the car
-    // was within one step of it.
     bool near = false;
-    std::int64_t frames = 0;
+    // At time scale 0 game time stands still; the frame limit ends the drive all the same.
     const std::int64_t frameLimit = FramesFor(kDriveLimitSeconds) * 100;
-    while (game.time() - start < kDriveLimitSeconds && frames++ < frameLimit) {
+    for (std::int64_t frame = 0; game.time() - start < kDriveLimitSeconds && frame < frameLimit;
+         ++frame) {
       game.RunFrame();
+      if (game.scene() != scene)
+        Fail(c, "drive: scene \"" + game.ActiveSceneName() + "\" was loaded on the way to " + name);
       GameObject* body = bodyRef.get();
       if (!body) Fail(c, "drive: the body was removed on the way to " + name);
-      GameObject* volume = volumeRef.get();
-      auto* box = volume ? volume->GetComponent<BoxVolume>() : nullptr;
-      if (!volume || !volume->activeInHierarchy() || !box) {
-        if (near) return;
-        Fail(c, "drive: " + name + " went away before the body reached it");
+      switch (CheckArrival(*body, *body->GetComponent<Rigidbody>(), volumeRef.get(),
+                           game.fixedDeltaTime(), near)) {
+        case Arrival::Reached:
+          return;
+        case Arrival::Gone:
+          Fail(c, "drive: " + name + " went away before the body reached it");
+        case Arrival::OnTheWay:
+          break;
       }
-      double margin = rb.velocity.Length() * game.fixedDeltaTime() * 2 + 0.5;
-      Vec3 reach = rb.halfSize() + Vec3{margin, margin, margin};
-      if (Overlaps(body->position, rb.halfSize(), box->worldCenter(), box->halfSize())) return;
-      near = Overlaps(body->position, reach, box->worldCenter(), box->halfSize());
     }
     Vec3 at = bodyObject.position;
     Fail(c, "drive: did not reach " + name + " within " + Number(kDriveLimitSeconds) +
@@ -482,7 +504,10 @@ class Run {
       input.MoveMouse(c.number, c.number2);
   }
 
-  void Mark(const Command& c) { mark_ = GameFor(c).trace().Events().size(); }
+  void Mark(const Command& c) {
+    mark_ = GameFor(c).trace().Events().size();
+    marked_ = true;
+  }
 
   void Within(const Command& c) {
     Game& game = GameFor(c);
@@ -763,7 +788,7 @@ class Run {
       return {};
     }
     return Expected(
-        Number(c.number) + " × " + what + " since " + (mark_ ? "the mark" : "the start"),
+        "count " + what + " " + Number(c.number) + " since " + (marked_ ? "the mark" : "the start"),
         std::to_string(counted.size()));
   }
 
@@ -789,6 +814,7 @@ class Run {
   // Declared after the store so that the game goes first.
   std::unique_ptr<Game> game_;
   std::size_t mark_ = 0;
+  bool marked_ = false;
   int currentLine_ = 0;
   // The warnings not yet counted by the scenario: trace index to the line that caused them.
   std::map<std::size_t, int> warnLines_;

@@ -1,5 +1,6 @@
 #include "platform/Clock.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarmac {
@@ -14,7 +15,16 @@ void Clock::BeginFrame() {
   std::int64_t real = frame_ * kMicrosPerSecond / fps_;
   std::int64_t realDelta = real - realMicros_;
   realMicros_ = real;
-  deltaMicros_ = std::llround(static_cast<double>(realDelta) * timeScale_);
+  // The part of a microsecond each rounding drops is carried to the next frame, so that game time
+  // stays real time times the scale instead of drifting by up to half a microsecond a frame.
+  // At time scale 0 game time stands still whatever is carried.
+  if (timeScale_ > 0) {
+    double scaled = static_cast<double>(realDelta) * timeScale_ + roundingCarry_;
+    deltaMicros_ = std::max<std::int64_t>(0, std::llround(scaled));
+    roundingCarry_ = scaled - static_cast<double>(deltaMicros_);
+  } else {
+    deltaMicros_ = 0;
+  }
   gameMicros_ += deltaMicros_;
 }
 

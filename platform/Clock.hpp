@@ -36,6 +36,7 @@ class Clock {
   std::int64_t gameMicros_ = 0;
   std::int64_t deltaMicros_ = 0;
   double timeScale_ = 1.0;
+  double roundingCarry_ = 0;
 };
 
 }  // namespace tarmac

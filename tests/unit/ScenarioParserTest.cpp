@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Scenario.hpp"
+
+namespace tarmac {
+namespace {
+
+Command ParseOne(const std::string& line) {
+  Scenario s = ParseScenario(line + "\n", "t.scn");
+  EXPECT_EQ(s.commands.size(), 1u) << line;
+  return s.commands.empty() ? Command{} : s.commands.front();
+}
+
+std::string ParseError(const std::string& text) {
+  try {
+    ParseScenario(text, "bad.scn");
+  } catch (const ScenarioError& e) {
+    return e.what();
+  }
+  return "(parsed)";
+}
+
+std::string Show(const ActionArg& v) {
+  if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
+  if (auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
+  return "-";
+}
+
+// What the parser made of one line, in one comparable text.
+std::string Summary(const Command& c) {
+  std::string s = c.verb + "|" + c.target + "|" + c.body + "|" + c.componentType + "|";
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%g,%g", c.number, c.number2);
+  s += numbers;
+  s += "|" + Show(c.value) + "|" + (c.flag ? "on" : "off");
+  if (c.eventArg) s += "|" + std::string(c.eventArgQuoted ? "\"" : "") + *c.eventArg;
+  if (c.inner) s += " <" + Summary(*c.inner) + ">";
+  return s;
+}
+
+TEST(ScenarioParser, EveryCommandParses) {
+  struct Case {
+    const char* line;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"device memory 2048", "device memory||||2048,0|-|off"},
+      {"device network off", "device network||||0,0|-|off"},
+      {"device network on", "device network||||0,0|-|on"},
+      {"analytics unavailable", "analytics||||0,0|-|off"},
+      {"analytics available", "analytics||||0,0|-|on"},
+      {"pref TotalCash 500", "pref|TotalCash|||0,0|500|off"},
+      {"pref AvtarName \"Ada Lovelace\"", "pref|AvtarName|||0,0|\"Ada Lovelace\"|off"},
+      {"value MainMenio.levelNo 2", "value|MainMenio.levelNo|||2,0|-|off"},
+      {"scenes \"../fixtures\"", "scenes|../fixtures|||0,0|-|off"},
+      {"allow warnings", "allow warnings||||0,0|-|off"},
+      {"launch", "launch||||0,0|-|off"},
+      {"load GamePlay", "load|GamePlay|||0,0|-|off"},
+      {"player Car", "player|Car|||0,0|-|off"},
+      {"timescale 0.6", "timescale||||0.6,0|-|off"},
+      {"wait 2.5", "wait||||2.5,0|-|off"},
+      {"frames 3", "frames||||3,0|-|off"},
+      {"press MainMenio.LevelBtn[2]", "press|MainMenio.LevelBtn[2]|||0,0|-|off"},
+      {"call GameManager.Pause", "call|GameManager.Pause|||0,0|-|off"},
+      {"call MainMenio.levels 3", "call|MainMenio.levels|||0,0|3|off"},
+      {"call Splash_1.Ad \"https://example.org\"",
+       "call|Splash_1.Ad|||0,0|\"https://example.org\"|off"},
+      {"type profilee.NameField \"Ada\"", "type|profilee.NameField|||0,0|\"Ada\"|off"},
+      {"speed 50", "speed||||50,0|-|off"},
+      {"speed 20 of Truck", "speed||Truck||20,0|-|off"},
+      {"enter tag:finishL2", "enter|tag:finishL2|||0,0|-|off"},
+      {"enter Gate by Truck", "enter|Gate|Truck||0,0|-|off"},
+      {"leave Gate", "leave|Gate|||0,0|-|off"},
+      {"collide Wall by car", "collide|Wall|car||0,0|-|off"},
+      {"teleport Start", "teleport|Start|||0,0|-|off"},
+      {"teleport Start Truck", "teleport|Start|Truck||0,0|-|off"},
+      {"drive to tag:finish at 40", "drive|tag:finish|||40,0|-|off"},
+      {"drive to Gate at 40 by Truck", "drive|Gate|Truck||40,0|-|off"},
+      {"touch begin 10 20.5", "touch begin||||10,20.5|-|off"},
+      {"touch move -3 4", "touch move||||-3,4|-|off"},
+      {"touch end", "touch end||||0,0|-|off"},
+      {"touch count 2", "touch count||||2,0|-|off"},
+      {"mouse down", "mouse down||||0,0|-|off"},
+      {"mouse move 1.5 -2", "mouse move||||1.5,-2|-|off"},
+      {"mouse up", "mouse up||||0,0|-|off"},
+      {"mark", "mark||||0,0|-|off"},
+      {"expect active A", "expect active|A|||0,0|-|off"},
+      {"expect inactive A/B", "expect inactive|A/B|||0,0|-|off"},
+      {"expect shown A/#0", "expect shown|A/#0|||0,0|-|off"},
+      {"expect absent car", "expect absent|car|||0,0|-|off"},
+      {"expect enabled Main Camera:Camera", ""},  // a path with a space must be quoted
+      {"expect enabled \"Main Camera:Camera\"", "expect enabled|Main Camera||Camera|0,0|-|off"},
+      {"expect disabled tag:Player:Animator", "expect disabled|tag:Player||Animator|0,0|-|off"},
+      {"expect interactable B", "expect interactable|B|||0,0|-|off"},
+      {"expect locked B", "expect locked|B|||0,0|-|off"},
+      {"expect text T \"500\"", "expect text|T|||0,0|\"500\"|off"},
+      {"expect pref TotalCash 500", "expect pref|TotalCash|||0,0|500|off"},
+      {"expect pref AvtarName \"Ada\"", "expect pref|AvtarName|||0,0|\"Ada\"|off"},
+      {"expect pref Levels0 absent", "expect pref|Levels0|||0,0|-|off"},
+      {"expect value MainMenio.levelNo 1", "expect value|MainMenio.levelNo|||1,0|-|off"},
+      {"expect scene GamePlay", "expect scene|GamePlay|||0,0|-|off"},
+      {"expect timescale 0", "expect timescale||||0,0|-|off"},
+      {"expect volume 0.5", "expect volume||||0.5,0|-|off"},
+      {"expect speed 50 of Truck", "expect speed||Truck||50,0|-|off"},
+      {"expect drag 15", "expect drag||||15,0|-|off"},
+      {"expect kinematic", "expect kinematic||||0,0|-|off"},
+      {"expect dynamic Truck", "expect dynamic||Truck||0,0|-|off"},
+      {"expect at Start", "expect at|Start|||0,0|-|off"},
+      {"expect at Start Truck", "expect at|Start|Truck||0,0|-|off"},
+      {"expect playing tag:Music", "expect playing|tag:Music|||0,0|-|off"},
+      {"expect silent Music", "expect silent|Music|||0,0|-|off"},
+      {"expect count interstitial 1", "expect count|interstitial|||1,0|-|off"},
+      {"expect count banner bottom-left 2", "expect count|banner bottom-left|||2,0|-|off"},
+      {"expect count hide bottom-left 1", "expect count|hide bottom-left|||1,0|-|off"},
+      {"expect count hide Panel 1", "expect count|hide|||1,0|-|off|Panel"},
+      {"expect count load GamePlay 1", "expect count|load|||1,0|-|off|GamePlay"},
+      {"expect count open 5", "expect count|open|||5,0|-|off"},
+      {"expect count log \"Level Failed!\" 1", "expect count|log|||1,0|-|off|\"Level Failed!"},
+      {"expect count warn 0", "expect count|warn|||0,0|-|off"},
+      {"within 7.5 expect shown Player.YouWinPanel",
+       "within||||7.5,0|-|off <expect shown|Player.YouWinPanel|||0,0|-|off>"},
+  };
+  for (const Case& c : cases) {
+    if (!*c.summary) {
+      EXPECT_NE(ParseError(std::string(c.line) + "\n"), "(parsed)") << c.line;
+      continue;
+    }
+    EXPECT_EQ(Summary(ParseOne(c.line)), c.summary) << c.line;
+  }
+}
+
+TEST(ScenarioParser, CommentsBlankLinesAndLineNumbers) {
+  Scenario s = ParseScenario(
+      "# a first session\n"
+      "\n"
+      "launch   # the splash\n"
+      "  press MainMenio.LevelBtn[2]/#0\n"
+      "expect text T \"a # is text\"\n",
+      "f.scn");
+  ASSERT_EQ(s.commands.size(), 3u);
+  EXPECT_EQ(s.commands[0].line, 3);
+  EXPECT_EQ(s.commands[1].target, "MainMenio.LevelBtn[2]/#0");
+  EXPECT_EQ(s.commands[1].where(), "f.scn:4");
+  EXPECT_EQ(std::get<std::string>(s.commands[2].value), "a # is text");
+  EXPECT_FALSE(s.allowWarnings);
+  EXPECT_TRUE(ParseScenario("allow warnings\n", "f.scn").allowWarnings);
+}
+
+TEST(ScenarioParser, ErrorsNameFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"launch\nfly away\n", "bad.scn:2: unknown command \"fly\""},
+      {"device colour red\n", "bad.scn:1: unknown command \"device colour\""},
+      {"wait soon\n", "bad.scn:1: bad number \"soon\" for the seconds of wait"},
+      {"wait 1e3\n", "bad.scn:1: bad number \"1e3\" for the seconds of wait"},
+      {"wait -1\n", "bad.scn:1: wait: the seconds must not be negative"},
+      {"frames 2.5\n",
+       "bad.scn:1: bad number \"2.5\" for the frame count of frames (a whole "
+       "number is needed)"},
+      {"\n\npref TotalCash 99999999999\n",
+       "bad.scn:3: bad number \"99999999999\" for the value of pref (a whole number, or a text "
+       "in double quotes)"},
+      {"wait\n", "bad.scn:1: wait: missing the seconds"},
+      {"launch now\n", "bad.scn:1: launch: unexpected \"now\""},
+      {"expect text T 500\n",
+       "bad.scn:1: expect text: expected the text in double quotes, found 500"},
+      {"expect visible A\n", "bad.scn:1: unknown expectation \"expect visible\""},
+      {"expect count adverts 1\n", "bad.scn:1: expect count: unknown event \"adverts\""},
+      {"expect count interstitial many\n",
+       "bad.scn:1: bad number \"many\" for the count of expect count interstitial"},
+      {"expect count vibrate Phone 1\n", "bad.scn:1: expect count vibrate takes no argument"},
+      {"within 3 shown A\n", "bad.scn:1: within: expected \"expect ...\" after the seconds"},
+      {"within 3 expect shown\n", "bad.scn:1: expect shown: missing the path"},
+      {"expect enabled Camera\n", "bad.scn:1: expect enabled: expected PATH:TYPE, found Camera"},
+      {"speed 40 by car\n", "bad.scn:1: speed: expected \"of BODY\", found by"},
+      {"drive Gate at 40\n", "bad.scn:1: drive: expected \"drive to VOLUME at KMH\""},
+      {"device network maybe\n", "bad.scn:1: device network: expected on or off, found maybe"},
+      {"pref Name \"open\n", "bad.scn:1: unterminated text (a \" is missing)"},
+      {"\"launch\"\n", "bad.scn:1: a command must start with a word"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseError(c.text), c.error) << c.text;
+}
+
+TEST(ScenarioParser, MissingFileIsAnError) {
+  EXPECT_THROW(LoadScenarioFile("/nonexistent/x.scn"), ScenarioError);
+}
+
+}  // namespace
+}  // namespace tarmac

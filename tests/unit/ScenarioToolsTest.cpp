@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Commands.hpp"
+#include "platform/SqlitePreferenceStore.hpp"
+
+namespace tarmac {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScenarioTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tarmac-tools-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path) << "scenes \"" TARMAC_TEST_DATA_DIR "/runner\"\n" << text;
+    return path;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ScenarioTools, RunPrintsEveryFailureAndTheSummary) {
+  std::string good = Write("good.scn", "launch\nexpect scene Yard\n");
+  std::string bad = Write("bad.scn", "launch\nexpect scene GamePlay\n");
+  std::string broken = Write("broken.scn", "launch\nhover\n");
+  RunSettings settings;
+  settings.quiet = true;
+  std::ostringstream out;
+  EXPECT_EQ(RunFiles({good, bad, broken, good}, settings, out), 1);
+  EXPECT_EQ(out.str(), bad + ":3: expected scene GamePlay, found scene Yard\n" + broken +
+                           ":3: unknown command \"hover\"\n2 passed, 2 failed\n");
+
+  std::ostringstream passing;
+  EXPECT_EQ(RunFiles({good}, settings, passing), 0);
+  EXPECT_EQ(passing.str(), "1 passed, 0 failed\n");
+}
+
+TEST_F(ScenarioTools, RunPrintsTheTimelineAndWritesTheTrace) {
+  std::string file = Write("t.scn", "launch\npress Retry\n");
+  RunSettings settings;
+  settings.tracePath = (dir_ / "trace.jsonl").string();
+  std::ostringstream out;
+  EXPECT_EQ(RunFiles({file}, settings, out), 0);
+  EXPECT_NE(out.str().find("   0.017    0.017  Yard       press  Canvas/Menu/Retry\n"),
+            std::string::npos)
+      << out.str();
+  std::ifstream trace(settings.tracePath);
+  std::string first;
+  std::getline(trace, first);
+  EXPECT_EQ(
+      first,
+      R"({"frame":0,"game":0,"real":0,"scene":"Yard","kind":"load","subject":"Yard","detail":""})");
+}
+
+TEST_F(ScenarioTools, RunWithOneStoreKeepsItsPreferencesAcrossFiles) {
+  std::string write = Write("w.scn", "pref TotalCash 900\n");
+  std::string read = Write("r.scn", "expect pref TotalCash 900\n");
+  RunSettings settings;
+  settings.quiet = true;
+  std::ostringstream fresh;
+  EXPECT_EQ(RunFiles({write, read}, settings, fresh), 1);
+  settings.prefsPath = (dir_ / "p.sqlite3").string();
+  std::ostringstream shared;
+  EXPECT_EQ(RunFiles({write, read}, settings, shared), 0) << shared.str();
+}
+
+TEST_F(ScenarioTools, CheckScenesReportsBrokenAndUnlistedFiles) {
+  std::ostringstream good;
+  EXPECT_EQ(CheckScenes(TARMAC_TEST_DATA_DIR "/runner", good), 0) << good.str();
+  EXPECT_NE(good.str().find("3 scene files checked, 0 with errors"), std::string::npos);
+
+  fs::copy(TARMAC_TEST_DATA_DIR "/scenes", dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "Stray.json") << "{\"objects\": []}";
+  std::ostringstream bad;
+  EXPECT_EQ(CheckScenes((dir_ / "scenes").string(), bad), 1);
+  EXPECT_NE(bad.str().find("error  Broken.json\n  "), std::string::npos) << bad.str();
+  EXPECT_NE(bad.str().find("note   Stray.json is not listed"), std::string::npos) << bad.str();
+
+  std::ostringstream missing;
+  EXPECT_EQ(CheckScenes((dir_ / "nowhere").string(), missing), 1);
+  EXPECT_FALSE(missing.str().empty());
+}
+
+TEST_F(ScenarioTools, PrefsWritesNumbersAsIntegersUnlessText) {
+  std::string path = (dir_ / "prefs.sqlite3").string();
+  std::ostringstream out;
+  EXPECT_EQ(PrefsSet(path, "TotalCash", "500", false, out), 0);
+  EXPECT_EQ(PrefsSet(path, "AvtarName", "Ada", false, out), 0);
+  EXPECT_EQ(PrefsSet(path, "Code", "007", true, out), 0);
+  EXPECT_EQ(PrefsSet(path, "Big", "3000000000", false, out), 0);
+  std::ostringstream list;
+  EXPECT_EQ(PrefsList(path, list), 0);
+  EXPECT_EQ(list.str(),
+            "AvtarName = \"Ada\"\nBig = \"3000000000\"\nCode = \"007\"\nTotalCash = 500\n");
+  std::ostringstream got, absent;
+  EXPECT_EQ(PrefsGet(path, "TotalCash", got), 0);
+  EXPECT_EQ(got.str(), "500\n");
+  EXPECT_EQ(PrefsGet(path, "Levels0", absent), 1);
+
+  std::string foreign = (dir_ / "foreign").string();
+  std::ofstream(foreign) << "not a store";
+  std::ostringstream refused;
+  EXPECT_EQ(PrefsList(foreign, refused), 1);
+  EXPECT_NE(refused.str().find(foreign), std::string::npos) << refused.str();
+}
+
+TEST_F(ScenarioTools, PlayThroughEndsWithTheProgressKeptInTheStore) {
+  RunSettings settings;
+  settings.quiet = true;
+  settings.prefsPath = (dir_ / "player.sqlite3").string();
+  {
+    SqlitePreferenceStore store(settings.prefsPath);
+    store.SetInt("TotalCash", 1500);
+    store.SetInt("Levels5", 1);
+    store.SetInt("Levels6", 2);  // not 1: not won
+    store.SetInt("Levels7", 1);  // there are seven unlock keys, 0 to 6
+  }
+  std::ostringstream out;
+  EXPECT_EQ(PlayThrough(settings, out), 0) << out.str();
+  SqlitePreferenceStore store(settings.prefsPath);
+  EXPECT_GE(store.GetInt("TotalCash"), 1500);
+  EXPECT_NE(out.str().find("balance: " + std::to_string(store.GetInt("TotalCash")) + " coins\n"),
+            std::string::npos)
+      << out.str();
+  std::string levels = out.str().substr(out.str().find("unlocked career levels: "));
+  EXPECT_NE(levels.find("Levels5"), std::string::npos) << levels;
+  EXPECT_EQ(levels.find("Levels6"), std::string::npos) << levels;
+  EXPECT_EQ(levels.find("Levels7"), std::string::npos) << levels;
+}
+
+}  // namespace
+}  // namespace tarmac
