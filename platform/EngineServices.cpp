@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Clock.hpp"
 #include "platform/Game.hpp"
 
 namespace tarmac {
@@ -121,19 +122,34 @@ double Evaluate(Ease ease, double t) {
 }
 
 void Tweens::Move(GameObject& object, Vec3 target, double seconds, Ease ease) {
-  tweens_.push_back({object.ref(), false, object.position, target, seconds, 0, ease});
+  tweens_.push_back({object.ref(), false, object.position, target, ToMicros(seconds), 0, ease});
 }
+
+namespace {
+// The angle reached from `from` by the shortest turn toward `to`, in degrees.
+double ShortestTurnTo(double from, double to) {
+  double delta = std::fmod(to - from, 360.0);
+  if (delta > 180) delta -= 360;
+  if (delta < -180) delta += 360;
+  return from + delta;
+}
+}  // namespace
 
 void Tweens::LocalRotate(GameObject& object, Vec3 target, double seconds, Ease ease) {
-  tweens_.push_back({object.ref(), true, object.rotation, target, seconds, 0, ease});
+  // Turn by the shortest route: from 350 degrees to 10 is a 20-degree turn, not 340.
+  Vec3 from = object.rotation;
+  Vec3 to{ShortestTurnTo(from.x, target.x), ShortestTurnTo(from.y, target.y),
+          ShortestTurnTo(from.z, target.z)};
+  tweens_.push_back({object.ref(), true, from, to, ToMicros(seconds), 0, ease});
 }
 
-void Tweens::Advance(double dt) {
+void Tweens::Advance(std::int64_t deltaMicros) {
   for (Tween& t : tweens_) {
     GameObject* object = t.object.get();
     if (!object) continue;
-    t.elapsed += dt;
-    double progress = t.duration <= 0 ? 1 : std::min(1.0, t.elapsed / t.duration);
+    t.elapsed += deltaMicros;
+    double progress =
+        t.duration <= 0 ? 1 : std::min(1.0, static_cast<double>(t.elapsed) / t.duration);
     Vec3 value = progress >= 1 ? t.to : Lerp(t.from, t.to, Evaluate(t.ease, progress));
     (t.rotate ? object->rotation : object->position) = value;
   }

@@ -121,8 +121,9 @@ class Tweens {
   void Move(GameObject& object, Vec3 target, double seconds, Ease ease = Ease::Linear);
   // Turns the object to the Euler angles target (degrees) in seconds.
   void LocalRotate(GameObject& object, Vec3 target, double seconds, Ease ease = Ease::Linear);
-  // Advances every tween by dt seconds; finished tweens land exactly on their target.
-  void Advance(double dt);
+  // Advances every tween by the frame's scaled microseconds; finished tweens land exactly on
+  // their target (integer time, so a 1.5 s tween ends on the frame 1.5 s have passed).
+  void Advance(std::int64_t deltaMicros);
   void Clear() { tweens_.clear(); }
   std::size_t size() const { return tweens_.size(); }
 
@@ -131,7 +132,7 @@ class Tweens {
     ObjectRef object;
     bool rotate;
     Vec3 from, to;
-    double duration, elapsed;
+    std::int64_t duration, elapsed;
     Ease ease;
   };
   std::vector<Tween> tweens_;

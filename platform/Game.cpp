@@ -101,17 +101,10 @@ void Game::RunFrame() {
     DeliverReports();
   }
 
-  // Removals and loads are deferred, so this walk sees a stable list.
-  const std::vector<GameObject*>& order = scene_->Order();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    GameObject* object = order[i];
-    if (!object->activeInHierarchy()) continue;
-    for (std::size_t c = 0; c < object->components().size(); ++c) {
-      Component* component = object->components()[c].get();
-      if (component->started_ && component->isActiveAndEnabled()) component->Update();
-    }
-  }
-  tweens_.Advance(deltaTime());
+  ForEachActiveComponent([](Component& component) {
+    if (component.started_ && component.isActiveAndEnabled()) component.Update();
+  });
+  tweens_.Advance(clock_.deltaMicros());
 
   scheduler_.RunDue();
 
@@ -126,22 +119,27 @@ void Game::RunFrame() {
   input_.EndFrame();
 }
 
+template <class Fn>
+void Game::ForEachActiveComponent(Fn fn) {
+  // Removals and loads are deferred, so this walk sees a stable list.
+  const std::vector<GameObject*>& order = scene_->Order();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    GameObject* object = order[i];
+    if (!object->activeInHierarchy()) continue;
+    for (std::size_t c = 0; c < object->components().size(); ++c) fn(*object->components()[c]);
+  }
+}
+
 void Game::RunPendingStarts() {
   bool startedAny = true;
   while (startedAny) {
     startedAny = false;
-    const std::vector<GameObject*>& order = scene_->Order();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      GameObject* object = order[i];
-      if (!object->activeInHierarchy()) continue;
-      for (std::size_t c = 0; c < object->components().size(); ++c) {
-        Component* component = object->components()[c].get();
-        if (component->started_ || !component->isActiveAndEnabled()) continue;
-        component->started_ = true;
-        startedAny = true;
-        component->Start();
-      }
-    }
+    ForEachActiveComponent([&startedAny](Component& component) {
+      if (component.started_ || !component.isActiveAndEnabled()) return;
+      component.started_ = true;
+      startedAny = true;
+      component.Start();
+    });
   }
 }
 

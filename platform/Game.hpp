@@ -102,6 +102,7 @@ class Game {
   Scheduler& scheduler() { return scheduler_; }
   ProcessValues& values() { return values_; }
   Trace& trace() { return trace_; }
+  const Trace& trace() const { return trace_; }
   const ComponentRegistry& registry() const { return registry_; }
   // Runs fn at the start of the next frame, on the game thread; safe to call from any thread.
   void Post(std::function<void()> fn);
@@ -117,6 +118,8 @@ class Game {
 
  private:
   void RunPendingStarts();
+  template <class Fn>
+  void ForEachActiveComponent(Fn fn);
   void DeliverReports();
   bool ApplyLoad(int buildIndex);
   void Replace(std::unique_ptr<Scene> next);

@@ -324,7 +324,8 @@ std::unique_ptr<Scene> BuildScene(Game& game, const std::string& path, const std
   std::size_t before = errors.size();
   Builder builder(game, *scene, path, errors);
   builder.Objects(doc["objects"], nullptr);
-  if (errors.size() == before) builder.BindAll();
+  // Bind even after structural errors, so one check reports every fault of the file.
+  builder.BindAll();
   if (errors.size() != before) return nullptr;
   return scene;
 }

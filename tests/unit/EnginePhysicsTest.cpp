@@ -169,5 +169,19 @@ TEST_F(PhysicsTest, ARouteFollowerDrivesThroughItsWaypointsIntoAVolume) {
   EXPECT_LT(frames, 60 * 8);
 }
 
+TEST_F(EngineTest, ABodyDrivingThroughASolidVolumeCollidesOnceAndIsNotStopped) {
+  ASSERT_TRUE(game->LoadSceneNow("Solid"));
+  GameObject* car = game->scene()->FindByPath("Car");
+  Recorder& recorder = Add<Recorder>(*game->scene(), *car, "Recorder");
+  car->GetComponent<VehicleController>()->Cruise(36);
+  game->RunFrames(120);  // 10 m/s for 2 s, through the wall 10 m ahead
+  EXPECT_EQ(recorder.label, "Car");
+  std::vector<std::string> hits;
+  for (const std::string& e : log)
+    if (e.find("collide") != std::string::npos) hits.push_back(e.substr(0, e.find('@')));
+  EXPECT_EQ(hits, std::vector<std::string>{"Car:collide Wall"});
+  EXPECT_GT(car->position.z, 15);
+}
+
 }  // namespace
 }  // namespace tarmac::testing

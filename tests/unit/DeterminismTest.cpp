@@ -1,0 +1,54 @@
+// Two runs of the same input give the same trace, also when games run on several threads at once.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/Button.hpp"
+#include "platform/Game.hpp"
+#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/Rigidbody.hpp"
+#include "platform/VehicleController.hpp"
+
+namespace tarmac {
+namespace {
+
+std::vector<TraceEvent> PlaySession() {
+  MemoryPreferenceStore store;
+  GameOptions options;
+  options.scenesDir = std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
+  Game game(store, options);
+  game.LoadSceneNow("Solid");
+  GameObject* car = game.scene()->FindByPath("Car");
+  car->GetComponent<VehicleController>()->Cruise(50);
+  game.RunFrames(45);
+  game.SetTimeScale(0.6);
+  car->GetComponent<Rigidbody>()->SetDrag(15);
+  game.RunFrames(45);
+  game.prefs().Credit("TotalCash", 500);
+  game.LoadScene("Retry");
+  game.RunFrame();
+  game.scene()->FindByPath("Canvas/Retry")->GetComponent<Button>()->Press();
+  game.RunFrames(700);
+  // Positions carry the physics results into the trace.
+  game.Emit("position", "end", std::to_string(game.clock().gameMicros()));
+  return game.trace().Events();
+}
+
+TEST(DeterminismTest, TheSameSessionTwiceGivesTheSameTrace) {
+  auto first = PlaySession();
+  auto second = PlaySession();
+  ASSERT_GT(first.size(), 5u);
+  EXPECT_EQ(first, second);
+}
+
+TEST(DeterminismTest, GamesOnSeveralThreadsAtOnceGiveTheSameTrace) {
+  auto reference = PlaySession();
+  std::vector<std::vector<TraceEvent>> results(4);
+  std::vector<std::thread> threads;
+  for (auto& result : results) threads.emplace_back([&result] { result = PlaySession(); });
+  for (auto& t : threads) t.join();
+  for (const auto& result : results) EXPECT_EQ(result, reference);
+}
+
+}  // namespace
+}  // namespace tarmac

@@ -1,0 +1,129 @@
+// Scene files, the build list and when loads take effect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Button.hpp"
+#include "platform/Game.hpp"
+#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/SceneLoader.hpp"
+
+namespace tarmac {
+namespace {
+
+std::string Dir() {
+  return std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
+}
+
+class SceneLoadingTest : public ::testing::Test {
+ protected:
+  SceneLoadingTest() {
+    GameOptions options;
+    options.scenesDir = Dir();
+    game = std::make_unique<Game>(store, options);
+  }
+  std::vector<std::string> Events(const std::string& kind) const {
+    std::vector<std::string> found;
+    for (const TraceEvent& e : game->trace().Events())
+      if (e.kind == kind) found.push_back(e.subject);
+    return found;
+  }
+  MemoryPreferenceStore store;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(SceneLoadingTest, AFileBuildsItsObjectsWithTheirFlagsTransformsAndTags) {
+  ASSERT_TRUE(game->LoadSceneNow("First"));
+  GameObject* a = game->scene()->FindByPath("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->tag(), "Respawn");
+  EXPECT_EQ(a->position, (Vec3{1, 2, 3}));
+  EXPECT_EQ(a->rotation, (Vec3{0, 90, 0}));
+  EXPECT_FALSE(game->scene()->FindByPath("A/B")->activeSelf());
+  EXPECT_EQ(game->ActiveBuildIndex(), 0);
+}
+
+TEST_F(SceneLoadingTest, ALoadTakesEffectAtTheEndOfTheFrameAndTheLastRequestWins) {
+  game->LoadSceneNow("First");
+  game->LoadScene("Second");
+  game->LoadScene(3);
+  EXPECT_EQ(game->ActiveSceneName(), "First");
+  game->RunFrame();
+  EXPECT_EQ(game->ActiveSceneName(), "Retry");
+  EXPECT_EQ(game->ActiveBuildIndex(), 3);
+}
+
+TEST_F(SceneLoadingTest, AnAliasLoadsTheSceneItStandsFor) {
+  game->LoadSceneNow("First");
+  game->LoadScene("second");
+  game->RunFrame();
+  EXPECT_EQ(game->ActiveSceneName(), "Second");
+  EXPECT_EQ(game->ActiveBuildIndex(), 1);
+}
+
+struct RefusedCase {
+  const char* name;
+  void (*request)(Game&);
+  const char* logged;
+};
+
+class RefusedLoadTest : public SceneLoadingTest,
+                        public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedLoadTest, ALoadOutsideTheBuildListIsRefusedAndTheSceneStays) {
+  game->LoadSceneNow("First");
+  GetParam().request(*game);
+  game->RunFrame();
+  EXPECT_EQ(game->ActiveSceneName(), "First");
+  auto warns = Events("warn");
+  ASSERT_FALSE(warns.empty());
+  bool named = false;
+  for (const TraceEvent& e : game->trace().Events())
+    if (e.kind == "warn" && e.detail.find(GetParam().logged) != std::string::npos) named = true;
+  EXPECT_TRUE(named) << "no log line mentions " << GetParam().logged;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, RefusedLoadTest,
+    ::testing::Values(
+        RefusedCase{"UnknownName", [](Game& g) { g.LoadScene("Parking"); },
+                    "scene \"Parking\" is not in the build list; staying in \"First\""},
+        RefusedCase{"WrongCase", [](Game& g) { g.LoadScene("first"); }, "\"first\""},
+        RefusedCase{"IndexOutOfRange", [](Game& g) { g.LoadScene(99); }, "build index 99"},
+        RefusedCase{"NegativeIndex", [](Game& g) { g.LoadScene(-1); }, "build index -1"},
+        RefusedCase{"BrokenFile", [](Game& g) { g.LoadScene("Broken"); }, "Broken.json"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST_F(SceneLoadingTest, ABrokenFileNamesFileObjectAndFieldForEveryFault) {
+  auto errors = ValidateSceneFile(*game, Dir() + "/Broken.json");
+  auto mentions = [&](const std::string& text) {
+    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+      return e.find("Broken.json") != std::string::npos && e.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(mentions("object \"Camera\": Camera.farClipPlane: expected a number, found \"far\""));
+  EXPECT_TRUE(mentions("object \"Panel\": unknown component \"Nope\""));
+  EXPECT_TRUE(mentions("object \"Retry\": Game_Play.Loadingpanel: required field is missing"));
+  EXPECT_TRUE(mentions("object \"Btn\": Button.onClick: no object at path \"Missing\""));
+  EXPECT_TRUE(mentions("object \"Btn\": Button: unknown field \"colour\""));
+}
+
+TEST_F(SceneLoadingTest, AFileThatIsNotJsonIsRefusedWithItsName) {
+  auto errors = ValidateSceneFile(*game, Dir() + "/build.json.missing");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("build.json.missing: cannot read"), std::string::npos);
+}
+
+TEST_F(SceneLoadingTest, ObjectsAreNamedInTheTraceByTheFieldTheyAreBoundTo) {
+  game->LoadSceneNow("Retry");
+  game->RunFrame();
+  game->scene()->FindByPath("Canvas/Retry")->GetComponent<Button>()->Press();
+  EXPECT_EQ(Events("show"), std::vector<std::string>{"Game_Play.Loadingpanel"});
+}
+
+TEST(BuildListTest, AMissingOrMalformedBuildListIsRefused) {
+  EXPECT_THROW(BuildList::Load("/nonexistent"), SceneError);
+}
+
+}  // namespace
+}  // namespace tarmac

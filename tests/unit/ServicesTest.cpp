@@ -1,0 +1,130 @@
+// The headless services: what they record and what they refuse.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/Game.hpp"
+#include "platform/HeadlessServices.hpp"
+#include "platform/MemoryPreferenceStore.hpp"
+
+namespace tarmac {
+namespace {
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  ServicesTest() {
+    GameOptions options;
+    options.scenesDir = std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
+    game = std::make_unique<Game>(store, options);
+    game->LoadSceneNow("First");
+  }
+  std::vector<std::string> Of(const std::string& kind) const {
+    std::vector<std::string> found;
+    for (const TraceEvent& e : game->trace().Events())
+      if (e.kind == kind) found.push_back(e.subject);
+    return found;
+  }
+  MemoryPreferenceStore store;
+  std::unique_ptr<Game> game;
+};
+
+struct UrlCase {
+  const char* url;
+  bool opened;
+};
+
+class OpenUrlTest : public ServicesTest, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(OpenUrlTest, OnlyHttpAndHttpsAddressesAreOpened) {
+  game->device().OpenURL(GetParam().url);
+  EXPECT_EQ(Of("open").size(), GetParam().opened ? 1u : 0u);
+  EXPECT_EQ(Of("warn").size(), GetParam().opened ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, OpenUrlTest,
+    ::testing::Values(UrlCase{"https://example.org/privacy", true},
+                      UrlCase{"http://example.org", true}, UrlCase{"file:///etc/passwd", false},
+                      UrlCase{"javascript:alert(1)", false}, UrlCase{"https://", false},
+                      UrlCase{"https://example.org/a b", false},
+                      UrlCase{"https://example.org/;rm -rf ~", false}, UrlCase{"", false}));
+
+TEST_F(ServicesTest, TheAnalyticsCheckCompletesOnTheNextFrame) {
+  std::vector<DependencyStatus> seen;
+  game->analytics().CheckAndFixDependenciesAsync([&](DependencyStatus s) { seen.push_back(s); });
+  EXPECT_TRUE(seen.empty());
+  game->RunFrame();
+  EXPECT_EQ(seen, std::vector<DependencyStatus>{DependencyStatus::Available});
+  game->headlessAnalytics().SetAvailable(false);
+  game->analytics().CheckAndFixDependenciesAsync([&](DependencyStatus s) { seen.push_back(s); });
+  game->RunFrame();
+  EXPECT_EQ(seen.back(), DependencyStatus::UnavailableMissing);
+}
+
+TEST_F(ServicesTest, EveryNoticeableCallIsTraced) {
+  game->ads().ShowTopLeftBanner();
+  game->ads().ShowRewardedVideo();
+  game->device().Vibrate();
+  game->device().Quit();
+  game->listener().SetVolume(0);
+  game->SetTimeScale(0);
+  std::vector<std::string> kinds;
+  for (const TraceEvent& e : game->trace().Events()) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"load", "banner top-left", "rewarded", "vibrate",
+                                             "quit", "volume", "timescale"}));
+  EXPECT_TRUE(game->quitRequested());
+}
+
+TEST_F(ServicesTest, DeviceMemoryAndNetworkAreSettablePerRun) {
+  game->headlessDevice().SetMemoryMB(1024);
+  game->headlessDevice().SetReachability(NetworkReachability::NotReachable);
+  EXPECT_EQ(game->device().MemoryMB(), 1024);
+  EXPECT_FALSE(HasNetwork(game->device()));
+}
+
+TEST(TimelineTest, ALineShowsRealAndGameTimeSceneKindAndSubject) {
+  TraceEvent e{751, 12'517'000, 12'517'000, "GamePlay", "show", "Player.YouWinPanel", ""};
+  EXPECT_EQ(TimelineLine(e), "  12.517   12.517  GamePlay   show   Player.YouWinPanel");
+}
+
+TEST(TraceJsonTest, AnEventIsOneJsonObjectOnOneLine) {
+  std::ostringstream out;
+  WriteJsonLine(out, {3, 50'000, 50'000, "MainMenio", "text", "MainMenio.coins", "\"500\"\n"});
+  EXPECT_EQ(out.str(),
+            "{\"frame\":3,\"game\":50000,\"real\":50000,\"scene\":\"MainMenio\",\"kind\":\"text\","
+            "\"subject\":\"MainMenio.coins\",\"detail\":\"\\\"500\\\"\\n\"}\n");
+}
+
+}  // namespace
+}  // namespace tarmac
+
+namespace tarmac {
+namespace {
+
+class TweenTest : public ServicesTest {};
+
+TEST_F(TweenTest, MoveAndTurnLandExactlyOnTheTargetAfterTheDuration) {
+  GameObject* a = game->scene()->FindByPath("A");
+  a->position = {0, 0, 0};
+  a->rotation = {0, 350, 0};
+  game->tweens().Move(*a, {10, 0, 0}, 1.5, Ease::InOutSine);
+  game->tweens().LocalRotate(*a, {0, 10, 0}, 1.5, Ease::InOutSine);
+  game->RunFrames(45);  // half way: the sine ease is at one half
+  EXPECT_NEAR(a->position.x, 5.0, 1e-9);
+  EXPECT_NEAR(a->rotation.y, 360.0, 1e-9) << "the shortest turn passes through north";
+  game->RunFrames(45);
+  EXPECT_EQ(a->position, (Vec3{10, 0, 0}));
+  EXPECT_DOUBLE_EQ(a->rotation.y, 370.0);
+  EXPECT_EQ(game->tweens().size(), 0u);
+}
+
+TEST_F(TweenTest, ATweenOfARemovedObjectIsDropped) {
+  GameObject* a = game->scene()->FindByPath("A");
+  game->tweens().Move(*a, {10, 0, 0}, 1.0);
+  game->scene()->Destroy(*a);
+  game->RunFrames(2);
+  EXPECT_EQ(game->tweens().size(), 0u);
+}
+
+}  // namespace
+}  // namespace tarmac
