@@ -1,6 +1,5 @@
 #include "career/Player.hpp"
 
-#include <cmath>
 #include <utility>
 
 #include "career/GameManager.hpp"
@@ -31,12 +30,6 @@ constexpr double kFailFirstWait = 2.0;
 constexpr double kFailSecondWait = 4.0;
 // The last career level that writes its unlock key (level 8 writes none).
 constexpr int kLastKeyedLevel = 6;
-
-// The shortest turn from `from` to `to`, per axis, in degrees.
-Vec3 ShortestRotation(const Vec3& from, const Vec3& to) {
-  auto near = [](double a, double b) { return a + std::remainder(b - a, 360.0); };
-  return {near(from.x, to.x), near(from.y, to.y), near(from.z, to.z)};
-}
 
 struct HintSpec {
   const char* tag;
@@ -481,8 +474,8 @@ void Player::GlideTo(const char* tag) {
   }
   target = spot->ref();
   GameObject& car = gameObject();
-  game().tweens().LocalRotate(car, ShortestRotation(car.rotation, spot->rotation), kGlideSeconds,
-                              Ease::InOutSine);
+  // The tween turns by the shortest route.
+  game().tweens().LocalRotate(car, spot->rotation, kGlideSeconds, Ease::InOutSine);
   game().tweens().Move(car, spot->position, kGlideSeconds, Ease::InOutSine);
 }
 
