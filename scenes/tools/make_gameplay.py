@@ -258,7 +258,7 @@ def level4():
             comp("PathFollower", route=lv.root + "/CrossingPath", speed=1.4, loop=False),
             comp("Animator", bools=["Fall"])])
     lv.add(obj("PeopleW", active=False, children=[pedestrian("Pedestrian1", -8),
-                                                   pedestrian("Pedestrian2", -10)]))
+                                                   pedestrian("Pedestrian2", -13)]))
     lv.gate("GdJb", "GdJb", 100)
     hint(lv, "HintDh4", "Dh4", "Propobjapk4", 130)
     # A cone beside the road: hit, it is cleared away 4 s later.
