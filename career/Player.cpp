@@ -280,26 +280,27 @@ void Player::OnCollisionEnter(GameObject& other) {
     HitGM(other);
 }
 
-// Buttons.
+// Buttons. The driving screen's buttons reach the checker of every car in the list; only the
+// car the level drives answers them.
 
 void Player::Racepress() {
-  Brake(kPressedDrag);
+  if (isActiveAndEnabled()) Brake(kPressedDrag);
 }
 void Player::raceup() {
-  Brake(kReleasedDrag);
+  if (isActiveAndEnabled()) Brake(kReleasedDrag);
 }
 void Player::OkayBtn() {
-  Brake(kPressedDrag);
+  if (isActiveAndEnabled()) Brake(kPressedDrag);
 }
 void Player::LeftIndicatorOn() {
-  LefInd = true;
+  if (isActiveAndEnabled()) LefInd = true;
 }
 void Player::RightIndicatorOn() {
   // The right indicator counts as the left one switched off.
-  LefInd = false;
+  if (isActiveAndEnabled()) LefInd = false;
 }
 void Player::LeftIndicatorOff() {
-  LefInd = false;
+  if (isActiveAndEnabled()) LefInd = false;
 }
 
 // Small steps.
