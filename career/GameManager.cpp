@@ -152,23 +152,38 @@ void GameManager::StartIntro() {
   if (!CheckpointRange(CareerLevel(game()), first, last)) return;
   check = first;
   switch (CareerLevel(game())) {
-    case 0: Start_L1(); break;
-    case 1: Start_L2(); break;
-    case 2: Start_L3(); break;
-    case 3: Start_L4(); break;
-    case 4: Start_L5(); break;
-    case 5: Start_L6(); break;
-    case 6: Start_L7(); break;
-    case 7: Start_L8(); break;
+    case 0:
+      Start_L1();
+      break;
+    case 1:
+      Start_L2();
+      break;
+    case 2:
+      Start_L3();
+      break;
+    case 3:
+      Start_L4();
+      break;
+    case 4:
+      Start_L5();
+      break;
+    case 5:
+      Start_L6();
+      break;
+    case 6:
+      Start_L7();
+      break;
+    case 7:
+      Start_L8();
+      break;
   }
 }
 
 GameObject* GameManager::Entry(std::vector<ObjectRef>& list, std::int32_t index,
                                const char* listName) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    game().Warn("GameManager: " + std::string(listName) + " has no entry " +
-                std::to_string(index) + " (it holds " + std::to_string(list.size()) +
-                "); skipped");
+    game().Warn("GameManager: " + std::string(listName) + " has no entry " + std::to_string(index) +
+                " (it holds " + std::to_string(list.size()) + "); skipped");
     return nullptr;
   }
   GameObject* object = list[static_cast<std::size_t>(index)].get();
@@ -287,7 +302,8 @@ void GameManager::NextScene() {
 Task GameManager::NextLevel() {
   // The panel switch comes with the banner, before the break's first wait.
   SetActive(LevelCompletePanel, false, "LevelCompletePanel");
-  return AdvertBreak(*this, {LoadingPanel, true, true, [this] { game().LoadScene(scenes::kCareer); }});
+  return AdvertBreak(*this,
+                     {LoadingPanel, true, true, [this] { game().LoadScene(scenes::kCareer); }});
 }
 
 Task GameManager::MainMenu() {

@@ -97,9 +97,8 @@ void Player::DescribeShared(Schema<Player>& s) {
   s.Object("UIMusic", &Player::UIMusic);
   s.Component<ParticleEffect>("Effects", &Player::Effects, "ParticleEffect");
   for (const HintSpec& hint : kHints) {
-    static const char* const names[] = {"Propobjapk",  "Propobjapk1", "Propobjapk3",
-                                        "Propobjapk4", "Propobjapk5", "Propobjapk6",
-                                        "Propobjapk7", "Propobjapk8"};
+    static const char* const names[] = {"Propobjapk",  "Propobjapk1", "Propobjapk3", "Propobjapk4",
+                                        "Propobjapk5", "Propobjapk6", "Propobjapk7", "Propobjapk8"};
     s.Object(names[&hint - kHints], hint.object);
   }
   s.Component<AudioSource>("LevelFailAudio", &Player::LevelFailAudio, "AudioSource");
@@ -119,9 +118,8 @@ void Player::DescribeShared(Schema<Player>& s) {
                                          "ClapingPublic7", "ClapingPublic8"};
   static const char* const win[] = {"winAudio",  "winAudio2", "winAudio3", "winAudio4",
                                     "winAudio5", "winAudio6", "winAudio7", "winAudio8"};
-  static const char* const clap[] = {"winClappingAudio",  "winClappingAudio2",
-                                     "winClappingAudio3", "winClappingAudio4",
-                                     "winClappingAudio5", "winClappingAudio6",
+  static const char* const clap[] = {"winClappingAudio",  "winClappingAudio2", "winClappingAudio3",
+                                     "winClappingAudio4", "winClappingAudio5", "winClappingAudio6",
                                      "winClappingAudio7", "winClappingAudio8"};
   for (std::size_t i = 0; i < std::size(kFinishes); ++i) {
     s.Object(quiet[i], kFinishes[i].quietCrowd);
@@ -380,15 +378,14 @@ double Player::speedKmh() const {
 
 void Player::Checkpoint(GameObject& /*volume*/) {
   if (ParticleEffect* effect = Effects.get()) effect->Play();
-  for (ComponentRef<AudioSource>* bonus :
-       {&BonusAudio, &BonusAudioL2, &BonusAudio3, &BonusAudio4, &BonusAudio5, &BonusAudio6,
-        &BonusAudio7, &BonusAudio8})
+  for (ComponentRef<AudioSource>* bonus : {&BonusAudio, &BonusAudioL2, &BonusAudio3, &BonusAudio4,
+                                           &BonusAudio5, &BonusAudio6, &BonusAudio7, &BonusAudio8})
     Play(*bonus);
   GameManager* manager = Game.get();
   int first = 0, last = 0;
   if (!manager || !GameManager::CheckpointRange(levelNo(), first, last)) {
-    game().Warn("Player: checkpoint outside a career level (levelNo " +
-                std::to_string(levelNo()) + "); chain left as it is");
+    game().Warn("Player: checkpoint outside a career level (levelNo " + std::to_string(levelNo()) +
+                "); chain left as it is");
     return;
   }
   std::int32_t& check = manager->check;
@@ -444,14 +441,30 @@ void Player::Finish(GameObject& volume) {
   else
     Remove(volume);
   switch (level) {
-    case 0: Op(); break;
-    case 1: Op2(); break;
-    case 2: Op3(); break;
-    case 3: Op4(); break;
-    case 4: Op5(); break;
-    case 5: Op6(); break;
-    case 6: Op7(); break;
-    default: Op8(); break;
+    case 0:
+      Op();
+      break;
+    case 1:
+      Op2();
+      break;
+    case 2:
+      Op3();
+      break;
+    case 3:
+      Op4();
+      break;
+    case 4:
+      Op5();
+      break;
+    case 5:
+      Op6();
+      break;
+    case 6:
+      Op7();
+      break;
+    default:
+      Op8();
+      break;
   }
   if (level == 0)
     WaitToMove();

@@ -75,8 +75,7 @@ class Player : public Component {
   ComponentRef<AudioSource> winAudio, winAudio2, winAudio3, winAudio4, winAudio5, winAudio6,
       winAudio7, winAudio8;
   ComponentRef<AudioSource> winClappingAudio, winClappingAudio2, winClappingAudio3,
-      winClappingAudio4, winClappingAudio5, winClappingAudio6, winClappingAudio7,
-      winClappingAudio8;
+      winClappingAudio4, winClappingAudio5, winClappingAudio6, winClappingAudio7, winClappingAudio8;
   ObjectRef EndCamera2, EndCamera, endingCam3, endingCam4, endingCam5, endingCam6, endingCam7,
       endingCam8;
   // Level 2's own vehicle camera and controls, switched by its longer win sequence.
@@ -97,8 +96,7 @@ class Player : public Component {
   ObjectRef Red1, Yellow1, Green1, TrafficLightPngPanel1, RedPng1, YellowPng1, GreenPng1;
   ObjectRef AllNumbers1, YNumber11, Number44, Number33, Number22, Number11, GoText1, WarningSP1;
   ObjectRef ExcellentPanel, TLNotFollowPanel;
-  ComponentRef<AudioSource> WarningSound, Go, WarningSound1, Go1, Excellent,
-      TrafficLightNotFAudio;
+  ComponentRef<AudioSource> WarningSound, Go, WarningSound1, Go1, Excellent, TrafficLightNotFAudio;
 
   // Level 3: speed limit.
   ObjectRef SpeedLImit50Panel, speedLimitExceeded, ArrowSign2, LeftSign1, L3Pos;

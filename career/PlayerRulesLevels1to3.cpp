@@ -74,8 +74,7 @@ void Player::DescribeLevels1to3(Schema<Player>& s) {
   s.Component<AudioSource>("WarningSound1", &Player::WarningSound1, "AudioSource");
   s.Component<AudioSource>("Go1", &Player::Go1, "AudioSource");
   s.Component<AudioSource>("Excellent", &Player::Excellent, "AudioSource");
-  s.Component<AudioSource>("TrafficLightNotFAudio", &Player::TrafficLightNotFAudio,
-                           "AudioSource");
+  s.Component<AudioSource>("TrafficLightNotFAudio", &Player::TrafficLightNotFAudio, "AudioSource");
 
   s.Object("SpeedLImit50Panel", &Player::SpeedLImit50Panel);
   s.Object("speedLimitExceeded", &Player::speedLimitExceeded);
@@ -238,13 +237,13 @@ Task Player::LightCycle(Lamp lamp) {
 }
 
 Task Player::Numb() {
-  return CountDown({&WarningSound, &Go, &WarningSP, &YNumber1, &Number4, &Number3, &Number2,
-                    &Number1, &GoText});
+  return CountDown(
+      {&WarningSound, &Go, &WarningSP, &YNumber1, &Number4, &Number3, &Number2, &Number1, &GoText});
 }
 
 Task Player::Numb2() {
-  return CountDown({&WarningSound1, &Go1, &WarningSP1, &YNumber11, &Number44, &Number33,
-                    &Number22, &Number11, &GoText1});
+  return CountDown({&WarningSound1, &Go1, &WarningSP1, &YNumber11, &Number44, &Number33, &Number22,
+                    &Number11, &GoText1});
 }
 
 Task Player::CountDown(Countdown numbers) {

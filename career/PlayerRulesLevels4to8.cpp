@@ -53,8 +53,7 @@ void Player::DescribeLevels4to8(Schema<Player>& s) {
   s.Object("ArrowSign7", &Player::ArrowSign7);
   s.Component<AudioSource>("PleaseStopAudio", &Player::PleaseStopAudio, "AudioSource");
   s.Component<AudioSource>("GoAudio7", &Player::GoAudio7, "AudioSource");
-  s.Component<AudioSource>("InsNotFollowAudioLev7", &Player::InsNotFollowAudioLev7,
-                           "AudioSource");
+  s.Component<AudioSource>("InsNotFollowAudioLev7", &Player::InsNotFollowAudioLev7, "AudioSource");
   s.Component<AudioSource>("GoodJobAudio7", &Player::GoodJobAudio7, "AudioSource");
 
   s.Object("VoilationPanelLev8", &Player::VoilationPanelLev8);
