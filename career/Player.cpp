@@ -10,6 +10,7 @@
 #include "platform/Rigidbody.hpp"
 #include "platform/VehicleCamera.hpp"
 #include "platform/VehicleController.hpp"
+#include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/Selections.hpp"
 
@@ -23,11 +24,6 @@ constexpr double kGlideSeconds = 1.5;
 // Win sequences: the crowd claps before the ending camera, then the advert break.
 constexpr double kEndingCameraDelay = 1.5;
 constexpr double kLevel2EndingHold = 4.5;
-constexpr double kWinBreakFirstWait = 2.0;
-constexpr double kWinBreakSecondWait = 4.0;
-// Failure sequences: interstitial at 2 s, panel at 6 s.
-constexpr double kFailFirstWait = 2.0;
-constexpr double kFailSecondWait = 4.0;
 // The last career level that writes its unlock key (level 8 writes none).
 constexpr int kLastKeyedLevel = 6;
 
@@ -493,18 +489,15 @@ void Player::GlideTo(const char* tag) {
   game().tweens().Move(car, spot->position, kGlideSeconds, Ease::InOutSine);
 }
 
-// Win sequences.
+// Win sequences: the crowd claps for 1.5 s, the ending camera takes over, then the advert break
+// ends on the win panel (7.5 s after the finish; level 2 holds its ending camera 4.5 s longer).
 
 Task Player::Op() {
   co_await Wait(kEndingCameraDelay);
   SetActive(VHXCamera, false);
   SetActive(EndCamera2, true);
   SetActive(VHXCanvas, false);
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel, true);
+  WinBreak(YouWinPanel, true);
 }
 
 Task Player::Op2() {
@@ -513,11 +506,7 @@ Task Player::Op2() {
   SetActive(EndCamera, true);
   SetActive(VHXCanvas2, false);
   co_await Wait(kLevel2EndingHold);
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel2, true);
+  WinBreak(YouWinPanel2, true);
 }
 
 Task Player::Op3() {
@@ -525,11 +514,7 @@ Task Player::Op3() {
   SetActive(VHXCamera, false);
   SetActive(endingCam3, true);
   SetActive(VHXCanvas, false);
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel, true);
+  WinBreak(YouWinPanel, true);
 }
 
 Task Player::Op4() {
@@ -537,61 +522,34 @@ Task Player::Op4() {
   // Level 4 keeps the vehicle camera on under its ending camera.
   SetActive(VHXCamera, true);
   SetActive(endingCam4, true);
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel, true);
+  WinBreak(YouWinPanel, true);
 }
 
 Task Player::Op5() {
-  co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false);
-  SetActive(endingCam5, true);
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel, true);
+  return EndingCamera(endingCam5, true);
 }
-
 Task Player::Op6() {
-  co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false);
-  SetActive(endingCam6, true);
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel, true);
+  return EndingCamera(endingCam6, true);
 }
-
 Task Player::Op7() {
-  co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false);
-  SetActive(endingCam7, true);
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel, true);
+  return EndingCamera(endingCam7, true);
 }
-
 Task Player::Op8() {
-  co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false);
-  SetActive(endingCam8, true);
   // The last level unlocks nothing further.
-  ShowLoading();
-  co_await Wait(kWinBreakFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kWinBreakSecondWait);
-  ShowWinPanel(YouWinPanel, false);
+  return EndingCamera(endingCam8, false);
 }
 
-void Player::ShowLoading() {
-  SetActive(loooading, true);
-  game().ads().ShowBottomLeftBanner();
+Task Player::EndingCamera(ObjectRef& camera, bool writesKey) {
+  co_await Wait(kEndingCameraDelay);
+  SetActive(VHXCamera, false);
+  SetActive(camera, true);
+  WinBreak(YouWinPanel, writesKey);
+}
+
+Task Player::WinBreak(ObjectRef& panel, bool writesKey) {
+  // The banner stays up under the win panel.
+  return AdvertBreak(*this, {loooading, true, false,
+                             [this, &panel, writesKey] { ShowWinPanel(panel, writesKey); }});
 }
 
 void Player::ShowWinPanel(ObjectRef& panel, bool writesKey) {
@@ -609,61 +567,50 @@ void Player::ShowWinPanel(ObjectRef& panel, bool writesKey) {
   MusicSwitch();
 }
 
-// Failure sequences: an immediate step, the interstitial at 2 s, the failure panel at 6 s.
+// Failure sequences: an immediate step, then the advert break (the interstitial at 2 s) ending on
+// the failure panel at 6 s.
 
 Task Player::Fail() {
   SetActive(VHXCanvas, false);
-  ShowLoading();
-  co_await Wait(kFailFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kFailSecondWait);
-  SetActive(loooading, false);
-  Vibrate();
-  SetActive(LevelFailPanel1, true);
-  Play(LevelFailAudio);
-  StopEngine();
-  MusicSwitch();
+  return FailBreak([this] {
+    Vibrate();
+    SetActive(LevelFailPanel1, true);
+    Play(LevelFailAudio);
+    StopEngine();
+    MusicSwitch();
+  });
 }
 
 Task Player::Faill() {
   SetActive(VHXCanvas, false);
-  ShowLoading();
-  co_await Wait(kFailFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kFailSecondWait);
-  SetActive(loooading, false);
-  SetActive(LevelFailPanel1, true);
-  Play(LevelFailAudio);
-  game().listener().SetVolume(1);
+  return FailBreak([this] {
+    SetActive(LevelFailPanel1, true);
+    Play(LevelFailAudio);
+    game().listener().SetVolume(1);
+  });
 }
 
 Task Player::Levfail() {
   Brake(kPedestrianFailDrag);
   SetActive(VHXCanvas, false);
-  ShowLoading();
-  co_await Wait(kFailFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kFailSecondWait);
-  SetActive(loooading, false);
-  SetActive(LevelFailPanel1, true);
-  Play(LevelFailAudio);
-  Vibrate();
-  StopEngine();
-  MusicSwitch();
+  return FailBreak([this] {
+    SetActive(LevelFailPanel1, true);
+    Play(LevelFailAudio);
+    Vibrate();
+    StopEngine();
+    MusicSwitch();
+  });
 }
 
 Task Player::delay(ObjectRef volume) {
   SetActive(volume, false);
   SetActive(VHXCanvas, false);
-  ShowLoading();
-  co_await Wait(kFailFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kFailSecondWait);
-  SetActive(loooading, false);
-  SetActive(LevelFailPanel1, true);
-  Vibrate();
-  StopEngine();
-  MusicSwitch();
+  return FailBreak([this] {
+    SetActive(LevelFailPanel1, true);
+    Vibrate();
+    StopEngine();
+    MusicSwitch();
+  });
 }
 
 Task Player::delayy(ObjectRef volume) {
@@ -671,14 +618,18 @@ Task Player::delayy(ObjectRef volume) {
   PlaceAt(L3Pos);
   SetActive(volume, false);
   SetActive(VHXCanvas, false);
-  ShowLoading();
-  co_await Wait(kFailFirstWait);
-  game().ads().ShowInterstitial();
-  co_await Wait(kFailSecondWait);
-  SetActive(loooading, false);
-  SetActive(LevelFailPanel1, true);
-  game().listener().SetVolume(0);
-  game().SetTimeScale(1);
+  return FailBreak([this] {
+    SetActive(LevelFailPanel1, true);
+    game().listener().SetVolume(0);
+    game().SetTimeScale(1);
+  });
+}
+
+Task Player::FailBreak(std::function<void()> showPanel) {
+  return AdvertBreak(*this, {loooading, true, false, [this, showPanel] {
+                               SetActive(loooading, false);
+                               showPanel();
+                             }});
 }
 
 }  // namespace tarmac

@@ -6,6 +6,7 @@
 // PlayerRulesLevels1to3.cpp (indicator, traffic lights, speed limit) and PlayerRulesLevels4to8.cpp
 // (pedestrians, no-standstill zone, U-turn, stop lines, wrong way).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,8 @@ class Player : public Component {
   Task Op6();
   Task Op7();
   Task Op8();
+  Task EndingCamera(ObjectRef& camera, bool writesKey);
+  Task WinBreak(ObjectRef& panel, bool writesKey);
   void ShowWinPanel(ObjectRef& panel, bool writesKey);
 
   // Failure sequences.
@@ -189,7 +192,7 @@ class Player : public Component {
   Task Levfail();
   Task delay(ObjectRef volume);
   Task delayy(ObjectRef volume);
-  void ShowLoading();
+  Task FailBreak(std::function<void()> showPanel);
 
   // Level 1: indicator.
   void EnterOkay(GameObject& volume);
