@@ -95,6 +95,8 @@ class Level:
         self.root = "Levels/Level%d" % number
         self.children = []
         self.waypoints = []
+        # The intro camera looks at the start from behind and to the side.
+        self.add(camera("StartCam_L%d" % number, pos=self.at(-15, 5)))
 
     def at(self, z, dx=0.0):
         return [self.x + dx, 0.0, float(z)]
@@ -127,8 +129,9 @@ def checkpoints(level, zs, dx=0.0):
     return paths
 
 
-def finish_area(level, tag, z, target_tag, dx=0.0, target_rot=0.0, parent=None):
+def finish_area(level, tag, z, crowds, target_tag="Target2", dx=0.0, target_rot=0.0, parent=None):
     """The finish volume, the end spot the car glides to, the two crowds and the ending camera."""
+    quiet, clapping, ending_camera = crowds
     finish = volume("Finish", tag, level.at(z, dx))
     step = 12.0 if target_rot == 0.0 else -12.0
     spot = obj("EndSpot", tag=target_tag, pos=level.at(z + step, dx), rot=[0, target_rot, 0])
@@ -137,13 +140,10 @@ def finish_area(level, tag, z, target_tag, dx=0.0, target_rot=0.0, parent=None):
     else:
         parent.setdefault("children", []).append(finish)
     level.add(spot)
-
-
-def crowd(level, quiet, clapping, ending_camera, z):
-    level.add(obj(quiet, pos=level.at(z, 12)))
-    level.add(obj(clapping, active=False, pos=level.at(z, 12),
+    level.add(obj(quiet, pos=level.at(z, dx + 12)))
+    level.add(obj(clapping, active=False, pos=level.at(z, dx + 12),
                   components=[comp("Animator", bools=["clap"])]))
-    level.add(camera(ending_camera, pos=level.at(z + 20, 10)))
+    level.add(camera(ending_camera, pos=level.at(z + step + 8, dx + 10)))
 
 
 def hint(level, name, tag, hint_object, z):
@@ -153,7 +153,6 @@ def hint(level, name, tag, hint_object, z):
 
 def level1():
     lv = Level(1)
-    lv.add(camera("StartCam_L1", pos=lv.at(-15, 5)))
     lv.gate("Okay", "Okay", 15)
     cps = checkpoints(lv, [30, 80, 120, 160, 180])
     hint(lv, "HintDh", "Dh", "Propobjapk", 45)
@@ -162,8 +161,7 @@ def level1():
     lv.gate("Ind2", "Ind", 100)
     lv.gate("Heart1", "heart1", 106)
     lv.gate("Ind3", "Ind", 140)
-    finish_area(lv, "finish", 200, "Target")
-    crowd(lv, "WithoutClaping", "ClapingPublic", "EndCamera2", 200)
+    finish_area(lv, "finish", 200, ["WithoutClaping", "ClapingPublic", "EndCamera2"], "Target")
     lv.add(panel("OkayPanel", children=[button("OkBtn", on_players("OkayBtn"))]))
     lv.add(panel("BonusPointPanel"))
     lv.route([lv.at(0), lv.at(230)])
@@ -186,7 +184,6 @@ def countdown(suffix, names):
 
 def level2():
     lv = Level(2)
-    lv.add(camera("StartCam_L2", pos=lv.at(-15, 5)))
     lv.add(camera("VHXCamera2", active=True, pos=lv.at(-6)))
     lv.add(panel("VHXCanvas2", active=True))
     lv.gate("TLight", "TLight", 15)
@@ -199,8 +196,7 @@ def level2():
     lv.add(traffic_light("1", 220, lv))
     lv.gate("StopLine2", "Green", 220)
     lv.gate("RYGPng", "RYGPng", 235)
-    finish_area(lv, "finishL2", 290, "Target2")
-    crowd(lv, "WithoutClaping1", "ClapingPublic1", "EndCamera", 290)
+    finish_area(lv, "finishL2", 290, ["WithoutClaping1", "ClapingPublic1", "EndCamera"])
     # The light display shows both lights of the street; the second one's images sit in their own
     # panel inside the first, so "LightOn2" showing the display again shows the running light.
     lv.add(panel("TLightPanel"))
@@ -220,7 +216,6 @@ def level2():
 
 def level3():
     lv = Level(3)
-    lv.add(camera("StartCam_L3", pos=lv.at(-15, 5)))
     lv.gate("ArrowShow", "ArrowShow", 15)
     cps = checkpoints(lv, [30, 90, 140, 160, 180])
     lv.gate("SpeedL", "SpeedL", 45)
@@ -230,8 +225,7 @@ def level3():
     # A wrong turn off the road fails the level at once.
     lv.gate("WrongTurn", "Levfail", 100, OFF_ROAD)
     lv.add(obj("L3Pos", pos=lv.at(120, -OFF_ROAD)))
-    finish_area(lv, "finishL3", 200, "Target2")
-    crowd(lv, "WithoutClaping3", "ClapingPublic3", "endingCam3", 200)
+    finish_area(lv, "finishL3", 200, ["WithoutClaping3", "ClapingPublic3", "endingCam3"])
     lv.add(obj("ArrowSign2", active=False, pos=lv.at(20, 6)))
     lv.add(obj("LeftSign1", pos=lv.at(25, 6)))
     lv.add(panel("SpeedLImit50Panel"))
@@ -242,7 +236,6 @@ def level3():
 
 def level4():
     lv = Level(4)
-    lv.add(camera("StartCam_L4", pos=lv.at(-15, 5)))
     lv.gate("ArrowShow4", "ArrowShow4", 15)
     cps = checkpoints(lv, [30, 115, 145, 160])
     lv.gate("Peopleon", "Peopleon", 45)
@@ -264,8 +257,7 @@ def level4():
     # A cone beside the road: hit, it is cleared away 4 s later.
     lv.add(obj("Cone", tag="GM", pos=lv.at(50, OFF_ROAD),
                components=[comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.4, 0.3])]))
-    finish_area(lv, "finishL4", 180, "Target2")
-    crowd(lv, "WithoutClaping4", "ClapingPublic4", "endingCam4", 180)
+    finish_area(lv, "finishL4", 180, ["WithoutClaping4", "ClapingPublic4", "endingCam4"])
     lv.add(obj("ArrowSigns", active=False, pos=lv.at(20, 6)))
     lv.add(panel("walkingPeoplePanel"))
     lv.route([lv.at(0), lv.at(210)])
@@ -274,7 +266,6 @@ def level4():
 
 def level5():
     lv = Level(5)
-    lv.add(camera("StartCam_L5", pos=lv.at(-15, 5)))
     lv.gate("ArrowShow5", "ArrowShow5", 15)
     cps = checkpoints(lv, [30, 115, 130, 145])
     hint(lv, "HintDh5", "Dh5", "Propobjapk5", 45)
@@ -282,8 +273,7 @@ def level5():
     lv.gate("NoStandstillZone", "S", 70, half=[4.0, 2.0, 10.0])
     lv.gate("Well", "Well", 100)
     lv.add(obj("posL_5", pos=lv.at(70, -OFF_ROAD)))
-    finish_area(lv, "finishL5", 165, "Target2")
-    crowd(lv, "WithoutClaping5", "ClapingPublic5", "endingCam5", 165)
+    finish_area(lv, "finishL5", 165, ["WithoutClaping5", "ClapingPublic5", "endingCam5"])
     lv.add(obj("ArrowSigns5", active=False, pos=lv.at(20, 6)))
     lv.route([lv.at(0), lv.at(195)])
     return lv, cps
@@ -292,7 +282,6 @@ def level5():
 def level6():
     lv = Level(6)
     back = 12.0  # the return lane, across the turning circle
-    lv.add(camera("StartCam_L6", pos=lv.at(-15, 5)))
     cps_out = [lv.gate("Checkpoint22", "enemy", 15)]
     hint(lv, "HintDh6", "Dh6", "Propobjapk6", 30)
     lv.gate("Take", "Take", 50)
@@ -302,9 +291,9 @@ def level6():
                 lv.gate("Checkpoint25", "enemy", 40, back, active=False)]
     # The finish only exists once the U-turn has been praised.
     finishing = obj("FinishingTag", active=False)
-    finish_area(lv, "finishL6", 20, "Target2", back, 180.0, parent=finishing)
+    finish_area(lv, "finishL6", 20, ["WithoutClaping6", "ClapingPublic6", "endingCam6"], "Target2",
+                back, 180.0, parent=finishing)
     lv.add(finishing)
-    crowd(lv, "WithoutClaping6", "ClapingPublic6", "endingCam6", 20)
     lv.add(obj("PropobjP", active=False, pos=lv.at(20, back + 6)))
     lv.add(panel("UTurnPanel"))
     lv.route([lv.at(0), lv.at(100), lv.at(108, back / 2), lv.at(100, back), lv.at(-10, back)])
@@ -323,15 +312,13 @@ def stop_line(lv, suffix, zone_z, zone_tag, box_names, boxd_tag):
 
 def level7():
     lv = Level(7)
-    lv.add(camera("StartCam_L7", pos=lv.at(-15, 5)))
     cps = checkpoints(lv, [15, 130, 220, 235])
     hint(lv, "HintDh7", "Dh7", "Propobjapk7", 30)
     lv.gate("BoP", "BoP", 45)
     stop_line(lv, "1", 70, "StCh", ["ExcellentBox", "GoodJobBox7", "InstructionNotFollow"], "BoxD")
     stop_line(lv, "2", 160, "StCh2", ["ExcellentBox1", "GoodJobBox71", "InstructionNotFollow1"],
               "BoxD1")
-    finish_area(lv, "finishL7", 255, "Target2")
-    crowd(lv, "WithoutClaping7", "ClapingPublic7", "endingCam7", 255)
+    finish_area(lv, "finishL7", 255, ["WithoutClaping7", "ClapingPublic7", "endingCam7"])
     lv.add(obj("ArrowSign7", active=False, pos=lv.at(50, 6)))
     lv.add(panel("PleaseStopPanelLev7"))
     lv.add(panel("GoPanelLev7"))
@@ -341,15 +328,13 @@ def level7():
 
 def level8():
     lv = Level(8)
-    lv.add(camera("StartCam_L8", pos=lv.at(-15, 5)))
     cps = checkpoints(lv, [15, 50, 90, 130])
     hint(lv, "HintDh8", "Dh8", "Propobjapk8", 30)
     # Two one-way side streets, entered the wrong way.
     lv.gate("WrongWay1", "Wrong", 70, OFF_ROAD)
     lv.gate("WrongWay2", "Wrong", 110, -OFF_ROAD)
     lv.gate("FinishV", "FinishV", 150)
-    finish_area(lv, "finishL8", 170, "Target2")
-    crowd(lv, "WithoutClaping8", "ClapingPublic8", "endingCam8", 170)
+    finish_area(lv, "finishL8", 170, ["WithoutClaping8", "ClapingPublic8", "endingCam8"])
     lv.add(panel("VoilationPanelLev8", children=[
         obj("Red_X_Pngs", components=[comp("Animator", enabled=False, bools=["cross"])])]))
     lv.route([lv.at(0), lv.at(200)])
