@@ -1,3 +1,7 @@
+#include "app/Version.hpp"
+
 namespace tarmac {
-const char* kVersion = "0.1";
-}
+
+const char* const kVersion = "0.2";
+
+}  // namespace tarmac

@@ -1,3 +1,5 @@
-int main() {
-  return 0;
+#include "app/Commands.hpp"
+
+int main(int argc, char** argv) {
+  return tarmac::RunCommandLine(argc, argv);
 }

@@ -1,0 +1,65 @@
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "app/Commands.hpp"
+#include "platform/BuildList.hpp"
+#include "platform/Game.hpp"
+#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/SceneLoader.hpp"
+
+namespace tarmac {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Scene files in dir that build.json does not list: never loaded, probably forgotten.
+std::vector<std::string> UnlistedFiles(const std::string& dir,
+                                       const std::set<std::string>& listed) {
+  std::vector<std::string> unlisted;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && entry.path().extension() == ".json" && name != "build.json" &&
+        !listed.count(name))
+      unlisted.push_back(name);
+  }
+  std::sort(unlisted.begin(), unlisted.end());
+  return unlisted;
+}
+
+}  // namespace
+
+int CheckScenes(const std::string& dir, std::ostream& out) {
+  MemoryPreferenceStore store;
+  GameOptions options;
+  options.scenesDir = dir;
+  std::unique_ptr<Game> game;
+  try {
+    game = std::make_unique<Game>(store, options);
+  } catch (const std::exception& e) {
+    out << e.what() << '\n';
+    return 1;
+  }
+  const std::string& scenesDir = game->scenesDir();
+  std::set<std::string> listed;
+  int broken = 0;
+  for (const BuildEntry& entry : game->buildList().entries()) {
+    if (!listed.insert(entry.file).second) continue;
+    std::vector<std::string> errors = ValidateSceneFile(*game, scenesDir + "/" + entry.file);
+    if (errors.empty()) {
+      out << "ok     " << entry.file << '\n';
+      continue;
+    }
+    ++broken;
+    out << "error  " << entry.file << '\n';
+    for (const std::string& e : errors) out << "  " << e << '\n';
+  }
+  for (const std::string& file : UnlistedFiles(scenesDir, listed))
+    out << "note   " << file << " is not listed in build.json, so no scene loads it\n";
+  out << listed.size() << " scene files checked, " << broken << " with errors\n";
+  return broken == 0 ? 0 : 1;
+}
+
+}  // namespace tarmac

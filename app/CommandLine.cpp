@@ -1,0 +1,95 @@
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/Commands.hpp"
+#include "app/Version.hpp"
+
+namespace tarmac {
+
+namespace {
+
+void AddRunOptions(CLI::App& command, RunSettings& settings) {
+  command.add_option("--fps", settings.framesPerSecond, "Frames per second (default 60)")
+      ->check(CLI::Range(1, 1000));
+  command.add_option("--trace", settings.tracePath, "Write the trace as JSON lines to FILE");
+  command.add_flag("--quiet", settings.quiet, "Print only failures and the summary");
+  command.add_option("--prefs", settings.prefsPath, "Use the preference store at PATH");
+  command.add_option("--scenes", settings.scenesDir,
+                     "Scenes folder (default: the project's scenes/, or $TARMAC_SCENES)");
+}
+
+constexpr const char* kRunHelp =
+    "Runs scenario files, each in a fresh game with a fresh temporary preference store (unless "
+    "--prefs), prints the timeline and exits 0 when every expectation held. See docs/scenarios.md "
+    "for the scenario language; for example:\n"
+    "  launch\n"
+    "  wait 4\n"
+    "  expect scene Splash_1\n"
+    "  within 3.5 expect shown Splash_1.PrivacyPanel";
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  CLI::App app{"tarmac: plays the game headlessly and shows, second by second, what a player sees"};
+  app.set_version_flag("--version", kVersion);
+  app.require_subcommand(1);
+
+  RunSettings runSettings;
+  std::vector<std::string> files;
+  CLI::App* run = app.add_subcommand("run", kRunHelp);
+  run->add_option("FILE", files, "Scenario files")->required();
+  AddRunOptions(*run, runSettings);
+
+  RunSettings playSettings;
+  CLI::App* play = app.add_subcommand(
+      "play-through",
+      "Plays a first session (start-up chain, profile, menu, garage, career level 1) against the "
+      "default preference store, then prints the balance and the unlocked levels: a second run "
+      "shows the progress kept");
+  AddRunOptions(*play, playSettings);
+
+  std::string scenesDir;
+  CLI::App* check = app.add_subcommand(
+      "check-scenes", "Validates every scene file listed in DIR/build.json (default: scenes/)");
+  check->add_option("DIR", scenesDir, "Scenes folder");
+
+  std::string prefsPath;
+  CLI::App* prefs = app.add_subcommand("prefs", "Reads and writes the preference store");
+  prefs->add_option("--prefs", prefsPath, "The store file (default: the game's own)");
+  prefs->require_subcommand(1);
+  CLI::App* list = prefs->add_subcommand("list", "Every key with its value");
+  list->fallthrough();
+  std::string key, value;
+  bool asText = false;
+  CLI::App* get = prefs->add_subcommand("get", "The value of KEY");
+  get->add_option("KEY", key)->required();
+  get->fallthrough();
+  CLI::App* set = prefs->add_subcommand(
+      "set", "Writes KEY: a VALUE that reads as a 32-bit integer is written as one, else as text");
+  set->add_option("KEY", key)->required();
+  set->add_option("VALUE", value)->required();
+  set->add_flag("--text", asText, "Write VALUE as text even when it reads as a number");
+  set->fallthrough();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  std::ostream& out = std::cout;
+  if (*run) {
+    runSettings.progress = files.size() > 1 && isatty(STDOUT_FILENO);
+    return RunFiles(files, runSettings, out);
+  }
+  if (*play) return PlayThrough(playSettings, out);
+  if (*check) return CheckScenes(scenesDir, out);
+  if (*list) return PrefsList(prefsPath, out);
+  if (*get) return PrefsGet(prefsPath, key, out);
+  if (*set) return PrefsSet(prefsPath, key, value, asText, out);
+  return 1;
+}
+
+}  // namespace tarmac

@@ -1,0 +1,35 @@
+#pragma once
+// The subcommands of the tarmac program, callable from tests as from the command line.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarmac {
+
+struct RunSettings {
+  int framesPerSecond = 60;
+  std::string scenesDir;  // empty: the project's scenes/ or $TARMAC_SCENES
+  std::string prefsPath;  // empty: a fresh temporary store per file
+  std::string tracePath;  // empty: no JSON trace
+  bool quiet = false;     // only failures and the summary
+  bool progress = false;  // a progress line per file (several files on a terminal)
+};
+
+// `tarmac run FILE...`: 0 when every file passed, 1 otherwise.
+int RunFiles(const std::vector<std::string>& files, const RunSettings& settings, std::ostream& out);
+// `tarmac play-through`: the built-in first session against the default (or given) store.
+int PlayThrough(const RunSettings& settings, std::ostream& out);
+// The built-in first-session scenario.
+const std::string& PlayThroughScenario();
+// `tarmac check-scenes [DIR]`: 0 when every listed scene file would load.
+int CheckScenes(const std::string& dir, std::ostream& out);
+// `tarmac prefs list|get|set`.
+int PrefsList(const std::string& path, std::ostream& out);
+int PrefsGet(const std::string& path, const std::string& key, std::ostream& out);
+int PrefsSet(const std::string& path, const std::string& key, const std::string& value, bool asText,
+             std::ostream& out);
+
+// The whole command line; returns the exit code.
+int RunCommandLine(int argc, char** argv);
+
+}  // namespace tarmac

@@ -1,0 +1,106 @@
+
+#include "app/Commands.hpp"
+#include "app/RunSetup.hpp"
+#include "app/Scenario.hpp"
+#include "app/ScenarioRunner.hpp"
+#include "platform/Preferences.hpp"
+#include "platform/SqlitePreferenceStore.hpp"
+#include "state/PrefKeys.hpp"
+
+namespace tarmac {
+
+namespace {
+
+// The first session, stage by stage, in the order a new player meets the screens. This is the one
+// place to extend: while a screen is not built yet its stage only loads its scene; when the screen
+// lands, its stage becomes the presses and waits a player makes there.
+const char* const kStages[] = {
+    // The start-up chain: the splash shows its banners and moves on after 4 s.
+    R"(launch
+expect scene Splash
+within 4.1 expect scene Splash_1
+)",
+    // The privacy screen: its loading panel for 3 s, then the accept button.
+    R"(frames 1
+within 3.1 expect shown Splash_1.Privacy_Panel
+press Splash_1.Privacy_Panel/Accept
+frames 2
+expect scene profie
+)",
+    // The profile: country, gender, avatar and name, then on to the main menu.
+    R"(press profilee.miniCountry[0]
+press profilee.countryP/Next
+press profilee.genderPanel/Male
+press profilee.miniAvtar[0]
+press profilee.male_avtarP/Next
+within 6.1 expect inactive profilee.LOADING
+type profilee.nameInputField "Player"
+press profilee.nameP/Next
+frames 1
+expect scene MainMenio
+)",
+    // The main menu, its start-up advert break, the garage and the mode choice.
+    R"(within 6.1 expect shown MainMenio.MainMenioPanel
+press MainMenio.MainMenioPanel/Play
+within 6.1 expect shown MainMenio.Gargae
+frames 1
+press Vehicalselection.selectButton
+within 6.1 expect shown MainMenio.ModeSelectionPanel
+press MainMenio.ModeSelectionPanel/Career
+press MainMenio.LevelSelectionPanel/Level1
+)",
+    // Career level 1: the career advert break, then the career entry goes straight on to the
+    // career scene; the level is driven along its route with the left indicator, won, and the
+    // next level started.
+    R"(within 6.1 expect scene GamePlay
+expect value MainMenio.levelNo 0
+wait 1
+)",
+};
+
+std::string JoinStages() {
+  std::string text = "# The built-in first session of `tarmac play-through`.\n";
+  for (const char* stage : kStages) text += stage;
+  return text;
+}
+
+// What a second run should show as kept: the balance and the career levels won.
+void PrintProgress(PreferenceStore& store, std::ostream& out) {
+  out << "balance: " << store.GetInt(keys::kTotalCash) << " coins\n";
+  std::string levels;
+  for (int n = 0; n <= 6; ++n) {
+    std::string key = Key(keys::kLevels, n);
+    if (store.GetInt(key) == 1) levels += (levels.empty() ? "" : ", ") + key;
+  }
+  out << "unlocked career levels: " << (levels.empty() ? "none" : levels) << '\n';
+}
+
+}  // namespace
+
+const std::string& PlayThroughScenario() {
+  static const std::string text = JoinStages();
+  return text;
+}
+
+int PlayThrough(const RunSettings& settings, std::ostream& out) {
+  RunSetup setup;
+  std::string defaultPath;
+  try {
+    defaultPath = SqlitePreferenceStore::DefaultPath();
+  } catch (const std::exception& e) {
+    if (settings.prefsPath.empty()) {
+      out << e.what() << '\n';
+      return 1;
+    }
+  }
+  if (!setup.Open(settings, defaultPath, out)) return 1;
+  SqlitePreferenceStore* store = setup.store();
+  const RunOptions& options = setup.options();
+  out << "store: " << store->path() << '\n';
+  RunResult result = RunScenario(ParseScenario(PlayThroughScenario(), "play-through"), options);
+  if (!result.passed) out << result.failure << '\n';
+  PrintProgress(*store, out);
+  return result.passed ? 0 : 1;
+}
+
+}  // namespace tarmac

@@ -1,0 +1,28 @@
+#pragma once
+// What `run` and `play-through` share: the store, the trace file and the run options they give.
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+#include "app/Commands.hpp"
+#include "app/ScenarioRunner.hpp"
+#include "platform/SqlitePreferenceStore.hpp"
+
+namespace tarmac {
+
+class RunSetup {
+ public:
+  // Opens the store at settings.prefsPath (or at defaultStorePath when that is empty; neither:
+  // every scenario gets a temporary store) and the trace file; false, with the reason written
+  // to out, when one cannot be opened.
+  bool Open(const RunSettings& settings, const std::string& defaultStorePath, std::ostream& out);
+  const RunOptions& options() const { return options_; }
+  SqlitePreferenceStore* store() const { return store_.get(); }
+
+ private:
+  std::unique_ptr<SqlitePreferenceStore> store_;
+  std::ofstream trace_;
+  RunOptions options_;
+};
+
+}  // namespace tarmac

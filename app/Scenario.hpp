@@ -1,0 +1,67 @@
+#pragma once
+// A scenario script: one command per line, parsed up front so that a typo fails before the game
+// runs, each command remembering its file and line for the messages.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Schema.hpp"
+
+namespace tarmac {
+
+// A script that cannot be parsed or a command that cannot run; what() is "FILE:LINE: message".
+class ScenarioError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "FILE:LINE: message".
+std::string AtLine(const std::string& file, int line, const std::string& message);
+
+struct Command {
+  std::string file;
+  int line = 0;
+  // The command's words without their arguments: "wait", "expect text", "touch begin", ...
+  std::string verb;
+  // The path, key, CLASS.NAME, CLASS.ACTION, scene, directory or event the command is about.
+  std::string target;
+  // The body that moves or is checked ("of BODY", "by BODY", "[BODY]"); empty: the player's car.
+  std::string body;
+  // For `expect enabled|disabled PATH:TYPE`: the component type.
+  std::string componentType;
+  // Numbers: seconds, frames, km/h, megabytes, coordinates, expected counts and values.
+  double number = 0;
+  double number2 = 0;
+  // A value, argument or text: `pref KEY 3`, `call C.A "x"`, `expect text P "T"`; monostate when
+  // the command has none (`expect pref KEY absent` too).
+  ActionArg value;
+  // A flag word: `device network on`, `analytics available`.
+  bool flag = false;
+  // For `expect count`: the argument naming the subject (path, scene, text), if any.
+  std::optional<std::string> eventArg;
+  bool eventArgQuoted = false;
+  // For `within SECONDS expect ...`: the expectation to wait for.
+  std::shared_ptr<const Command> inner;
+
+  std::string where() const;  // "FILE:LINE"
+};
+
+struct Scenario {
+  std::string file;
+  std::vector<Command> commands;
+  // `allow warnings` anywhere in the file.
+  bool allowWarnings = false;
+};
+
+// Parses a whole script; throws ScenarioError at the first line that does not parse.
+Scenario ParseScenario(const std::string& text, const std::string& file);
+// Reads and parses a file; throws ScenarioError when it cannot be read or parsed.
+Scenario LoadScenarioFile(const std::string& path);
+
+// The trace kinds `expect count` knows, longest first ("hide bottom-left" before "hide").
+const std::vector<std::string>& CountableEvents();
+
+}  // namespace tarmac

@@ -1,0 +1,48 @@
+#include "frontend/LevelSelectionScreen.hpp"
+
+#include <string>
+
+#include "frontend/LevelButtons.hpp"
+#include "frontend/SceneLists.hpp"
+#include "platform/Game.hpp"
+#include "state/AdvertBreak.hpp"
+#include "state/PrefKeys.hpp"
+
+namespace tarmac {
+
+namespace {
+constexpr int kDefaultFrameRate = -1;  // the device service's platform default
+constexpr int kNeverSleep = -1;
+}  // namespace
+
+void LevelSelectionScreen::Start() {
+  Game& g = game();
+  if (settings_.appliesModeAudio) ApplyModeAudio();
+  g.SetTimeScale(1);
+  g.device().SetTargetFrameRate(kDefaultFrameRate);
+  if (settings_.appliesModeAudio) g.listener().SetVolume(1);
+  g.device().SetSleepTimeout(kNeverSleep);
+  if (settings_.showsCoins)
+    SetLabel(*this, totalcoins, std::to_string(g.prefs().GetInt(keys::kTotalCash)), "totalcoins");
+  UnlockLevelButtons(*this, LevelButton, settings_.unlockPrefix, "LevelButton");
+  g.ads().HideBottomLeftBanner();
+}
+
+void LevelSelectionScreen::SelectLevel(int LevelS) {
+  game().SetTimeScale(1);
+  settings_.levelNumber(game()) = LevelS;
+  SetActive(*this, loading_p, true, "loading_p");
+  Delay_Levels();
+}
+
+Task LevelSelectionScreen::Delay_Levels() {
+  // The banner stays up: the mode scene's manager decides about banners.
+  const char* scene = settings_.modeScene;
+  return AdvertBreak(*this, {loading_p, true, false, [this, scene] { game().LoadScene(scene); }});
+}
+
+void LevelSelectionScreen::Back() {
+  game().LoadScene(settings_.backScene);
+}
+
+}  // namespace tarmac

@@ -1,0 +1,29 @@
+#pragma once
+// Guarded access to scene-supplied objects and lists. A level number or a saved index is trusted
+// to fit its list, but a stale save or a short list must never crash the game: an element that
+// does not exist is skipped with a warning naming the owner, the field and the index.
+#include <string>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/ObjectRef.hpp"
+#include "platform/Text.hpp"
+
+namespace tarmac {
+
+// Element index of list, or nullptr (with a warning) when it is out of range or removed.
+GameObject* Element(const Component& owner, const std::vector<ObjectRef>& list, int index,
+                    const char* field);
+// Shows or hides the object of a field; a missing object is skipped with a warning.
+void SetActive(const Component& owner, const ObjectRef& object, bool active, const char* field);
+// Shows or hides every element of a list.
+void SetAllActive(const Component& owner, const std::vector<ObjectRef>& list, bool active,
+                  const char* field);
+// Shows or hides the first child (a highlight or a lock image) of an object.
+void SetFirstChildActive(const Component& owner, GameObject* object, bool active,
+                         const char* field);
+// Writes a label; a missing label is skipped with a warning.
+void SetLabel(const Component& owner, const ComponentRef<Text>& label, const std::string& text,
+              const char* field);
+
+}  // namespace tarmac

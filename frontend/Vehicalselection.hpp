@@ -1,0 +1,63 @@
+#pragma once
+// The garage, a panel of the main menu scene: browse the vehicles one at a time, buy one with
+// coins or unlock it by a rewarded video, and take an owned one on to the mode choice. The
+// selected vehicle is _index, an index into every mode's list of player cars.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Schema.hpp"
+#include "platform/Sequence.hpp"
+#include "platform/Text.hpp"
+
+namespace tarmac {
+
+class Game;
+
+class Vehicalselection : public Component {
+ public:
+  static void Describe(Schema<Vehicalselection>& s);
+  // Runs when the garage panel is first shown: browsing always begins at the first vehicle.
+  void Start() override;
+
+  // The selected vehicle, 0-based.
+  static std::int32_t& _index(Game& game);
+
+  // Button actions.
+  void Left();
+  void Right();
+  void Buy();
+  // Closes the purchase and not-enough-coins panels.
+  void Ok();
+  void unlockByAd();
+  // An advert break, then the mode choice with the shown vehicle.
+  void SelectVehicle();
+  void Back();
+
+  // Shows the vehicle at _index with its price or "Owned", and the balance.
+  void SetVehicle();
+  void DisableAllVehicles();
+
+  // Display vehicles, their cards and prices, in the order of every mode's player cars.
+  std::vector<ObjectRef> Vehicle;
+  std::vector<ObjectRef> spec;
+  std::vector<int> VehiclePrice;
+  ObjectRef carpossion;
+  ComponentRef<Text> price;
+  ComponentRef<Text> totalCoins;
+  ObjectRef buyButton, unLockBtn, selectButton;
+  ObjectRef buypanel, cancelpanel, no_Internet_Panel;
+  ObjectRef LOADING, mode, garage_panle;
+
+  static constexpr double kNoInternetSeconds = 3.0;
+
+ private:
+  bool Owned(int index);
+  int Count() const { return static_cast<int>(Vehicle.size()); }
+  // Puts the shown vehicle back on its stage spot before another one is shown.
+  void ReturnShownVehicle();
+  Task NoInternet();
+  Task Delay_Select();
+};
+
+}  // namespace tarmac
