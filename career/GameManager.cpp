@@ -132,6 +132,8 @@ void GameManager::ApplySwitch(const char* key, ObjectRef& object) {
 }
 
 void GameManager::PlaceSelectedCar() {
+  GameObject* camera = VHXCamera.get();
+  if (camera) game().vehicles().SetPlayerCamera(camera->ref());
   GameObject* car = Entry(Vhxplayer, SelectedVehicle(game()), "Vhxplayer");
   if (!car) return;
   car->SetActive(true);
@@ -141,10 +143,8 @@ void GameManager::PlaceSelectedCar() {
   }
   // The vehicle package drives, and the camera follows, the registered player vehicle.
   game().vehicles().SetPlayerVehicle(car->ref());
-  if (GameObject* camera = VHXCamera.get()) {
-    game().vehicles().SetPlayerCamera(camera->ref());
-    if (auto* chase = camera->GetComponent<VehicleCamera>()) chase->target = car->ref();
-  }
+  if (auto* chase = camera ? camera->GetComponent<VehicleCamera>() : nullptr)
+    chase->target = car->ref();
 }
 
 void GameManager::StartIntro() {
@@ -331,9 +331,11 @@ void GameManager::coinsdouble() {
 }
 
 void GameManager::ChangeCamera() {
-  if (GameObject* active = game().vehicles().playerCamera())
-    if (auto* chase = active->GetComponent<VehicleCamera>())
-      chase->SetMode((chase->mode() + 1) % kCameraModeCount);
+  GameObject* active = game().vehicles().playerCamera();
+  if (auto* next = active ? active->GetComponent<VehicleCamera>() : nullptr)
+    next->SetMode((next->mode() + 1) % kCameraModeCount);
+  else
+    game().Warn("GameManager: no player camera registered to switch");
   GameObject* camera = VHXCamera.get();
   auto* chase = camera ? camera->GetComponent<VehicleCamera>() : nullptr;
   if (!chase) {
