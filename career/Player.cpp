@@ -1,7 +1,5 @@
 #include "career/Player.hpp"
 
-#include <utility>
-
 #include "career/GameManager.hpp"
 #include "platform/Animator.hpp"
 #include "platform/AudioSource.hpp"
@@ -373,7 +371,10 @@ double Player::speedKmh() const {
 // Rules of all levels.
 
 void Player::Checkpoint(GameObject& /*volume*/) {
-  if (ParticleEffect* effect = Effects.get()) effect->Play();
+  if (ParticleEffect* effect = Effects.get())
+    effect->Play();
+  else
+    game().Warn("Player: the car's checkpoint effect is gone; skipped");
   for (ComponentRef<AudioSource>* bonus : {&BonusAudio, &BonusAudioL2, &BonusAudio3, &BonusAudio4,
                                            &BonusAudio5, &BonusAudio6, &BonusAudio7, &BonusAudio8})
     Play(*bonus);

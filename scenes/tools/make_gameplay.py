@@ -6,6 +6,28 @@ its trigger volumes placed in driving order; the route's waypoints run from the 
 finish to the end spot, so a car cruising along it meets the volumes in order. Volumes that a
 clean run must not touch (wrong turns, side streets) stand beside the road at x + 30 or x - 30.
 
+What a clean run meets, in driving order (volume names under Levels/LevelN, tags in brackets):
+  1: Okay [Okay, brakes until OK], Checkpoint0, HintDh [Dh], Ind1 [Ind], Heart [heart],
+     Checkpoint1, Ind2 [Ind], Heart1 [heart1], Checkpoint2, Ind3 [Ind], Checkpoint3, Checkpoint4,
+     Finish [finish]; the left indicator is switched on before each Ind.
+  2: TLight, Checkpoint5, HintDh2, LightOn, StopLine1 [Green] 60 m on (green 5 s after LightOn),
+     Checkpoint6, LightOn2, StopLine2 [Green], RYGPng, Checkpoint7, Checkpoint8, Finish [finishL2].
+  3: ArrowShow, Checkpoint9, SpeedL [brakes], SpeedLA, HintDh3, Checkpoint10, SpeedCamera
+     [SpeedVoi, at most 50 km/h], Checkpoint11..13, Finish [finishL3]; beside it WrongTurn [Levfail].
+  4: ArrowShow4, Checkpoint14, Peopleon, Walking [brakes; wait about 10 s for the crossing at
+     z 80], GdJb, Checkpoint15, HintDh4, Checkpoint16, Checkpoint17, Finish [finishL4]; beside the
+     road a Cone [GM].
+  5: ArrowShow5, Checkpoint18, HintDh5, NoStandstillZone [S, 20 m], Well, Checkpoint19..21,
+     Finish [finishL5].
+  6: Checkpoint22, HintDh6, Take [brakes], Checkpoint23, the turn, UTGood, Checkpoint24,
+     Checkpoint25, FinishingTag/Finish [finishL6, shown by UTGood].
+  7: Checkpoint26, HintDh7, BoP, StopZone1 [StCh; stop 2.1 s], ExcellentBox [BCheck],
+     InstructionNotFollow [InOtF] / GoodJobBox7 [Gdjobv], ClearBoxes1 [BoxD], Checkpoint27, the same
+     with StopZone2 [StCh2] and the boxes ending in 1, ClearBoxes2 [BoxD1], Checkpoint28, Checkpoint29,
+     Finish [finishL7].
+  8: Checkpoint30, HintDh8, Checkpoint31..33, FinishV, Finish [finishL8]; beside the road
+     WrongWay1 and WrongWay2 [Wrong].
+
 Run from the repository root:  python3 scenes/tools/make_gameplay.py
 """
 import json
@@ -307,7 +329,7 @@ def stop_line(lv, suffix, zone_z, zone_tag, box_names, boxd_tag):
     lv.gate(excellent, "BCheck", zone_z + 20)
     lv.gate(not_followed, "InOtF", zone_z + 30)
     lv.gate(good, "Gdjobv", zone_z + 30, active=False)
-    lv.gate("BoxD" + suffix, boxd_tag, zone_z + 45)
+    lv.gate("ClearBoxes" + suffix, boxd_tag, zone_z + 45)
 
 
 def level7():
