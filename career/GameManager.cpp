@@ -1,0 +1,354 @@
+#include "career/GameManager.hpp"
+
+#include <string>
+
+#include "platform/Camera.hpp"
+#include "platform/Game.hpp"
+#include "platform/Rigidbody.hpp"
+#include "platform/Text.hpp"
+#include "platform/VehicleCamera.hpp"
+#include "state/AdvertBreak.hpp"
+#include "state/PrefKeys.hpp"
+#include "state/SceneNames.hpp"
+#include "state/Selections.hpp"
+
+namespace tarmac {
+
+namespace {
+
+// First and last index of each level's range in the checkpoint chain, by levelNo.
+constexpr int kFirstCheckpoint[GameManager::kLevelCount] = {0, 5, 9, 14, 18, 22, 26, 30};
+constexpr int kLastCheckpoint[GameManager::kLevelCount] = {4, 8, 13, 17, 21, 25, 29, 33};
+
+// The vehicle camera cycles third person (0), first person (1) and a free view (2).
+constexpr int kCameraModeCount = 3;
+constexpr int kThirdPerson = 0;
+constexpr int kFirstPerson = 1;
+
+constexpr double kIntroMirrorDelay = 0.5;
+constexpr double kBlackScreenDelay = 2.0;
+constexpr double kBlackScreenCameraSwitch = 1.5;
+constexpr double kBlackScreenHold = 1.0;
+constexpr double kMenuDelay = 6.0;
+
+// The view distance and lighting of each memory tier.
+constexpr double kHighTierFarClip = 300;
+constexpr double kMiddleTierFarClip = 150;
+constexpr double kLowTierFarClip = 110;
+constexpr Color kTierAmbient{1, 1, 1, 1.0 / 255.0};
+
+}  // namespace
+
+void GameManager::Describe(Schema<GameManager>& s) {
+  s.Objects("playerpos", &GameManager::playerpos);
+  s.Objects("Vhxplayer", &GameManager::Vhxplayer);
+  s.Objects("Levels", &GameManager::Levels);
+  s.Object("BlackScreenPanel", &GameManager::BlackScreenPanel);
+  s.Object("Directional_Light", &GameManager::Directional_Light);
+  s.Object("VHXCanvas", &GameManager::VHXCanvas);
+  s.Object("Vhxcanvas", &GameManager::Vhxcanvas);
+  s.Object("PasuedPanel", &GameManager::PasuedPanel);
+  s.Object("VHXCamera", &GameManager::VHXCamera);
+  s.Object("LoadingPanel", &GameManager::LoadingPanel);
+  s.Object("LevelCompletePanel", &GameManager::LevelCompletePanel);
+  s.Object("MirrorCamL", &GameManager::MirrorCamL);
+  s.Object("MirrorCameraR", &GameManager::MirrorCameraR);
+  s.Object("musicc", &GameManager::musicc);
+  s.Object("soundd", &GameManager::soundd);
+  s.Object("StartCam_L8", &GameManager::StartCam_L8);
+  s.Object("StartCam_L7", &GameManager::StartCam_L7);
+  s.Object("StartCam_L6", &GameManager::StartCam_L6);
+  s.Object("StartCam_L5", &GameManager::StartCam_L5);
+  s.Object("StartCam_L4", &GameManager::StartCam_L4);
+  s.Object("StartCam_L3", &GameManager::StartCam_L3);
+  s.Object("StartCam_L2", &GameManager::StartCam_L2);
+  s.Object("StartCam_L1", &GameManager::StartCam_L1);
+  s.Int("check", &GameManager::check);
+  s.Component<Text>("totalcoins", &GameManager::totalcoins, "Text");
+  s.Action("Pause", &GameManager::Pause);
+  s.Action("Resume", &GameManager::Resume);
+  s.Action("NextScene", &GameManager::NextScene);
+  s.Action("Home", &GameManager::Home);
+  s.Action("coinsdouble", &GameManager::coinsdouble);
+  s.Action("ChangeCamera", &GameManager::ChangeCamera);
+}
+
+bool GameManager::CheckpointRange(int levelNo, int& first, int& last) {
+  if (levelNo < 0 || levelNo >= kLevelCount) return false;
+  first = kFirstCheckpoint[levelNo];
+  last = kLastCheckpoint[levelNo];
+  return true;
+}
+
+void GameManager::Start() {
+  ApplyMemoryTier();
+  ApplySwitch(keys::kMusic, musicc);
+  ApplySwitch(keys::kSound, soundd);
+  PlaceSelectedCar();
+  game().listener().SetVolume(1);
+  if (GameObject* level = Entry(Levels, CareerLevel(game()), "Levels")) level->SetActive(true);
+  std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kLevelStartCredit);
+  if (Text* label = totalcoins.get()) label->SetText(std::to_string(balance));
+  StartIntro();
+  game().ads().HideBottomLeftBanner();
+}
+
+void GameManager::ApplyMemoryTier() {
+  int memory = game().device().MemoryMB();
+  Camera* camera = nullptr;
+  if (GameObject* vehicleCamera = VHXCamera.get(); vehicleCamera && vehicleCamera->childCount() > 0)
+    if (GameObject* rig = vehicleCamera->children()[0]; rig->childCount() > 0)
+      camera = rig->children()[0]->GetComponent<Camera>();
+  auto setFarClip = [&](double metres) {
+    if (camera)
+      camera->SetFarClipPlane(metres);
+    else
+      game().Warn("GameManager: VHXCamera has no rendering camera at child 0/0");
+  };
+  // 5000 and 2050 exactly belong to no tier: the scene's own settings stay.
+  if (memory > 5000) {
+    setFarClip(kHighTierFarClip);
+    SetActive(Directional_Light, true, "Directional_Light");
+  } else if (memory > 2050 && memory <= 4999) {
+    setFarClip(kMiddleTierFarClip);
+    SetActive(Directional_Light, false, "Directional_Light");
+    game().render().SetAmbientColor(kTierAmbient);
+  } else if (memory < 2050) {
+    SetActive(Directional_Light, false, "Directional_Light");
+    setFarClip(kLowTierFarClip);
+    // The intro turns the vehicle camera on again.
+    SetActive(VHXCamera, false, "VHXCamera");
+    game().render().SetAmbientColor(kTierAmbient);
+    game().ads().ShowTopLeftBanner();
+    game().ads().ShowTopRightBanner();
+  }
+}
+
+void GameManager::ApplySwitch(const char* key, ObjectRef& object) {
+  // Only 1 and 0 switch; any other stored value leaves the object as the scene built it.
+  std::int32_t value = game().prefs().GetInt(key);
+  if (value == 1) SetActive(object, true, key);
+  if (value == 0) SetActive(object, false, key);
+}
+
+void GameManager::PlaceSelectedCar() {
+  GameObject* camera = VHXCamera.get();
+  if (camera) game().vehicles().SetPlayerCamera(camera->ref());
+  GameObject* car = Entry(Vhxplayer, SelectedVehicle(game()), "Vhxplayer");
+  if (!car) return;
+  car->SetActive(true);
+  if (GameObject* start = Entry(playerpos, CareerLevel(game()), "playerpos")) {
+    car->position = start->position;
+    car->rotation = start->rotation;
+  }
+  // The vehicle package drives, and the camera follows, the registered player vehicle.
+  game().vehicles().SetPlayerVehicle(car->ref());
+  if (auto* chase = camera ? camera->GetComponent<VehicleCamera>() : nullptr)
+    chase->target = car->ref();
+}
+
+void GameManager::StartIntro() {
+  int first = 0, last = 0;
+  if (!CheckpointRange(CareerLevel(game()), first, last)) return;
+  check = first;
+  switch (CareerLevel(game())) {
+    case 0:
+      Start_L1();
+      break;
+    case 1:
+      Start_L2();
+      break;
+    case 2:
+      Start_L3();
+      break;
+    case 3:
+      Start_L4();
+      break;
+    case 4:
+      Start_L5();
+      break;
+    case 5:
+      Start_L6();
+      break;
+    case 6:
+      Start_L7();
+      break;
+    case 7:
+      Start_L8();
+      break;
+  }
+}
+
+GameObject* GameManager::Entry(std::vector<ObjectRef>& list, std::int32_t index,
+                               const char* listName) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+    game().Warn("GameManager: " + std::string(listName) + " has no entry " + std::to_string(index) +
+                " (it holds " + std::to_string(list.size()) + "); skipped");
+    return nullptr;
+  }
+  GameObject* object = list[static_cast<std::size_t>(index)].get();
+  if (!object)
+    game().Warn("GameManager: " + std::string(listName) + "[" + std::to_string(index) +
+                "] is gone; skipped");
+  return object;
+}
+
+GameObject* GameManager::SelectedCar() const {
+  std::int32_t index = SelectedVehicle(game());
+  if (index < 0 || static_cast<std::size_t>(index) >= Vhxplayer.size()) return nullptr;
+  return Vhxplayer[static_cast<std::size_t>(index)].get();
+}
+
+void GameManager::SetActive(ObjectRef& object, bool active, const char* fieldName) {
+  if (GameObject* o = object.get())
+    o->SetActive(active);
+  else
+    game().Warn("GameManager: " + std::string(fieldName) + " is missing; skipped");
+}
+
+void GameManager::SetDrag(double drag) {
+  GameObject* car = SelectedCar();
+  Rigidbody* body = car ? car->GetComponent<Rigidbody>() : nullptr;
+  if (body)
+    body->SetDrag(drag);
+  else
+    game().Warn("GameManager: no selected car body to set the drag of; skipped");
+}
+
+Task GameManager::Start_L1() {
+  return ShortIntro(StartCam_L1, 5.5);
+}
+Task GameManager::Start_L2() {
+  return ShortIntro(StartCam_L2, 3.5);
+}
+Task GameManager::Start_L3() {
+  return ShortIntro(StartCam_L3, 2.5);
+}
+Task GameManager::Start_L4() {
+  return ShortIntro(StartCam_L4, 2.5);
+}
+Task GameManager::Start_L5() {
+  return BlackScreenIntro(StartCam_L5);
+}
+Task GameManager::Start_L6() {
+  return BlackScreenIntro(StartCam_L6);
+}
+Task GameManager::Start_L7() {
+  return BlackScreenIntro(StartCam_L7);
+}
+Task GameManager::Start_L8() {
+  return BlackScreenIntro(StartCam_L8);
+}
+
+Task GameManager::ShortIntro(ObjectRef& camera, double hold) {
+  SetActive(camera, true, "StartCam");
+  co_await Wait(kIntroMirrorDelay);
+  SetActive(MirrorCamL, false, "MirrorCamL");
+  SetActive(MirrorCameraR, false, "MirrorCameraR");
+  co_await Wait(hold);
+  SetActive(camera, false, "StartCam");
+  SetActive(VHXCamera, true, "VHXCamera");
+  SetActive(VHXCanvas, true, "VHXCanvas");
+}
+
+Task GameManager::BlackScreenIntro(ObjectRef& camera) {
+  SetActive(camera, true, "StartCam");
+  co_await Wait(kIntroMirrorDelay);
+  SetActive(MirrorCamL, false, "MirrorCamL");
+  SetActive(MirrorCameraR, false, "MirrorCameraR");
+  co_await Wait(kBlackScreenDelay);
+  SetActive(BlackScreenPanel, true, "BlackScreenPanel");
+  co_await Wait(kBlackScreenCameraSwitch);
+  SetActive(camera, false, "StartCam");
+  SetActive(VHXCamera, true, "VHXCamera");
+  co_await Wait(kBlackScreenHold);
+  SetActive(BlackScreenPanel, false, "BlackScreenPanel");
+  SetActive(VHXCanvas, true, "VHXCanvas");
+}
+
+void GameManager::Pause() {
+  game().listener().SetVolume(0);
+  SetActive(LoadingPanel, true, "LoadingPanel");
+  SetActive(Vhxcanvas, false, "Vhxcanvas");
+  // The time scale stays: the car coasts to a halt while the advert break runs.
+  SetDrag(kPauseDrag);
+  pausee();
+}
+
+Task GameManager::pausee() {
+  return AdvertBreak(*this, {LoadingPanel, true, false, [this] {
+                               SetActive(LoadingPanel, false, "LoadingPanel");
+                               SetActive(PasuedPanel, true, "PasuedPanel");
+                             }});
+}
+
+void GameManager::Resume() {
+  game().ads().HideBottomLeftBanner();
+  game().listener().SetVolume(1);
+  SetActive(Vhxcanvas, true, "Vhxcanvas");
+  SetActive(PasuedPanel, false, "PasuedPanel");
+  SetDrag(kReleaseDrag);
+}
+
+void GameManager::NextScene() {
+  std::int32_t& levelNo = CareerLevel(game());
+  ++levelNo;
+  if (levelNo <= kLevelCount - 1)
+    NextLevel();
+  else
+    MainMenu();
+}
+
+Task GameManager::NextLevel() {
+  // The panel switch comes with the banner, before the break's first wait.
+  SetActive(LevelCompletePanel, false, "LevelCompletePanel");
+  return AdvertBreak(*this,
+                     {LoadingPanel, true, true, [this] { game().LoadScene(scenes::kCareer); }});
+}
+
+Task GameManager::MainMenu() {
+  SetActive(LevelCompletePanel, false, "LevelCompletePanel");
+  SetActive(LoadingPanel, true, "LoadingPanel");
+  co_await Wait(kMenuDelay);
+  game().LoadScene(scenes::kMainMenu);
+}
+
+void GameManager::Home() {
+  SetActive(LoadingPanel, true, "LoadingPanel");
+  Homee();
+}
+
+Task GameManager::Homee() {
+  co_await Wait(kMenuDelay);
+  game().LoadScene(scenes::kMainMenu);
+}
+
+void GameManager::coinsdouble() {
+  if (!HasNetwork(game().device())) return;
+  game().ads().ShowRewardedVideo();
+  // The label is not refreshed: the new balance shows on the next screen.
+  game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
+}
+
+void GameManager::ChangeCamera() {
+  GameObject* active = game().vehicles().playerCamera();
+  if (auto* next = active ? active->GetComponent<VehicleCamera>() : nullptr)
+    next->SetMode((next->mode() + 1) % kCameraModeCount);
+  else
+    game().Warn("GameManager: no player camera registered to switch");
+  GameObject* camera = VHXCamera.get();
+  auto* chase = camera ? camera->GetComponent<VehicleCamera>() : nullptr;
+  if (!chase) {
+    game().Warn("GameManager: VHXCamera carries no vehicle camera; mirrors left as they are");
+    return;
+  }
+  if (chase->mode() == kFirstPerson) {
+    SetActive(MirrorCamL, true, "MirrorCamL");
+    SetActive(MirrorCameraR, true, "MirrorCameraR");
+  } else if (chase->mode() == kThirdPerson) {
+    SetActive(MirrorCamL, false, "MirrorCamL");
+    SetActive(MirrorCameraR, false, "MirrorCameraR");
+  }
+}
+
+}  // namespace tarmac

@@ -1,0 +1,94 @@
+#pragma once
+// The career scene's manager: prepares the scene for the chosen level and vehicle, runs the
+// level's intro, holds the checkpoint index that the rule checker advances, and offers the driving
+// screen's and the result panels' buttons (pause, resume, next level, home, double coins, camera).
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Schema.hpp"
+#include "platform/Sequence.hpp"
+
+namespace tarmac {
+
+class Text;
+
+class GameManager : public Component {
+ public:
+  static void Describe(Schema<GameManager>& s);
+  void Start() override;
+
+  // Button actions.
+  void Pause();
+  void Resume();
+  void NextScene();
+  void Home();
+  void coinsdouble();
+  void ChangeCamera();
+
+  // The car the scene start activated, or nullptr when `_index` named no car.
+  GameObject* SelectedCar() const;
+  // The first and last checkpoint index of the level levelNo, false when it is not a level.
+  static bool CheckpointRange(int levelNo, int& first, int& last);
+
+  // Scene data, one entry per level (start points, content roots) or per garage vehicle (cars).
+  std::vector<ObjectRef> playerpos;
+  std::vector<ObjectRef> Vhxplayer;
+  std::vector<ObjectRef> Levels;
+  ObjectRef BlackScreenPanel;
+  ObjectRef Directional_Light;
+  // The driving controls, shown when the intro ends.
+  ObjectRef VHXCanvas;
+  // The canvas hidden while paused.
+  ObjectRef Vhxcanvas;
+  ObjectRef PasuedPanel;
+  // The vehicle camera; its child 0's child 0 carries the rendering camera.
+  ObjectRef VHXCamera;
+  ObjectRef LoadingPanel;
+  ObjectRef LevelCompletePanel;
+  ObjectRef MirrorCamL;
+  ObjectRef MirrorCameraR;
+  ObjectRef musicc;
+  ObjectRef soundd;
+  ObjectRef StartCam_L8, StartCam_L7, StartCam_L6, StartCam_L5;
+  ObjectRef StartCam_L4, StartCam_L3, StartCam_L2, StartCam_L1;
+  // Index of the current marker in the rule checker's checkpoint chain.
+  std::int32_t check = 0;
+  ComponentRef<Text> totalcoins;
+
+  // Coins credited at every start of a career level, and by the double-coins video.
+  static constexpr int kLevelStartCredit = 500;
+  static constexpr int kRewardedCredit = 100;
+  // Drag that lets a paused car coast to a halt, and the drag that releases it.
+  static constexpr double kPauseDrag = 5.0;
+  static constexpr double kReleaseDrag = 0.01;
+  static constexpr int kLevelCount = 8;
+
+ private:
+  void ApplyMemoryTier();
+  void ApplySwitch(const char* key, ObjectRef& object);
+  void PlaceSelectedCar();
+  void StartIntro();
+  // The object in list at index, or nullptr with a warning naming what was skipped.
+  GameObject* Entry(std::vector<ObjectRef>& list, std::int32_t index, const char* listName);
+  void SetActive(ObjectRef& object, bool active, const char* fieldName);
+  void SetDrag(double drag);
+
+  Task Start_L1();
+  Task Start_L2();
+  Task Start_L3();
+  Task Start_L4();
+  Task Start_L5();
+  Task Start_L6();
+  Task Start_L7();
+  Task Start_L8();
+  // The intros of levels 1-4 differ only in their camera and hold; those of levels 5-8 likewise.
+  Task ShortIntro(ObjectRef& camera, double hold);
+  Task BlackScreenIntro(ObjectRef& camera);
+  Task pausee();
+  Task NextLevel();
+  Task MainMenu();
+  Task Homee();
+};
+
+}  // namespace tarmac

@@ -1,0 +1,562 @@
+#!/usr/bin/env python3
+"""Writes scenes/GamePlay.json, the career scene with the content of all eight levels.
+
+Every level is a straight road along +z from its start point (level n at x = (n - 1) * 500), with
+its trigger volumes placed in driving order; the route's waypoints run from the start past the
+finish to the end spot, so a car cruising along it meets the volumes in order. Volumes that a
+clean run must not touch (wrong turns, side streets) stand beside the road at x + 30 or x - 30.
+
+What a clean run meets, in driving order (volume names under Levels/LevelN, tags in brackets):
+  1: Okay [Okay, brakes until OK], Checkpoint0, HintDh [Dh], Ind1 [Ind], Heart [heart],
+     Checkpoint1, Ind2 [Ind], Heart1 [heart1], Checkpoint2, Ind3 [Ind], Checkpoint3, Checkpoint4,
+     Finish [finish]; the left indicator is switched on before each Ind.
+  2: TLight, Checkpoint5, HintDh2, LightOn, StopLine1 [Green] 60 m on (green 5 s after LightOn),
+     Checkpoint6, LightOn2, StopLine2 [Green], RYGPng, Checkpoint7, Checkpoint8, Finish [finishL2].
+  3: ArrowShow, Checkpoint9, SpeedL [brakes], SpeedLA, HintDh3, Checkpoint10, SpeedCamera
+     [SpeedVoi, at most 50 km/h], Checkpoint11..13, Finish [finishL3]; beside it WrongTurn [Levfail].
+  4: ArrowShow4, Checkpoint14, Peopleon, Walking [brakes; wait about 10 s for the crossing at
+     z 80], GdJb, Checkpoint15, HintDh4, Checkpoint16, Checkpoint17, Finish [finishL4]; beside the
+     road a Cone [GM].
+  5: ArrowShow5, Checkpoint18, HintDh5, NoStandstillZone [S, 20 m], Well, Checkpoint19..21,
+     Finish [finishL5].
+  6: Checkpoint22, HintDh6, Take [brakes], Checkpoint23, the turn, UTGood, Checkpoint24,
+     Checkpoint25, FinishingTag/Finish [finishL6, shown by UTGood].
+  7: Checkpoint26, HintDh7, BoP, StopZone1 [StCh; stop 2.1 s], ExcellentBox [BCheck],
+     InstructionNotFollow [InOtF] / GoodJobBox7 [Gdjobv], ClearBoxes1 [BoxD], Checkpoint27, the same
+     with StopZone2 [StCh2] and the boxes ending in 1, ClearBoxes2 [BoxD1], Checkpoint28, Checkpoint29,
+     Finish [finishL7].
+  8: Checkpoint30, HintDh8, Checkpoint31..33, FinishV, Finish [finishL8]; beside the road
+     WrongWay1 and WrongWay2 [Wrong].
+
+Run from the repository root:  python3 scenes/tools/make_gameplay.py
+"""
+import json
+import os
+
+LEVEL_SPACING = 500.0
+OFF_ROAD = 30.0
+# Half sizes of a trigger volume across the road, and of the longer zones.
+GATE = [4.0, 2.0, 1.5]
+CAR_COUNT = 5
+# First and last checkpoint index of each level's range in the chain.
+CHECKPOINT_RANGES = [(0, 4), (5, 8), (9, 13), (14, 17), (18, 21), (22, 25), (26, 29), (30, 33)]
+
+
+def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [float(v) for v in pos]
+    if rot is not None:
+        o["rotation"] = [float(v) for v in rot]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def volume(name, tag, pos, half=None, active=True):
+    return obj(name, tag=tag, active=active, pos=pos,
+               components=[comp("BoxVolume", trigger=True, halfSize=half or GATE)])
+
+
+def panel(name, active=False, children=None, components=None):
+    return obj(name, active=active, children=children, components=components)
+
+
+def sound(name, clip=None, loop=False, play_on_awake=False, active=True):
+    fields = {"clip": clip or name}
+    if loop:
+        fields["loop"] = True
+    if play_on_awake:
+        fields["playOnAwake"] = True
+    return obj(name, active=active, components=[comp("AudioSource", **fields)])
+
+
+def camera(name, active=False, pos=None):
+    return obj(name, active=active, pos=pos, components=[comp("Camera", farClipPlane=1000.0)])
+
+
+def button(name, bindings, active=True):
+    return obj(name, active=active, components=[comp("Button", onClick=bindings)])
+
+
+def on_players(action):
+    """A driving button reaches the Player of every car; only the active car's acts on it."""
+    return [{"target": "Vhxplayer/Car%d" % i, "component": "Player", "action": action}
+            for i in range(CAR_COUNT)]
+
+
+def on_manager(action):
+    return [{"target": "GameManager", "component": "GameManager", "action": action}]
+
+
+def retry():
+    return [{"target": "GameManager", "component": "Game_Play", "action": "SceneChange"}]
+
+
+class Level:
+    """Collects one level's content; positions are given along the road (z) and across it (dx)."""
+
+    def __init__(self, number):
+        self.number = number
+        self.x = (number - 1) * LEVEL_SPACING
+        self.root = "Levels/Level%d" % number
+        self.children = []
+        self.waypoints = []
+        # The intro camera looks at the start from behind and to the side.
+        self.add(camera("StartCam_L%d" % number, pos=self.at(-15, 5)))
+
+    def at(self, z, dx=0.0):
+        return [self.x + dx, 0.0, float(z)]
+
+    def add(self, o):
+        self.children.append(o)
+        return "%s/%s" % (self.root, o["name"])
+
+    def gate(self, name, tag, z, dx=0.0, half=None, active=True):
+        return self.add(volume(name, tag, self.at(z, dx), half, active))
+
+    def route(self, points):
+        self.waypoints = points
+
+    def build(self):
+        route = obj("Route", components=[comp("Route")], children=[
+            obj("W%d" % i, pos=p) for i, p in enumerate(self.waypoints)])
+        return obj("Level%d" % self.number, active=False,
+                   children=[obj("Start", pos=self.at(0))] + [route] + self.children)
+
+
+def checkpoints(level, zs, dx=0.0):
+    first, last = CHECKPOINT_RANGES[level.number - 1]
+    assert len(zs) == last - first + 1, "level %d needs %d markers" % (level.number, last - first + 1)
+    paths = []
+    for i, z in enumerate(zs):
+        index = first + i
+        # The level shows the first marker of its range; the checkpoint rule switches the rest.
+        paths.append(level.gate("Checkpoint%d" % index, "enemy", z, dx, active=(i == 0)))
+    return paths
+
+
+def finish_area(level, tag, z, crowds, target_tag="Target2", dx=0.0, target_rot=0.0, parent=None):
+    """The finish volume, the end spot the car glides to, the two crowds and the ending camera."""
+    quiet, clapping, ending_camera = crowds
+    finish = volume("Finish", tag, level.at(z, dx))
+    step = 12.0 if target_rot == 0.0 else -12.0
+    spot = obj("EndSpot", tag=target_tag, pos=level.at(z + step, dx), rot=[0, target_rot, 0])
+    if parent is None:
+        level.add(finish)
+    else:
+        parent.setdefault("children", []).append(finish)
+    level.add(spot)
+    level.add(obj(quiet, pos=level.at(z, dx + 12)))
+    level.add(obj(clapping, active=False, pos=level.at(z, dx + 12),
+                  components=[comp("Animator", bools=["clap"])]))
+    level.add(camera(ending_camera, pos=level.at(z + step + 8, dx + 10)))
+
+
+def hint(level, name, tag, hint_object, z):
+    level.gate(name, tag, z)
+    level.add(obj(hint_object, active=False, pos=level.at(z + 10, 6)))
+
+
+def level1():
+    lv = Level(1)
+    lv.gate("Okay", "Okay", 15)
+    cps = checkpoints(lv, [30, 80, 120, 160, 180])
+    hint(lv, "HintDh", "Dh", "Propobjapk", 45)
+    lv.gate("Ind1", "Ind", 60)
+    lv.gate("Heart", "heart", 66)
+    lv.gate("Ind2", "Ind", 100)
+    lv.gate("Heart1", "heart1", 106)
+    lv.gate("Ind3", "Ind", 140)
+    finish_area(lv, "finish", 200, ["WithoutClaping", "ClapingPublic", "EndCamera2"], "Target")
+    lv.add(panel("OkayPanel", children=[button("OkBtn", on_players("OkayBtn"))]))
+    lv.add(panel("BonusPointPanel"))
+    lv.route([lv.at(0), lv.at(230)])
+    return lv, cps
+
+
+def traffic_light(suffix, lamp_z, lv):
+    return obj("TrafficLight" + ("2" if suffix else "1"), pos=lv.at(lamp_z, 6), children=[
+        obj("Red" + suffix, active=False), obj("Yellow" + suffix, active=False),
+        obj("Green" + suffix, active=False)])
+
+
+def countdown(suffix, names):
+    four, three, two, one = names
+    return panel("AllNumbers" + suffix, active=True, children=[
+        obj("YNumber1" + suffix), obj(four, active=False), obj(three, active=False),
+        obj(two, active=False), obj(one, active=False), obj("GoText" + suffix, active=False),
+        obj("WarningSP" + suffix, active=False)])
+
+
+def level2():
+    lv = Level(2)
+    lv.add(camera("VHXCamera2", active=True, pos=lv.at(-6)))
+    lv.add(panel("VHXCanvas2", active=True))
+    lv.gate("TLight", "TLight", 15)
+    cps = checkpoints(lv, [30, 140, 250, 270])
+    hint(lv, "HintDh2", "Dh2", "Propobjapk1", 45)
+    lv.gate("LightOn", "LightOn", 60)
+    lv.add(traffic_light("", 120, lv))
+    lv.gate("StopLine1", "Green", 120)
+    lv.gate("LightOn2", "LightOn2", 160)
+    lv.add(traffic_light("1", 220, lv))
+    lv.gate("StopLine2", "Green", 220)
+    lv.gate("RYGPng", "RYGPng", 235)
+    finish_area(lv, "finishL2", 290, ["WithoutClaping1", "ClapingPublic1", "EndCamera"])
+    # The light display shows both lights of the street; the second one's images sit in their own
+    # panel inside the first, so "LightOn2" showing the display again shows the running light.
+    lv.add(panel("TLightPanel"))
+    lv.add(panel("TrafficLightPngPanel", active=True, children=[
+        obj("RedPng", active=False), obj("YellowPng", active=False),
+        obj("GreenPng", active=False),
+        panel("TrafficLightPngPanel1", active=True, children=[
+            obj("RedPng1", active=False), obj("YellowPng1", active=False),
+            obj("GreenPng1", active=False)])]))
+    lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"]))
+    lv.add(countdown("1", ["Number44", "Number33", "Number22", "Number11"]))
+    lv.add(panel("ExcellentPanel"))
+    lv.add(panel("TLNotFollowPanel"))
+    lv.route([lv.at(0), lv.at(320)])
+    return lv, cps
+
+
+def level3():
+    lv = Level(3)
+    lv.gate("ArrowShow", "ArrowShow", 15)
+    cps = checkpoints(lv, [30, 90, 140, 160, 180])
+    lv.gate("SpeedL", "SpeedL", 45)
+    lv.gate("SpeedLA", "SpeedLA", 60)
+    hint(lv, "HintDh3", "Dh3", "Propobjapk3", 75)
+    lv.gate("SpeedCamera", "SpeedVoi", 120)
+    # A wrong turn off the road fails the level at once.
+    lv.gate("WrongTurn", "Levfail", 100, OFF_ROAD)
+    lv.add(obj("L3Pos", pos=lv.at(120, -OFF_ROAD)))
+    finish_area(lv, "finishL3", 200, ["WithoutClaping3", "ClapingPublic3", "endingCam3"])
+    lv.add(obj("ArrowSign2", active=False, pos=lv.at(20, 6)))
+    lv.add(obj("LeftSign1", pos=lv.at(25, 6)))
+    lv.add(panel("SpeedLImit50Panel"))
+    lv.add(panel("speedLimitExceeded"))
+    lv.route([lv.at(0), lv.at(230)])
+    return lv, cps
+
+
+def level4():
+    lv = Level(4)
+    lv.gate("ArrowShow4", "ArrowShow4", 15)
+    cps = checkpoints(lv, [30, 115, 145, 160])
+    lv.gate("Peopleon", "Peopleon", 45)
+    lv.gate("Walking", "Walking", 60)
+    # Two pedestrians cross the road at z 80 from left to right and wait on the far side.
+    crossing = obj("CrossingPath", children=[obj("P0", pos=lv.at(80, -8)),
+                                             obj("P1", pos=lv.at(80, 9))])
+    lv.add(crossing)
+
+    def pedestrian(name, dx):
+        return obj(name, tag="falld", pos=lv.at(80, dx), components=[
+            comp("Rigidbody", kinematic=True, halfSize=[0.4, 0.9, 0.4]),
+            comp("PathFollower", route=lv.root + "/CrossingPath", speed=1.4, loop=False),
+            comp("Animator", bools=["Fall"])])
+    lv.add(obj("PeopleW", active=False, children=[pedestrian("Pedestrian1", -8),
+                                                   pedestrian("Pedestrian2", -13)]))
+    lv.gate("GdJb", "GdJb", 100)
+    hint(lv, "HintDh4", "Dh4", "Propobjapk4", 130)
+    # A cone beside the road: hit, it is cleared away 4 s later.
+    lv.add(obj("Cone", tag="GM", pos=lv.at(50, OFF_ROAD),
+               components=[comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.4, 0.3])]))
+    finish_area(lv, "finishL4", 180, ["WithoutClaping4", "ClapingPublic4", "endingCam4"])
+    lv.add(obj("ArrowSigns", active=False, pos=lv.at(20, 6)))
+    lv.add(panel("walkingPeoplePanel"))
+    lv.route([lv.at(0), lv.at(210)])
+    return lv, cps
+
+
+def level5():
+    lv = Level(5)
+    lv.gate("ArrowShow5", "ArrowShow5", 15)
+    cps = checkpoints(lv, [30, 115, 130, 145])
+    hint(lv, "HintDh5", "Dh5", "Propobjapk5", 45)
+    # The no-standstill zone: 20 m of road on which the car must keep moving.
+    lv.gate("NoStandstillZone", "S", 70, half=[4.0, 2.0, 10.0])
+    lv.gate("Well", "Well", 100)
+    lv.add(obj("posL_5", pos=lv.at(70, -OFF_ROAD)))
+    finish_area(lv, "finishL5", 165, ["WithoutClaping5", "ClapingPublic5", "endingCam5"])
+    lv.add(obj("ArrowSigns5", active=False, pos=lv.at(20, 6)))
+    lv.route([lv.at(0), lv.at(195)])
+    return lv, cps
+
+
+def level6():
+    lv = Level(6)
+    back = 12.0  # the return lane, across the turning circle
+    cps_out = [lv.gate("Checkpoint22", "enemy", 15)]
+    hint(lv, "HintDh6", "Dh6", "Propobjapk6", 30)
+    lv.gate("Take", "Take", 50)
+    cps_out.append(lv.gate("Checkpoint23", "enemy", 70, active=False))
+    lv.gate("UTGood", "UTGood", 80, back)
+    cps_back = [lv.gate("Checkpoint24", "enemy", 60, back, active=False),
+                lv.gate("Checkpoint25", "enemy", 40, back, active=False)]
+    # The finish only exists once the U-turn has been praised.
+    finishing = obj("FinishingTag", active=False)
+    finish_area(lv, "finishL6", 20, ["WithoutClaping6", "ClapingPublic6", "endingCam6"], "Target2",
+                back, 180.0, parent=finishing)
+    lv.add(finishing)
+    lv.add(obj("PropobjP", active=False, pos=lv.at(20, back + 6)))
+    lv.add(panel("UTurnPanel"))
+    lv.route([lv.at(0), lv.at(100), lv.at(108, back / 2), lv.at(100, back), lv.at(-10, back)])
+    return lv, cps_out + cps_back
+
+
+def stop_line(lv, suffix, zone_z, zone_tag, box_names, boxd_tag):
+    excellent, good, not_followed = box_names
+    lv.gate("StopZone" + suffix, zone_tag, zone_z, half=[4.0, 2.0, 8.0])
+    # Passing the line without stopping runs into the check just behind the zone.
+    lv.gate(excellent, "BCheck", zone_z + 20)
+    lv.gate(not_followed, "InOtF", zone_z + 30)
+    lv.gate(good, "Gdjobv", zone_z + 30, active=False)
+    lv.gate("ClearBoxes" + suffix, boxd_tag, zone_z + 45)
+
+
+def level7():
+    lv = Level(7)
+    cps = checkpoints(lv, [15, 130, 220, 235])
+    hint(lv, "HintDh7", "Dh7", "Propobjapk7", 30)
+    lv.gate("BoP", "BoP", 45)
+    stop_line(lv, "1", 70, "StCh", ["ExcellentBox", "GoodJobBox7", "InstructionNotFollow"], "BoxD")
+    stop_line(lv, "2", 160, "StCh2", ["ExcellentBox1", "GoodJobBox71", "InstructionNotFollow1"],
+              "BoxD1")
+    finish_area(lv, "finishL7", 255, ["WithoutClaping7", "ClapingPublic7", "endingCam7"])
+    lv.add(obj("ArrowSign7", active=False, pos=lv.at(50, 6)))
+    lv.add(panel("PleaseStopPanelLev7"))
+    lv.add(panel("GoPanelLev7"))
+    lv.route([lv.at(0), lv.at(285)])
+    return lv, cps
+
+
+def level8():
+    lv = Level(8)
+    cps = checkpoints(lv, [15, 50, 90, 130])
+    hint(lv, "HintDh8", "Dh8", "Propobjapk8", 30)
+    # Two one-way side streets, entered the wrong way.
+    lv.gate("WrongWay1", "Wrong", 70, OFF_ROAD)
+    lv.gate("WrongWay2", "Wrong", 110, -OFF_ROAD)
+    lv.gate("FinishV", "FinishV", 150)
+    finish_area(lv, "finishL8", 170, ["WithoutClaping8", "ClapingPublic8", "endingCam8"])
+    lv.add(panel("VoilationPanelLev8", children=[
+        obj("Red_X_Pngs", components=[comp("Animator", enabled=False, bools=["cross"])])]))
+    lv.route([lv.at(0), lv.at(200)])
+    return lv, cps
+
+
+def find(levels, name):
+    """The path of the object called name inside the level contents."""
+    def walk(o, path):
+        here = path + "/" + o["name"]
+        if o["name"] == name:
+            return here
+        for c in o.get("children", []):
+            found = walk(c, here)
+            if found:
+                return found
+        return None
+    for lv in levels:
+        found = walk(lv.build(), "Levels")
+        if found:
+            return found
+    raise KeyError(name)
+
+
+def level_sounds():
+    names = [
+        "LevelFailAudio",
+        "BonusAudio", "BonusAudioL2", "BonusAudio3", "BonusAudio4", "BonusAudio5", "BonusAudio6",
+        "BonusAudio7", "BonusAudio8",
+        "winAudio", "winAudio2", "winAudio3", "winAudio4", "winAudio5", "winAudio6", "winAudio7",
+        "winAudio8",
+        "winClappingAudio", "winClappingAudio2", "winClappingAudio3", "winClappingAudio4",
+        "winClappingAudio5", "winClappingAudio6", "winClappingAudio7", "winClappingAudio8",
+        "UseLeftIndAudio", "GoodJobAudio", "InsNotFollowAudio", "ReplayAudio",
+        "WarningSound", "Go", "WarningSound1", "Go1", "Excellent", "TrafficLightNotFAudio",
+        "SpeedLimit50", "speedLimitExceededAudio",
+        "PedestrianCAudio", "GoodJobAudio4", "MandieSound",
+        "GoodJobAudio5",
+        "TakeAU_Turn", "GoodJobAudio6",
+        "PleaseStopAudio", "GoAudio7", "InsNotFollowAudioLev7", "GoodJobAudio7",
+        "WarningAudioLev8", "GoodJobAudio8",
+    ]
+    return names
+
+
+def player_fields(car_path, levels, cps):
+    fields = {"Game": "GameManager", "Checkpoints": cps,
+              "Effects": car_path + "/Effects"}
+    shared = {
+        "loooading": "Canvas/LoadingPanel",
+        "LevelFailPanel1": "Canvas/LevelFailPanel1",
+        "YouWinPanel": "Canvas/LevelCompletePanel/YouWinPanel",
+        "YouWinPanel2": "Canvas/LevelCompletePanel/YouWinPanel2",
+        "VHXCanvas": "Canvas/Vhxcanvas/VHXCanvas",
+        "VHXCamera": "VHXCamera",
+        "BGMusic": "Music/BGMusic",
+        "UIMusic": "Music/UIMusic",
+        "KMHLabelNumber": "Canvas/Vhxcanvas/KMHLabelNumber",
+        "IndicatorData": "Canvas/Vhxcanvas/VHXCanvas/IndicatorData",
+        "Heart": "Canvas/Vhxcanvas/Heart",
+        "Heart1": "Canvas/Vhxcanvas/Heart/Heart1",
+        "Heart2": "Canvas/Vhxcanvas/Heart/Heart2",
+        "WarningPanel": "Canvas/WarningPanel",
+        "GoodJobPanelL5": "Canvas/GoodJobPanelL5",
+        "GoodJobPanelL6": "Canvas/GoodJobPanelL6",
+    }
+    fields.update(shared)
+    for name in ["Left_Ind_Btn_On", "Left_Ind_Btn_Off", "Right_Ind_Btn_On", "Right_Ind_Btn_Off",
+                 "Back_L_Png", "Back_R_Png", "Indicator_Sound"]:
+        fields[name] = "Canvas/Vhxcanvas/VHXCanvas/IndicatorData/" + name
+    for name in level_sounds():
+        fields[name] = "Sounds/" + name
+    in_levels = [
+        "Propobjapk", "Propobjapk1", "Propobjapk3", "Propobjapk4", "Propobjapk5", "Propobjapk6",
+        "Propobjapk7", "Propobjapk8",
+        "WithoutClaping", "WithoutClaping1", "WithoutClaping3", "WithoutClaping4",
+        "WithoutClaping5", "WithoutClaping6", "WithoutClaping7", "WithoutClaping8",
+        "ClapingPublic", "ClapingPublic1", "ClapingPublic3", "ClapingPublic4", "ClapingPublic5",
+        "ClapingPublic6", "ClapingPublic7", "ClapingPublic8",
+        "EndCamera2", "EndCamera", "endingCam3", "endingCam4", "endingCam5", "endingCam6",
+        "endingCam7", "endingCam8", "VHXCamera2", "VHXCanvas2",
+        "OkayPanel", "BonusPointPanel",
+        "TLightPanel", "Red", "Yellow", "Green", "TrafficLightPngPanel", "RedPng", "YellowPng",
+        "GreenPng", "AllNumbers", "YNumber1", "Number4", "Number3", "Number2", "Number1",
+        "GoText", "WarningSP", "Red1", "Yellow1", "Green1", "TrafficLightPngPanel1", "RedPng1",
+        "YellowPng1", "GreenPng1", "AllNumbers1", "YNumber11", "Number44", "Number33",
+        "Number22", "Number11", "GoText1", "WarningSP1", "ExcellentPanel", "TLNotFollowPanel",
+        "SpeedLImit50Panel", "speedLimitExceeded", "ArrowSign2", "LeftSign1", "L3Pos",
+        "PeopleW", "walkingPeoplePanel", "ArrowSigns",
+        "ArrowSigns5", "posL_5",
+        "UTurnPanel", "FinishingTag", "PropobjP",
+        "PleaseStopPanelLev7", "GoPanelLev7", "ExcellentBox", "GoodJobBox7",
+        "InstructionNotFollow", "ExcellentBox1", "GoodJobBox71", "InstructionNotFollow1",
+        "ArrowSign7",
+        "VoilationPanelLev8", "Red_X_Pngs",
+    ]
+    for name in in_levels:
+        fields[name] = find(levels, name)
+    return fields
+
+
+def car(index, levels, cps):
+    path = "Vhxplayer/Car%d" % index
+    return obj("Car%d" % index, active=False, components=[
+        comp("Rigidbody", drag=0.01),
+        comp("VehicleController", topSpeed=160.0 + 10 * index),
+        comp("Player", **player_fields(path, levels, cps))],
+        children=[obj("Effects", components=[comp("ParticleEffect", maxParticles=200)])])
+
+
+def canvas():
+    indicator = panel("IndicatorData", active=True, children=[
+        button("Left_Ind_Btn_On", on_players("LeftIndicatorOn")),
+        button("Left_Ind_Btn_Off", on_players("LeftIndicatorOff"), active=False),
+        button("Right_Ind_Btn_On", on_players("RightIndicatorOn")),
+        button("Right_Ind_Btn_Off", on_players("LeftIndicatorOff"), active=False),
+        obj("Back_L_Png", active=False), obj("Back_R_Png", active=False),
+        obj("Indicator_Sound", active=False,
+            components=[comp("AudioSource", clip="indicator", loop=True, playOnAwake=True)])])
+    controls = panel("VHXCanvas", active=True, children=[
+        button("RaceBtn", on_players("Racepress")),
+        button("RaceUpBtn", on_players("raceup")),
+        button("PauseBtn", on_manager("Pause")),
+        button("CameraBtn", on_manager("ChangeCamera")),
+        indicator])
+    hud = panel("Vhxcanvas", active=True, children=[
+        controls,
+        obj("KMHLabelNumber", active=False, components=[comp("Text", text="0")]),
+        panel("Heart", active=True, children=[obj("Heart1"), obj("Heart2")])])
+
+    def result_buttons(with_next):
+        buttons = [button("HomeBtn", on_manager("Home")), button("RetryBtn", retry())]
+        if with_next:
+            buttons = [button("NextBtn", on_manager("NextScene")),
+                       button("DoubleCoinsBtn", on_manager("coinsdouble"))] + buttons
+        return buttons
+    return obj("Canvas", children=[
+        hud,
+        obj("CoinsLabel", components=[comp("Text", text="0")]),
+        panel("PasuedPanel", children=[button("ResumeBtn", on_manager("Resume")),
+                                       button("HomeBtn", on_manager("Home"))]),
+        # The win panels sit in one complete panel, which the next-level button hides.
+        panel("LevelCompletePanel", active=True, children=[
+            panel("YouWinPanel", children=result_buttons(True)),
+            panel("YouWinPanel2", children=result_buttons(True))]),
+        panel("LevelFailPanel1", children=result_buttons(False)),
+        panel("WarningPanel"),
+        panel("GoodJobPanelL5"),
+        panel("GoodJobPanelL6"),
+        panel("BlackScreenPanel"),
+        panel("LoadingPanel"),
+    ])
+
+
+def main():
+    built = [level1(), level2(), level3(), level4(), level5(), level6(), level7(), level8()]
+    levels = [lv for lv, _ in built]
+    cps = [p for _, paths in built for p in paths]
+    assert len(cps) == 34
+    manager = obj("GameManager", components=[
+        comp("GameManager",
+             playerpos=["Levels/Level%d/Start" % n for n in range(1, 9)],
+             Vhxplayer=["Vhxplayer/Car%d" % i for i in range(CAR_COUNT)],
+             Levels=["Levels/Level%d" % n for n in range(1, 9)],
+             BlackScreenPanel="Canvas/BlackScreenPanel",
+             Directional_Light="Directional_Light",
+             VHXCanvas="Canvas/Vhxcanvas/VHXCanvas",
+             Vhxcanvas="Canvas/Vhxcanvas",
+             PasuedPanel="Canvas/PasuedPanel",
+             VHXCamera="VHXCamera",
+             LoadingPanel="Canvas/LoadingPanel",
+             LevelCompletePanel="Canvas/LevelCompletePanel",
+             MirrorCamL="VHXCamera/MirrorCamL",
+             MirrorCameraR="VHXCamera/MirrorCameraR",
+             musicc="Music",
+             soundd="Sounds",
+             totalcoins="Canvas/CoinsLabel",
+             **{"StartCam_L%d" % n: find(levels, "StartCam_L%d" % n) for n in range(8, 0, -1)}),
+        comp("Game_Play", Loadingpanel="Canvas/LoadingPanel")])
+    scene = {"objects": [
+        manager,
+        obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
+        obj("VHXCamera", components=[comp("VehicleCamera", mode=0, distance=6.0,
+                                          rotationDamping=1.0)],
+            children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
+                      camera("MirrorCamL", active=True), camera("MirrorCameraR", active=True)]),
+        obj("Music", children=[sound("BGMusic", "driving", loop=True, play_on_awake=True),
+                               sound("UIMusic", "results", loop=True, play_on_awake=True,
+                                     active=False)]),
+        obj("Sounds", children=[sound(n) for n in level_sounds()]),
+        canvas(),
+        obj("Vhxplayer", children=[car(i, levels, cps) for i in range(CAR_COUNT)]),
+        obj("Levels", children=[lv.build() for lv in levels]),
+    ]}
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "GamePlay.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
