@@ -54,7 +54,27 @@ press MainMenio.LevelSelectionPanel/Level1
     // next level started.
     R"(within 6.1 expect scene GamePlay
 expect value MainMenio.levelNo 0
-wait 1
+frames 1
+within 6.1 expect shown GameManager.VHXCanvas
+drive to tag:Okay at 30
+press Player.OkayPanel/OkBtn
+press Player.Left_Ind_Btn_On
+drive to Levels/Level1/Ind1 at 30
+press Player.Left_Ind_Btn_On
+drive to Levels/Level1/Ind2 at 30
+press Player.Left_Ind_Btn_On
+drive to Levels/Level1/Ind3 at 30
+drive to tag:finish at 30
+within 7.6 expect shown Player.YouWinPanel
+expect pref Levels0 1
+)",
+    // The next level: an advert break, then the career scene again with level 2.
+    R"(mark
+press Player.YouWinPanel/NextBtn
+expect value MainMenio.levelNo 1
+within 6.1 expect count load GamePlay 1
+frames 1
+expect shown GameManager.StartCam_L2
 )",
 };
 
