@@ -13,7 +13,7 @@ class VehicleCamera : public Component {
     s.Float("rotationDamping", &VehicleCamera::damping_);
     s.Object("target", &VehicleCamera::target, Need::Optional);
   }
-  // 0 third person, 1 top-down, 2 in the cockpit, ...
+  // 0 third person, 1 first person, further modes as the package cycles them.
   int mode() const { return mode_; }
   void SetMode(int mode);
   // Metres behind the car in third person.
