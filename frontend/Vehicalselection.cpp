@@ -99,19 +99,30 @@ void Vehicalselection::ReturnShownVehicle() {
   if (shown && spot) shown->position = spot->position;
 }
 
+bool Vehicalselection::CanBrowse() {
+  // Without vehicles the wrap would leave -1 in _index, which every mode indexes its cars with.
+  if (Count() > 0) return true;
+  game().Warn("Vehicalselection.Vehicle is empty: nothing to browse");
+  return false;
+}
+
 void Vehicalselection::Left() {
   ReturnShownVehicle();
   Log("Left");
-  std::int32_t& index = _index(game());
-  index = index <= 0 ? Count() - 1 : index - 1;
+  if (CanBrowse()) {
+    std::int32_t& index = _index(game());
+    index = index <= 0 ? Count() - 1 : index - 1;
+  }
   SetVehicle();
 }
 
 void Vehicalselection::Right() {
   ReturnShownVehicle();
   Log("right");
-  std::int32_t& index = _index(game());
-  index = index < Count() - 1 ? index + 1 : 0;
+  if (CanBrowse()) {
+    std::int32_t& index = _index(game());
+    index = index < Count() - 1 ? index + 1 : 0;
+  }
   SetVehicle();
 }
 
@@ -121,6 +132,10 @@ void Vehicalselection::Buy() {
   if (!Owned(index)) {
     if (index < 0 || index >= static_cast<int>(VehiclePrice.size())) {
       g.Warn("Vehicalselection.VehiclePrice[" + std::to_string(index) + "] does not exist");
+    } else if (VehiclePrice[index] < 0) {
+      // A price below zero would pay the player for the vehicle (and cannot always be negated).
+      g.Warn("Vehicalselection.VehiclePrice[" + std::to_string(index) +
+             "] is negative: nothing is sold");
     } else if (g.prefs().GetInt(keys::kTotalCash) < VehiclePrice[index]) {
       SetActive(*this, cancelpanel, true, "cancelpanel");
     } else {

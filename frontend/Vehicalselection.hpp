@@ -54,6 +54,8 @@ class Vehicalselection : public Component {
  private:
   bool Owned(int index);
   int Count() const { return static_cast<int>(Vehicle.size()); }
+  // Whether there is a vehicle to move to; an empty list is skipped with a warning.
+  bool CanBrowse();
   // Puts the shown vehicle back on its stage spot before another one is shown.
   void ReturnShownVehicle();
   Task NoInternet();
