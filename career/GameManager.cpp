@@ -1,5 +1,6 @@
 #include "career/GameManager.hpp"
 
+#include <limits>
 #include <string>
 
 #include "platform/Camera.hpp"
@@ -292,7 +293,12 @@ void GameManager::Resume() {
 
 void GameManager::NextScene() {
   std::int32_t& levelNo = CareerLevel(game());
-  ++levelNo;
+  // Raising the largest number would overflow; it already lies past the last level.
+  if (levelNo == std::numeric_limits<std::int32_t>::max())
+    game().Warn("GameManager: levelNo " + std::to_string(levelNo) +
+                " cannot be raised; left as it is");
+  else
+    ++levelNo;
   if (levelNo <= kLevelCount - 1)
     NextLevel();
   else

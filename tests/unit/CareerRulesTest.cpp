@@ -128,6 +128,21 @@ TEST_F(CareerScene, CheckpointOutsideALevelOrBeyondTheChainIsSkippedAndReported)
   EXPECT_EQ(Count("warn"), 4);
 }
 
+TEST_F(CareerScene, FurtherCheckpointAfterTheLastOfTheLevelChangesNothing) {
+  // The scene has no checkpoint volume left to enter once the last one is passed, so the
+  // further entry is reported directly.
+  Load(0);
+  GameManager& manager = *At("GameManager").GetComponent<GameManager>();
+  for (int i = 0; i <= 4; ++i)
+    Checker().OnTriggerEnter(At("Levels/Level1/Checkpoint" + std::to_string(i)));
+  EXPECT_EQ(manager.check, 4);
+  int shownBefore = Count("show");
+  Checker().OnTriggerEnter(At("Levels/Level1/Checkpoint4"));
+  EXPECT_EQ(manager.check, 4);
+  EXPECT_FALSE(At("Levels/Level1/Checkpoint4").activeSelf());
+  EXPECT_EQ(Count("show"), shownBefore);
+}
+
 TEST_F(CareerScene, WinWithALevelNumberWithoutUnlockKeyWritesNone) {
   Load(0);
   CareerLevel(*game) = -1;
