@@ -35,7 +35,7 @@ void Scheduler::WaitMicros(std::uint32_t index, std::int64_t micros) {
   slot.executing = false;
   if (slot.state != State::Live) return;  // ended during this step: no further step
   ++slot.waitToken;
-  due_.push_back({clock_.gameMicros() + std::max<std::int64_t>(micros, 0), nextOrder_++,
+  due_.push_back({AddMicros(clock_.gameMicros(), std::max<std::int64_t>(micros, 0)), nextOrder_++,
                   clock_.frame(), index, slot.generation, slot.waitToken});
   std::push_heap(due_.begin(), due_.end(), Later{});
 }

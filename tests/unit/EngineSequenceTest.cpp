@@ -1,5 +1,7 @@
 // Timed sequences: scaled waits at frame precision, ordering, and when they end.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "tests/unit/support/EngineFixture.hpp"
 
@@ -44,14 +46,17 @@ TEST_P(ScaledWaitTest, AWaitEndsOnTheFrameItsScaledTimeIsReached) {
   EXPECT_EQ(FramesUntilLogged(1000), c.expectedFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, ScaledWaitTest,
-                         ::testing::Values(ScaledWaitCase{1.0, 2.0, 120},
-                                           ScaledWaitCase{0.6, 2.0, 200},  // 2 / 0.6 s real
-                                           ScaledWaitCase{0.0, 2.0, -1},
-                                           ScaledWaitCase{1.0, 0.0, 1},  // next frame
-                                           ScaledWaitCase{0.0, 0.0, 1},
-                                           ScaledWaitCase{1.0, 0.001, 1},
-                                           ScaledWaitCase{1.0, 7.5, 450}));
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ScaledWaitTest,
+    ::testing::Values(ScaledWaitCase{1.0, 2.0, 120},
+                      ScaledWaitCase{0.6, 2.0, 200},                              // 2 / 0.6 s real
+                      ScaledWaitCase{0.0, 2.0, -1}, ScaledWaitCase{1.0, 0.0, 1},  // next frame
+                      ScaledWaitCase{0.0, 0.0, 1}, ScaledWaitCase{1.0, 0.001, 1},
+                      ScaledWaitCase{1.0, 7.5, 450},
+                      // Too long to count is never, not at once.
+                      ScaledWaitCase{1.0, 1e300, -1}, ScaledWaitCase{1.0, 9.3e12, -1},
+                      ScaledWaitCase{1.0, HUGE_VAL, -1}, ScaledWaitCase{1.0, -3.0, 1},
+                      ScaledWaitCase{1.0, std::nan(""), 1}));
 
 TEST_F(SequenceTest, StartingRunsTheFirstStepAtOnceAndNextFrameWaitsOneFrame) {
   r->Frames("f");
