@@ -51,6 +51,16 @@ void Scheduler::Finished(std::uint32_t index) {
   pendingFree_.push_back(index);
 }
 
+void Scheduler::Forget(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  slot.handle = nullptr;
+  slot.owner = nullptr;
+  slot.state = State::Free;
+  slot.executing = false;
+  ++slot.generation;
+  freeSlots_.push_back(index);
+}
+
 void Scheduler::End(std::uint32_t index) {
   Slot& slot = slots_[index];
   if (slot.state != State::Live) return;

@@ -151,6 +151,17 @@ TEST_F(SequenceTest, ASequenceThatHidesItsOwnObjectFinishesTheStepAndRunsNoFurth
   EXPECT_EQ(game->scheduler().LiveCount(), 0u);
 }
 
+TEST_F(SequenceTest, AFailingStepReachesItsCallerOrTheFrameAndEndsOnlyItsSequence) {
+  r->Blink(0.1, "kept", 2);
+  EXPECT_THROW(r->Fail(-1), std::runtime_error);  // the first step runs inside the call
+  r->Fail(0.05);
+  EXPECT_THROW(game->RunFrames(6), std::runtime_error);  // due at frame 4
+  EXPECT_EQ(Frame(), 4);
+  game->RunFrames(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:kept@7", "R:kept@13"}));
+  EXPECT_EQ(game->scheduler().LiveCount(), 0u);
+}
+
 TEST_F(SequenceTest, ASequenceOnAnInactiveObjectDoesNotStart) {
   r->gameObject().SetActive(false);
   log.clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ class Recorder : public Component {
     Note("after");
     co_await Wait(0.1);
     Note("never");
+  }
+
+  // Throws (as a step whose store write fails would) after the wait; at once when seconds < 0.
+  Task Fail(double seconds) {
+    if (seconds >= 0) co_await Wait(seconds);
+    throw std::runtime_error(label + " failed");
   }
 
   void Note(const std::string& what) {
