@@ -8,8 +8,12 @@
 namespace tarmac {
 
 Scheduler::~Scheduler() {
-  for (auto& slot : slots_)
-    if (slot.state != State::Free && slot.handle) slot.handle.destroy();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    std::coroutine_handle<Task::promise_type> handle = slots_[i].handle;
+    if (slots_[i].state == State::Free || !handle) continue;
+    slots_[i].handle = nullptr;
+    handle.destroy();
+  }
 }
 
 std::uint32_t Scheduler::Register(std::coroutine_handle<Task::promise_type> handle,
@@ -71,12 +75,15 @@ void Scheduler::End(std::uint32_t index) {
 void Scheduler::FreeIfDone(std::uint32_t index) {
   Slot& slot = slots_[index];
   if (slot.state != State::Ended || slot.executing) return;
-  slot.handle.destroy();
+  std::coroutine_handle<Task::promise_type> handle = slot.handle;
   slot.handle = nullptr;
   slot.owner = nullptr;
   slot.state = State::Free;
   ++slot.generation;
   freeSlots_.push_back(index);
+  // Last: the frame's locals die here, and a destructor may start another sequence, which can
+  // move slots_ (so no reference into it is held across this call).
+  handle.destroy();
 }
 
 void Scheduler::Reap() {

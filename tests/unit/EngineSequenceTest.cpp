@@ -162,6 +162,13 @@ TEST_F(SequenceTest, AFailingStepReachesItsCallerOrTheFrameAndEndsOnlyItsSequenc
   EXPECT_EQ(game->scheduler().LiveCount(), 0u);
 }
 
+TEST_F(SequenceTest, AnEndingSequenceMayStartAnotherAsItsFrameGoes) {
+  r->Guarded(*other);
+  r->gameObject().SetActive(false);  // ends it; its guard starts a sequence on Other
+  game->RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:disable@1", "Other:after guard@2"}));
+}
+
 TEST_F(SequenceTest, ASequenceOnAnInactiveObjectDoesNotStart) {
   r->gameObject().SetActive(false);
   log.clear();

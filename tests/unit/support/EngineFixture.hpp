@@ -56,6 +56,15 @@ class Recorder : public Component {
     Note("never");
   }
 
+  // Waits; however it ends, a guard local to it starts a Blink on next as the frame goes.
+  Task Guarded(Recorder& next) {
+    struct Guard {
+      Recorder& next;
+      ~Guard() { next.Blink(0, "after guard"); }
+    } guard{next};
+    co_await Wait(10);
+  }
+
   // Throws (as a step whose store write fails would) after the wait; at once when seconds < 0.
   Task Fail(double seconds) {
     if (seconds >= 0) co_await Wait(seconds);
