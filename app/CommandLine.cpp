@@ -88,7 +88,9 @@ int RunCommandLine(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help and --version succeed; any usage error fails with 1, as a failed run does, so that
+    // scripts need to know one failure code only.
+    return app.exit(e) == 0 ? 0 : 1;
   }
 
   std::ostream& out = std::cout;

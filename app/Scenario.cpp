@@ -45,6 +45,12 @@ const std::vector<std::string>& CountableEvents() {
 
 namespace {
 
+constexpr int kLongestRunSeconds = 86400;
+// A day at the highest --fps.
+constexpr int kLongestRunFrames = kLongestRunSeconds * 1000;
+// Fingers on a phone's screen.
+constexpr int kMostTouches = 10;
+
 struct Token {
   std::string text;
   bool quoted = false;
@@ -159,6 +165,14 @@ class LineReader {
     if (value < 0) Fail(verb_ + ": " + std::string(what) + " must not be negative");
     return value;
   }
+  // Seconds of play that one command may run: beyond a day it is a typo, not a test.
+  double Duration(const char* what) {
+    double value = NonNegative(what);
+    if (value > kLongestRunSeconds)
+      Fail(verb_ + ": " + std::string(what) + " must be at most " +
+           std::to_string(kLongestRunSeconds) + " (a day of play)");
+    return value;
+  }
   std::int32_t Int(const char* what) {
     const Token& t = Next(what);
     std::int32_t value = 0;
@@ -264,6 +278,12 @@ void ParseSpeedOfBody(LineReader& r, Command& c) {
   c.body = r.OptionalBody("of");
 }
 
+// A car is set moving forward; a vehicle controller takes no negative cruise speed.
+void ParseSetSpeed(LineReader& r, Command& c) {
+  c.number = r.NonNegative("the speed");
+  c.body = r.OptionalBody("of");
+}
+
 void ParseVolumeByBody(LineReader& r, Command& c) {
   c.target = r.Name("the volume");
   c.body = r.OptionalBody("by");
@@ -346,7 +366,7 @@ void ParseXY(LineReader& r, Command& c) {
 }
 
 void ParseWithin(LineReader& r, Command& c) {
-  c.number = r.NonNegative("the seconds");
+  c.number = r.Duration("the seconds");
   if (!r.PeekWord("expect")) r.Fail("within: expected \"expect ...\" after the seconds");
   r.Next("expect");
   auto inner = std::make_shared<Command>();
@@ -363,7 +383,7 @@ void ParseDrive(LineReader& r, Command& c) {
   c.target = r.Name("the volume");
   if (!r.PeekWord("at")) r.Fail("drive: expected \"at KMH\" after the volume");
   r.Next("at");
-  c.number = r.Number("the speed");
+  c.number = r.NonNegative("the speed");
   c.body = r.OptionalBody("by");
 }
 
@@ -396,11 +416,14 @@ const std::map<std::string, Parser>& CommandParsers() {
       {"load", [](LineReader& r, Command& c) { c.target = r.Name("the scene"); }},
       {"player", ParsePath},
       {"timescale", [](LineReader& r, Command& c) { c.number = r.NonNegative("the time scale"); }},
-      {"wait", [](LineReader& r, Command& c) { c.number = r.NonNegative("the seconds"); }},
+      {"wait", [](LineReader& r, Command& c) { c.number = r.Duration("the seconds"); }},
       {"frames",
        [](LineReader& r, Command& c) {
          c.number = r.Int("the frame count");
          if (c.number < 0) r.Fail("frames: the frame count must not be negative");
+         if (c.number > kLongestRunFrames)
+           r.Fail("frames: the frame count must be at most " + std::to_string(kLongestRunFrames) +
+                  " (a day of play at the highest frame rate)");
        }},
       {"press", ParsePath},
       {"call",
@@ -409,7 +432,7 @@ const std::map<std::string, Parser>& CommandParsers() {
          if (!r.AtEnd()) c.value = r.IntOrText("the argument");
        }},
       {"type", ParsePathAndText},
-      {"speed", ParseSpeedOfBody},
+      {"speed", ParseSetSpeed},
       {"enter", ParseVolumeByBody},
       {"leave", ParseVolumeByBody},
       {"collide",
@@ -429,7 +452,8 @@ const std::map<std::string, Parser>& CommandParsers() {
       {"touch count",
        [](LineReader& r, Command& c) {
          c.number = r.Int("the touch count");
-         if (c.number < 0) r.Fail("touch count: the count must not be negative");
+         if (c.number < 0 || c.number > kMostTouches)
+           r.Fail("touch count: the count must be 0 to " + std::to_string(kMostTouches));
        }},
       {"mouse down", [](LineReader&, Command&) {}},
       {"mouse up", [](LineReader&, Command&) {}},

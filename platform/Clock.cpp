@@ -2,11 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarmac {
 
 std::int64_t ToMicros(double seconds) {
-  return std::llround(seconds * 1e6);
+  constexpr std::int64_t kLongest = std::numeric_limits<std::int64_t>::max();
+  // Compared before converting: rounding a double beyond the int64 range is undefined.
+  double micros = seconds * 1e6;
+  if (std::isnan(micros)) return 0;
+  if (micros >= 9.2e18) return kLongest;
+  if (micros <= -9.2e18) return -kLongest;
+  return std::llround(micros);
+}
+
+std::int64_t AddMicros(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max()
+               : std::numeric_limits<std::int64_t>::min();
+}
+
+void Clock::SetTimeScale(double scale) {
+  timeScale_ = std::isnan(scale) || scale < 0 ? 0 : std::min(scale, kMaxTimeScale);
 }
 
 void Clock::BeginFrame() {

@@ -6,8 +6,13 @@
 namespace tarmac {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
-// Seconds to whole microseconds, rounded to nearest.
+// Seconds to whole microseconds, rounded to nearest. A duration too long to count (or infinite)
+// becomes the longest one, so that it never ends; NaN counts as 0.
 std::int64_t ToMicros(double seconds);
+// a + b, held at the int64 limits instead of overflowing: "now + a very long wait" is "never".
+std::int64_t AddMicros(std::int64_t a, std::int64_t b);
+// The highest time scale; a larger one is held at it (as on the phone's engine).
+constexpr double kMaxTimeScale = 100;
 
 class Clock {
  public:
@@ -26,8 +31,9 @@ class Clock {
   double time() const { return gameMicros_ / 1e6; }
   double realTime() const { return realMicros_ / 1e6; }
   double timeScale() const { return timeScale_; }
-  // Takes effect from the next frame on; negative values are treated as 0.
-  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // Takes effect from the next frame on; negative values and NaN are treated as 0, values above
+  // kMaxTimeScale as kMaxTimeScale.
+  void SetTimeScale(double scale);
 
  private:
   int fps_;

@@ -104,7 +104,8 @@ GameObject* Scene::FindByPath(const std::string& path) const {
 
 void Scene::Destroy(GameObject& object, double delaySeconds) {
   if (object.removed_) return;
-  removals_.push_back({game_->clock().gameMicros() + ToMicros(delaySeconds), object.ref()});
+  removals_.push_back(
+      {AddMicros(game_->clock().gameMicros(), ToMicros(delaySeconds)), object.ref()});
 }
 
 void Scene::FlushRemovals(std::int64_t nowMicros) {

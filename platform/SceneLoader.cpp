@@ -1,6 +1,8 @@
 #include "platform/SceneLoader.hpp"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -13,6 +15,9 @@ namespace tarmac {
 namespace {
 
 using nlohmann::json;
+
+// Lists and objects within one another, counted from the file's top; real scenes use under 20.
+constexpr int kMaxSceneDepth = 100;
 
 struct PendingFields {
   Component* component;
@@ -35,6 +40,14 @@ class Builder {
  private:
   void Error(const std::string& where, const std::string& what) {
     errors_.push_back(file_ + ": " + where + ": " + what);
+  }
+
+  // An integer that an int holds: 99999999999 is an error, not whatever it wraps to.
+  static bool IsInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    if (!v.is_number_integer()) return false;
+    auto n = v.get<std::int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
   }
 
   static bool IsVector(const json& v) {
@@ -209,7 +222,7 @@ class Builder {
       }
       ActionArg arg;
       const json* given = item.contains("arg") ? &item["arg"] : nullptr;
-      if (desc->arg == ArgKind::Int && given && given->is_number_integer())
+      if (desc->arg == ArgKind::Int && given && IsInt(*given))
         arg = given->get<int>();
       else if (desc->arg == ArgKind::String && given && given->is_string())
         arg = given->get<std::string>();
@@ -248,7 +261,7 @@ class Builder {
   void BindField(tarmac::Component& component, const FieldDesc& field, const json& value,
                  const std::string& where, const std::string& qualified) {
     auto number = [](const json& v) { return v.is_number(); };
-    auto integer = [](const json& v) { return v.is_number_integer(); };
+    auto integer = [](const json& v) { return IsInt(v); };
     auto text = [](const json& v) { return v.is_string(); };
     auto boolean = [](const json& v) { return v.is_boolean(); };
     switch (field.kind) {
@@ -310,10 +323,21 @@ std::unique_ptr<Scene> BuildScene(Game& game, const std::string& path, const std
     return nullptr;
   }
   json doc;
+  // Refused while parsing: deeper values would overflow the stack of every recursive walk (the
+  // builder's, copies, error messages) long before anything could report them.
+  bool tooDeep = false;
+  auto limitDepth = [&tooDeep](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxSceneDepth) tooDeep = true;
+    return !tooDeep;
+  };
   try {
-    doc = json::parse(in);
+    doc = json::parse(in, limitDepth);
   } catch (const json::exception& e) {
     errors.push_back(path + ": not valid JSON: " + e.what());
+    return nullptr;
+  }
+  if (tooDeep) {
+    errors.push_back(path + ": nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
     return nullptr;
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {

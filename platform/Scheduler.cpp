@@ -8,8 +8,12 @@
 namespace tarmac {
 
 Scheduler::~Scheduler() {
-  for (auto& slot : slots_)
-    if (slot.state != State::Free && slot.handle) slot.handle.destroy();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    std::coroutine_handle<Task::promise_type> handle = slots_[i].handle;
+    if (slots_[i].state == State::Free || !handle) continue;
+    slots_[i].handle = nullptr;
+    handle.destroy();
+  }
 }
 
 std::uint32_t Scheduler::Register(std::coroutine_handle<Task::promise_type> handle,
@@ -35,7 +39,7 @@ void Scheduler::WaitMicros(std::uint32_t index, std::int64_t micros) {
   slot.executing = false;
   if (slot.state != State::Live) return;  // ended during this step: no further step
   ++slot.waitToken;
-  due_.push_back({clock_.gameMicros() + std::max<std::int64_t>(micros, 0), nextOrder_++,
+  due_.push_back({AddMicros(clock_.gameMicros(), std::max<std::int64_t>(micros, 0)), nextOrder_++,
                   clock_.frame(), index, slot.generation, slot.waitToken});
   std::push_heap(due_.begin(), due_.end(), Later{});
 }
@@ -51,6 +55,16 @@ void Scheduler::Finished(std::uint32_t index) {
   pendingFree_.push_back(index);
 }
 
+void Scheduler::Forget(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  slot.handle = nullptr;
+  slot.owner = nullptr;
+  slot.state = State::Free;
+  slot.executing = false;
+  ++slot.generation;
+  freeSlots_.push_back(index);
+}
+
 void Scheduler::End(std::uint32_t index) {
   Slot& slot = slots_[index];
   if (slot.state != State::Live) return;
@@ -61,12 +75,15 @@ void Scheduler::End(std::uint32_t index) {
 void Scheduler::FreeIfDone(std::uint32_t index) {
   Slot& slot = slots_[index];
   if (slot.state != State::Ended || slot.executing) return;
-  slot.handle.destroy();
+  std::coroutine_handle<Task::promise_type> handle = slot.handle;
   slot.handle = nullptr;
   slot.owner = nullptr;
   slot.state = State::Free;
   ++slot.generation;
   freeSlots_.push_back(index);
+  // Last: the frame's locals die here, and a destructor may start another sequence, which can
+  // move slots_ (so no reference into it is held across this call).
+  handle.destroy();
 }
 
 void Scheduler::Reap() {

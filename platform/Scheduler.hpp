@@ -39,6 +39,9 @@ class Scheduler {
   // Ends a sequence that never started; its frame is freed at the next reap.
   void Abandon(std::uint32_t slot);
   void Finished(std::uint32_t slot);
+  // Releases the slot of a sequence whose frame its starting call destroys (it failed before its
+  // first wait).
+  void Forget(std::uint32_t slot);
   void Stop(std::uint32_t slot, std::uint32_t generation);
   bool Running(std::uint32_t slot, std::uint32_t generation) const;
 

@@ -29,17 +29,29 @@ Task::promise_type::StartGate Task::promise_type::initial_suspend() {
   return {false};
 }
 
+void Task::promise_type::unhandled_exception() {
+  if (suspended)
+    // The frame now counts as suspended at its end; the scheduler frees it at the next reap.
+    scheduler->Finished(slot);
+  else
+    // Still inside the call that started it: that call frees the frame as the error leaves it.
+    scheduler->Forget(slot);
+  throw;
+}
+
 void Task::promise_type::Finish::await_suspend(std::coroutine_handle<promise_type>) const noexcept {
   promise->scheduler->Finished(promise->slot);
 }
 
 void Wait::await_suspend(std::coroutine_handle<Task::promise_type> handle) const {
   auto& promise = handle.promise();
+  promise.suspended = true;
   promise.scheduler->WaitMicros(promise.slot, ToMicros(seconds));
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> handle) const {
   auto& promise = handle.promise();
+  promise.suspended = true;
   promise.scheduler->WaitMicros(promise.slot, 0);
 }
 

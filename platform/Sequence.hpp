@@ -14,7 +14,6 @@
 // component does not end it. Waits count scaled game time.
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <type_traits>
 
 namespace tarmac {
@@ -65,11 +64,15 @@ struct Task::promise_type {
   };
   Finish final_suspend() noexcept { return {this}; }
   void return_void() {}
-  void unhandled_exception() { std::terminate(); }
+  // A step that throws ends its sequence, and the error goes on to whoever started or resumed it
+  // (the game loop passes it to its caller), as an error in any other callback would.
+  void unhandled_exception();
 
   Component* owner;
   Scheduler* scheduler = nullptr;
   std::uint32_t slot = 0;
+  // Waited at least once: the call that started it has returned.
+  bool suspended = false;
 };
 
 // co_await Wait(2.0): resume once 2 s of scaled game time have passed, never sooner than the next

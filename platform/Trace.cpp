@@ -15,7 +15,9 @@ void WriteJsonLine(std::ostream& out, const TraceEvent& event) {
                                  {"real", event.realMicros}, {"scene", event.scene},
                                  {"kind", event.kind},       {"subject", event.subject},
                                  {"detail", event.detail}};
-  out << line.dump() << '\n';
+  // Texts come from scenes, scripts and typed input and need not be UTF-8; a bad byte becomes
+  // U+FFFD rather than an error thrown from whatever game code emitted the event.
+  out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
 std::string TimelineLine(const TraceEvent& event) {

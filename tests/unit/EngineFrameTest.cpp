@@ -1,4 +1,6 @@
 // The frame order, Starts, updates and scene lookups.
+#include <cmath>
+
 #include "platform/BoxVolume.hpp"
 #include "platform/Rigidbody.hpp"
 #include "tests/unit/support/EngineFixture.hpp"
@@ -164,6 +166,32 @@ TEST_F(EngineTest, RemovalHappensAtTheEndOfTheFrameOrAfterItsDelay) {
   EXPECT_FALSE(later.IsValid());
   EXPECT_FALSE(child.IsValid()) << "children go with their parent";
   EXPECT_EQ(s.FindByPath("Later"), nullptr);
+}
+
+TEST_F(EngineTest, ARemovalDelayTooLongToCountNeverComes) {
+  Open([&](Scene& s) { Object(s, "Kept"); });
+  game->RunFrames(60);
+  ObjectRef kept = game->scene()->FindByPath("Kept")->ref();
+  game->scene()->Destroy(*kept.get(), 1e300);
+  game->scene()->Destroy(*kept.get(), 9.2233720368547e12);  // now + delay would overflow
+  game->RunFrames(3);
+  EXPECT_TRUE(kept.IsValid());
+}
+
+TEST_F(EngineTest, TheTimeScaleIsHeldBetweenZeroAndItsMaximum) {
+  Open([&](Scene& s) { Object(s, "A"); });
+  struct Case {
+    double asked, held;
+  };
+  for (Case c : {Case{1e35, kMaxTimeScale}, Case{HUGE_VAL, kMaxTimeScale}, Case{-2, 0},
+                 Case{std::nan(""), 0}, Case{0.6, 0.6}}) {
+    game->SetTimeScale(c.asked);
+    EXPECT_EQ(game->timeScale(), c.held) << c.asked;
+    double before = game->time();
+    game->RunFrames(6);
+    // Six frames at 60 fps are 0.1 s of real time.
+    EXPECT_NEAR(game->time() - before, 0.1 * c.held, 1e-6) << c.asked;
+  }
 }
 
 TEST_F(EngineTest, OperationsOnAMissingChildAreSkippedAndLogged) {

@@ -1,5 +1,7 @@
 // Timed sequences: scaled waits at frame precision, ordering, and when they end.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "tests/unit/support/EngineFixture.hpp"
 
@@ -44,14 +46,17 @@ TEST_P(ScaledWaitTest, AWaitEndsOnTheFrameItsScaledTimeIsReached) {
   EXPECT_EQ(FramesUntilLogged(1000), c.expectedFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, ScaledWaitTest,
-                         ::testing::Values(ScaledWaitCase{1.0, 2.0, 120},
-                                           ScaledWaitCase{0.6, 2.0, 200},  // 2 / 0.6 s real
-                                           ScaledWaitCase{0.0, 2.0, -1},
-                                           ScaledWaitCase{1.0, 0.0, 1},  // next frame
-                                           ScaledWaitCase{0.0, 0.0, 1},
-                                           ScaledWaitCase{1.0, 0.001, 1},
-                                           ScaledWaitCase{1.0, 7.5, 450}));
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ScaledWaitTest,
+    ::testing::Values(ScaledWaitCase{1.0, 2.0, 120},
+                      ScaledWaitCase{0.6, 2.0, 200},                              // 2 / 0.6 s real
+                      ScaledWaitCase{0.0, 2.0, -1}, ScaledWaitCase{1.0, 0.0, 1},  // next frame
+                      ScaledWaitCase{0.0, 0.0, 1}, ScaledWaitCase{1.0, 0.001, 1},
+                      ScaledWaitCase{1.0, 7.5, 450},
+                      // Too long to count is never, not at once.
+                      ScaledWaitCase{1.0, 1e300, -1}, ScaledWaitCase{1.0, 9.3e12, -1},
+                      ScaledWaitCase{1.0, HUGE_VAL, -1}, ScaledWaitCase{1.0, -3.0, 1},
+                      ScaledWaitCase{1.0, std::nan(""), 1}));
 
 TEST_F(SequenceTest, StartingRunsTheFirstStepAtOnceAndNextFrameWaitsOneFrame) {
   r->Frames("f");
@@ -144,6 +149,24 @@ TEST_F(SequenceTest, ASequenceThatHidesItsOwnObjectFinishesTheStepAndRunsNoFurth
   game->RunFrames(30);
   EXPECT_EQ(log, (std::vector<std::string>{"R:before@1", "R:disable@1", "R:after@1"}));
   EXPECT_EQ(game->scheduler().LiveCount(), 0u);
+}
+
+TEST_F(SequenceTest, AFailingStepReachesItsCallerOrTheFrameAndEndsOnlyItsSequence) {
+  r->Blink(0.1, "kept", 2);
+  EXPECT_THROW(r->Fail(-1), std::runtime_error);  // the first step runs inside the call
+  r->Fail(0.05);
+  EXPECT_THROW(game->RunFrames(6), std::runtime_error);  // due at frame 4
+  EXPECT_EQ(Frame(), 4);
+  game->RunFrames(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:kept@7", "R:kept@13"}));
+  EXPECT_EQ(game->scheduler().LiveCount(), 0u);
+}
+
+TEST_F(SequenceTest, AnEndingSequenceMayStartAnotherAsItsFrameGoes) {
+  r->Guarded(*other);
+  r->gameObject().SetActive(false);  // ends it; its guard starts a sequence on Other
+  game->RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:disable@1", "Other:after guard@2"}));
 }
 
 TEST_F(SequenceTest, ASequenceOnAnInactiveObjectDoesNotStart) {

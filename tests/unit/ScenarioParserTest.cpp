@@ -160,6 +160,17 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
       {"wait soon\n", "bad.scn:1: bad number \"soon\" for the seconds of wait"},
       {"wait 1e3\n", "bad.scn:1: bad number \"1e3\" for the seconds of wait"},
       {"wait -1\n", "bad.scn:1: wait: the seconds must not be negative"},
+      // Longer than a day is a typo; the frame count would not even fit.
+      {"wait 99999999999999999999999\n",
+       "bad.scn:1: wait: the seconds must be at most 86400 (a day of play)"},
+      {"within 86400.5 expect scene A\n",
+       "bad.scn:1: within: the seconds must be at most 86400 (a day of play)"},
+      {"frames 2000000000\n",
+       "bad.scn:1: frames: the frame count must be at most 86400000 (a day of play at the "
+       "highest frame rate)"},
+      {"touch count 2000000000\n", "bad.scn:1: touch count: the count must be 0 to 10"},
+      {"speed -20\n", "bad.scn:1: speed: the speed must not be negative"},
+      {"drive to Gate at -5\n", "bad.scn:1: drive: the speed must not be negative"},
       {"frames 2.5\n",
        "bad.scn:1: bad number \"2.5\" for the frame count of frames (a whole "
        "number is needed)"},

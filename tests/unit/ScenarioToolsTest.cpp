@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Commands.hpp"
 #include "platform/SqlitePreferenceStore.hpp"
@@ -116,6 +117,39 @@ TEST_F(ScenarioTools, PrefsWritesNumbersAsIntegersUnlessText) {
   std::ostringstream refused;
   EXPECT_EQ(PrefsList(foreign, refused), 1);
   EXPECT_NE(refused.str().find(foreign), std::string::npos) << refused.str();
+}
+
+TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOrHelpAndOneOnAnyFailure) {
+  std::string passing = Write("pass.scn", "launch\n");
+  std::string failing = Write("fail.scn", "launch\nexpect scene Nowhere\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+  };
+  const Case cases[] = {
+      {{"run", "--quiet", passing}, 0},
+      {{"run", "--quiet", failing}, 1},
+      {{"run", "--quiet", "--fps", "0", passing}, 1},  // a usage error is a failure too
+      {{"run"}, 1},
+      {{"fly"}, 1},
+      {{}, 1},
+      {{"prefs", "get"}, 1},
+      {{"--help"}, 0},
+      {{"run", "--help"}, 0},
+      {{"check-scenes", TARMAC_TEST_DATA_DIR "/runner"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{"tarmac"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int exit = RunCommandLine(static_cast<int>(argv.size()), argv.data());
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit, c.exit) << ::testing::PrintToString(c.args);
+  }
 }
 
 TEST_F(ScenarioTools, PlayThroughEndsWithTheProgressKeptInTheStore) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/Button.hpp"
 #include "platform/Game.hpp"
@@ -106,6 +107,63 @@ TEST_F(SceneLoadingTest, ABrokenFileNamesFileObjectAndFieldForEveryFault) {
   EXPECT_TRUE(mentions("object \"Retry\": Game_Play.Loadingpanel: required field is missing"));
   EXPECT_TRUE(mentions("object \"Btn\": Button.onClick: no object at path \"Missing\""));
   EXPECT_TRUE(mentions("object \"Btn\": Button: unknown field \"colour\""));
+}
+
+struct HostileCase {
+  const char* name;
+  std::string text;
+  const char* error;
+};
+
+class HostileSceneTest : public SceneLoadingTest,
+                         public ::testing::WithParamInterface<HostileCase> {};
+
+std::string Nested(int levels) {
+  std::string text = "{\"objects\": [";
+  for (int i = 0; i < levels; ++i) text += "{\"name\": \"n\", \"children\": [";
+  text += "{\"name\": \"leaf\"}";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_P(HostileSceneTest, IsRefusedWithItsErrorAndNothingElseGoesWrong) {
+  std::string path = ::testing::TempDir() + "/hostile-" + GetParam().name + ".json";
+  std::ofstream(path) << GetParam().text;
+  auto errors = ValidateSceneFile(*game, path);
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+    return e.find(GetParam().error) != std::string::npos;
+  })) << ::testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileSceneTest,
+    ::testing::Values(
+        HostileCase{"IntBeyond32Bits",
+                    R"({"objects": [{"name": "Cam", "components": [
+                        {"type": "VehicleCamera", "fields": {"mode": 99999999999}}]}]})",
+                    "VehicleCamera.mode: expected an integer, found 99999999999"},
+        HostileCase{"IntBeyond64BitsSigned",
+                    R"({"objects": [{"name": "Cam", "components": [
+                        {"type": "VehicleCamera", "fields": {"mode": 18446744073709551615}}]}]})",
+                    "expected an integer, found 18446744073709551615"},
+        HostileCase{"ActionArgBeyond32Bits",
+                    R"({"objects": [{"name": "M", "components": [{"type": "MainMenio"},
+                        {"type": "Button", "fields": {"onClick": [{"target": "M",
+                         "component": "MainMenio", "action": "levels", "arg": -3000000000}]}}]}]})",
+                    "MainMenio.levels takes an integer \"arg\""},
+        // Deep enough to overflow the stack of a recursive walk.
+        HostileCase{"NestedTooDeep", Nested(20000), "nested deeper than 100 levels"},
+        HostileCase{"ValueNestedTooDeep",
+                    R"({"objects": [{"name": "T", "components": [{"type": "Text", "fields":
+                        {"text": )" +
+                        std::string(5000, '[') + std::string(5000, ']') + "}}]}]}",
+                    "nested deeper than 100 levels"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+TEST_F(SceneLoadingTest, ADeepButReasonableHierarchyLoads) {
+  std::string path = ::testing::TempDir() + "/deep-ok.json";
+  std::ofstream(path) << Nested(40);
+  EXPECT_EQ(ValidateSceneFile(*game, path), std::vector<std::string>{});
 }
 
 TEST_F(SceneLoadingTest, AFileThatIsNotJsonIsRefusedWithItsName) {

@@ -95,6 +95,15 @@ TEST(TraceJsonTest, AnEventIsOneJsonObjectOnOneLine) {
             "\"subject\":\"MainMenio.coins\",\"detail\":\"\\\"500\\\"\\n\"}\n");
 }
 
+TEST(TraceJsonTest, TextThatIsNotUtf8IsWrittenWithReplacementsNotAnError) {
+  // A typed name or a key can carry any bytes; the trace file must still be written.
+  std::ostringstream out;
+  WriteJsonLine(out, {1, 0, 0, "Yard", "typed", "Name", "\"Ad\xff\xc3\""});
+  EXPECT_EQ(out.str(),
+            "{\"frame\":1,\"game\":0,\"real\":0,\"scene\":\"Yard\",\"kind\":\"typed\","
+            "\"subject\":\"Name\",\"detail\":\"\\\"Ad\xef\xbf\xbd\xef\xbf\xbd\\\"\"}\n");
+}
+
 }  // namespace
 }  // namespace tarmac
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,21 @@ class Recorder : public Component {
     Note("after");
     co_await Wait(0.1);
     Note("never");
+  }
+
+  // Waits; however it ends, a guard local to it starts a Blink on next as the frame goes.
+  Task Guarded(Recorder& next) {
+    struct Guard {
+      Recorder& next;
+      ~Guard() { next.Blink(0, "after guard"); }
+    } guard{next};
+    co_await Wait(10);
+  }
+
+  // Throws (as a step whose store write fails would) after the wait; at once when seconds < 0.
+  Task Fail(double seconds) {
+    if (seconds >= 0) co_await Wait(seconds);
+    throw std::runtime_error(label + " failed");
   }
 
   void Note(const std::string& what) {
