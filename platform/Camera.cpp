@@ -1,5 +1,7 @@
 #include "platform/Camera.hpp"
 
+#include <cstdio>
+
 #include "platform/Game.hpp"
 
 namespace tarmac {
@@ -7,7 +9,9 @@ namespace tarmac {
 void Camera::SetFarClipPlane(double metres) {
   if (metres == farClip_) return;
   farClip_ = metres;
-  game().Emit("farclip", gameObject().TraceName(), std::to_string(static_cast<int>(metres)));
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", metres);
+  game().Emit("farclip", gameObject().TraceName(), text);
 }
 
 }  // namespace tarmac

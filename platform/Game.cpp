@@ -149,6 +149,15 @@ void Game::DeliverReports() {
     GameObject* a = report.body;
     GameObject* b = report.other;
     if (!a || !b) continue;
+    // A callback earlier in this step hid one of the two: a hidden object takes no part in
+    // physics, so it hears nothing more, and an enter or contact not told is reported afresh
+    // once both are active and touching again (never a stay without its enter).
+    if (!a->activeInHierarchy() || !b->activeInHierarchy()) {
+      if (report.kind == PhysicsReport::Kind::Enter ||
+          report.kind == PhysicsReport::Kind::Collision)
+        physics_->Forget(report);
+      continue;
+    }
     auto deliver = [&report](GameObject& self, GameObject& other) {
       for (std::size_t c = 0; c < self.components().size(); ++c) {
         Component& component = *self.components()[c];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/BoxVolume.hpp"
+#include "platform/GameObject.hpp"
 #include "platform/Rigidbody.hpp"
 #include "platform/Scene.hpp"
 #include "platform/VehicleController.hpp"
@@ -26,6 +27,14 @@ bool Participates(const Component& c) {
 void SimplePhysics::Reset() {
   overlaps_.clear();
   contacts_.clear();
+}
+
+void SimplePhysics::Forget(const PhysicsReport& report) {
+  if (!report.body || !report.other) return;
+  std::vector<Pair>& pairs = report.kind == PhysicsReport::Kind::Collision ? contacts_ : overlaps_;
+  Pair pair{report.body->id(), report.other->id()};
+  auto at = std::lower_bound(pairs.begin(), pairs.end(), pair);
+  if (at != pairs.end() && *at == pair) pairs.erase(at);
 }
 
 void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {

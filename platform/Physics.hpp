@@ -23,6 +23,9 @@ class PhysicsWorld {
   virtual void Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) = 0;
   // Forgets every overlap and contact (the scene is being replaced).
   virtual void Reset() = 0;
+  // Forgets the overlap or contact an Enter or Collision report announced, so that it is reported
+  // afresh by the first step that finds it again (the report was not delivered).
+  virtual void Forget(const PhysicsReport& report) = 0;
 };
 
 // Axis-aligned boxes, no collision response: bodies move by their velocity; triggers report
@@ -31,6 +34,7 @@ class SimplePhysics final : public PhysicsWorld {
  public:
   void Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) override;
   void Reset() override;
+  void Forget(const PhysicsReport& report) override;
 
  private:
   struct Pair {

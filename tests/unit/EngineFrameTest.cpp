@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/BoxVolume.hpp"
+#include "platform/Camera.hpp"
 #include "platform/Rigidbody.hpp"
 #include "tests/unit/support/EngineFixture.hpp"
 
@@ -192,6 +193,13 @@ TEST_F(EngineTest, TheTimeScaleIsHeldBetweenZeroAndItsMaximum) {
     // Six frames at 60 fps are 0.1 s of real time.
     EXPECT_NEAR(game->time() - before, 0.1 * c.held, 1e-6) << c.asked;
   }
+}
+
+TEST_F(EngineTest, AFarClipDistanceIsTracedAsSetWhateverItsSize) {
+  Camera* camera = nullptr;
+  Open([&](Scene& s) { camera = &Add<Camera>(s, Object(s, "Cam"), "Camera"); });
+  for (double metres : {300.0, 110.5, 1e300}) camera->SetFarClipPlane(metres);
+  EXPECT_EQ(Kinds("farclip"), (std::vector<std::string>{"Cam 300", "Cam 110.5", "Cam 1e+300"}));
 }
 
 TEST_F(EngineTest, OperationsOnAMissingChildAreSkippedAndLogged) {

@@ -169,6 +169,30 @@ TEST_F(PhysicsTest, ARouteFollowerDrivesThroughItsWaypointsIntoAVolume) {
   EXPECT_LT(frames, 60 * 8);
 }
 
+TEST_F(EngineTest, ABodyThatHidesItselfOnEnterHearsNothingMoreFromThatStep) {
+  Recorder* car = nullptr;
+  Open([&](Scene& s) {
+    GameObject& carObject = Object(s, "Car");
+    Add<Rigidbody>(s, carObject, "Rigidbody");
+    car = &Add<Recorder>(s, carObject, "Recorder");
+    for (const char* name : {"Gate", "Second"}) {  // both where the car stands
+      GameObject& volume = Object(s, name);
+      Add<BoxVolume>(s, volume, "BoxVolume");
+      Add<Recorder>(s, volume, "Recorder");
+    }
+  });
+  car->hideOnEnter = true;
+  car->logStays = true;
+  game->RunFrames(2);  // the first step: the gate's enter hides the car before Second is told
+  car->hideOnEnter = false;
+  car->gameObject().SetActive(true);
+  game->RunFrame();  // the gate had its enter: a stay; Second never had one: an enter
+  EXPECT_EQ(
+      log, (std::vector<std::string>{
+               "Car:start@1", "Gate:start@1", "Second:start@1", "Car:enter Gate@2", "Car:disable@2",
+               "Gate:enter Car@2", "Car:enter Second@3", "Second:enter Car@3", "Car:stay Gate@3"}));
+}
+
 TEST_F(EngineTest, ABodyDrivingThroughASolidVolumeCollidesOnceAndIsNotStopped) {
   ASSERT_TRUE(game->LoadSceneNow("Solid"));
   GameObject* car = game->scene()->FindByPath("Car");

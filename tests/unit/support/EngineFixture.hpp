@@ -25,7 +25,10 @@ class Recorder : public Component {
   void Update() override {
     if (logUpdates) Note("update");
   }
-  void OnTriggerEnter(GameObject& other) override { Note("enter " + other.name()); }
+  void OnTriggerEnter(GameObject& other) override {
+    Note("enter " + other.name());
+    if (hideOnEnter) gameObject().SetActive(false);
+  }
   void OnTriggerStay(GameObject& other) override {
     if (logStays) Note("stay " + other.name());
   }
@@ -79,6 +82,7 @@ class Recorder : public Component {
   std::vector<std::string>* log = nullptr;
   bool logUpdates = false;
   bool logStays = false;
+  bool hideOnEnter = false;
 };
 
 inline const ComponentRegistry& TestRegistry() {
