@@ -460,7 +460,8 @@ def player_fields(car_path, levels, cps):
 
 def car(index, levels, cps):
     path = "Vhxplayer/Car%d" % index
-    return obj("Car%d" % index, active=False, components=[
+    # Parked across the road: the level's start point gives the car its heading.
+    return obj("Car%d" % index, active=False, rot=[0, 90, 0], components=[
         comp("Rigidbody", drag=0.01),
         comp("VehicleController", topSpeed=160.0 + 10 * index),
         comp("Player", **player_fields(path, levels, cps))],

@@ -78,6 +78,17 @@ TEST_F(CareerScene, MemoryTiersSetViewDistanceLightAndBanners) {
   }
 }
 
+TEST_F(CareerScene, HighTierSwitchesOnASunTheSceneBuiltOff) {
+  // The scene builds its sun on, so only a sun switched off before the start shows the switch.
+  GameOptions options;
+  options.memoryMB = 5001;
+  game = std::make_unique<Game>(store, options);
+  ASSERT_TRUE(game->LoadSceneNow("GamePlay"));
+  At("Directional_Light").SetActive(false);
+  game->RunFrame();
+  EXPECT_TRUE(At("Directional_Light").activeSelf());
+}
+
 TEST_F(CareerScene, CameraDampingIsSetTo3After6Point5Seconds) {
   Load(0);
   auto* chase = At("VHXCamera").GetComponent<VehicleCamera>();
