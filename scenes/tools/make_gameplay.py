@@ -468,12 +468,31 @@ def car(index, levels, cps):
         children=[obj("Effects", components=[comp("ParticleEffect", maxParticles=200)])])
 
 
+INDICATOR = "Canvas/Vhxcanvas/VHXCanvas/IndicatorData/"
+
+
+def indicator_button(name, action, show, hide, active=True):
+    """A press tells the rule checker and switches the indicator's look; each off button is drawn
+    over its on button while that indicator blinks."""
+    switch = {"target": INDICATOR + name, "component": "PanelSwitch", "action": "Switch"}
+    o = button(name, on_players(action) + [switch], active=active)
+    o["components"].append(comp("PanelSwitch", show=[INDICATOR + n for n in show],
+                                hide=[INDICATOR + n for n in hide]))
+    return o
+
+
 def canvas():
     indicator = panel("IndicatorData", active=True, children=[
-        button("Left_Ind_Btn_On", on_players("LeftIndicatorOn")),
-        button("Left_Ind_Btn_Off", on_players("LeftIndicatorOff"), active=False),
-        button("Right_Ind_Btn_On", on_players("RightIndicatorOn")),
-        button("Right_Ind_Btn_Off", on_players("LeftIndicatorOff"), active=False),
+        indicator_button("Left_Ind_Btn_On", "LeftIndicatorOn",
+                         ["Left_Ind_Btn_Off", "Back_L_Png", "Indicator_Sound"],
+                         ["Right_Ind_Btn_Off", "Back_R_Png"]),
+        indicator_button("Left_Ind_Btn_Off", "LeftIndicatorOff", [],
+                         ["Left_Ind_Btn_Off", "Back_L_Png", "Indicator_Sound"], active=False),
+        indicator_button("Right_Ind_Btn_On", "RightIndicatorOn",
+                         ["Right_Ind_Btn_Off", "Back_R_Png", "Indicator_Sound"],
+                         ["Left_Ind_Btn_Off", "Back_L_Png"]),
+        indicator_button("Right_Ind_Btn_Off", "LeftIndicatorOff", [],
+                         ["Right_Ind_Btn_Off", "Back_R_Png", "Indicator_Sound"], active=False),
         obj("Back_L_Png", active=False), obj("Back_R_Png", active=False),
         obj("Indicator_Sound", active=False,
             components=[comp("AudioSource", clip="indicator", loop=True, playOnAwake=True)])])
