@@ -196,9 +196,9 @@ def traffic_light(suffix, lamp_z, lv):
         obj("Green" + suffix, active=False)])
 
 
-def countdown(suffix, names):
+def countdown(suffix, names, lamps=()):
     four, three, two, one = names
-    return panel("AllNumbers" + suffix, active=True, children=[
+    return panel("AllNumbers" + suffix, active=True, children=list(lamps) + [
         obj("YNumber1" + suffix), obj(four, active=False), obj(three, active=False),
         obj(two, active=False), obj(one, active=False), obj("GoText" + suffix, active=False),
         obj("WarningSP" + suffix, active=False)])
@@ -219,16 +219,17 @@ def level2():
     lv.gate("StopLine2", "Green", 220)
     lv.gate("RYGPng", "RYGPng", 235)
     finish_area(lv, "finishL2", 290, ["WithoutClaping1", "ClapingPublic1", "EndCamera"])
-    # The light display shows both lights of the street; the second one's images sit in their own
-    # panel inside the first, so "LightOn2" showing the display again shows the running light.
+    # The light display shows the light now running. The first light's images stand with its
+    # countdown, which its stop line hides for good (the first light stays green); the second
+    # light's images sit in their own panel inside the display, which "LightOn2" shows again.
     lv.add(panel("TLightPanel"))
     lv.add(panel("TrafficLightPngPanel", active=True, children=[
-        obj("RedPng", active=False), obj("YellowPng", active=False),
-        obj("GreenPng", active=False),
         panel("TrafficLightPngPanel1", active=True, children=[
             obj("RedPng1", active=False), obj("YellowPng1", active=False),
             obj("GreenPng1", active=False)])]))
-    lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"]))
+    lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"], [
+        obj("RedPng", active=False), obj("YellowPng", active=False),
+        obj("GreenPng", active=False)]))
     lv.add(countdown("1", ["Number44", "Number33", "Number22", "Number11"]))
     lv.add(panel("ExcellentPanel"))
     lv.add(panel("TLNotFollowPanel"))

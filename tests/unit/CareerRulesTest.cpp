@@ -235,6 +235,23 @@ TEST_F(CareerScene, OneStandingStepInAStopZoneGivesOneGoSignal) {
   EXPECT_FALSE(active("Levels/Level7/GoPanelLev7"));
 }
 
+TEST_F(CareerScene, LightDisplayShowsOnlyTheLightNowRunning) {
+  // Scenarios can say that an image is shown, not that one stays hidden under a shown panel.
+  Load(1);
+  Player& checker = Checker();
+  Checker().OnTriggerEnter(At("Levels/Level2/LightOn"));
+  game->RunFrames(5 * 60 + 6);
+  EXPECT_TRUE(checker.GreenPng.get()->activeInHierarchy());
+  checker.OnTriggerEnter(At("Levels/Level2/StopLine1"));
+  game->RunFrame();
+  checker.OnTriggerEnter(At("Levels/Level2/LightOn2"));
+  game->RunFrame();
+  EXPECT_TRUE(checker.YellowPng1.get()->activeInHierarchy());
+  // The first light stays green, out of sight.
+  EXPECT_TRUE(checker.GreenPng.get()->activeSelf());
+  EXPECT_FALSE(checker.GreenPng.get()->activeInHierarchy());
+}
+
 TEST_F(CareerScene, WinWithALevelNumberWithoutUnlockKeyWritesNone) {
   Load(0);
   CareerLevel(*game) = -1;
