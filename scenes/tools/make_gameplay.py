@@ -184,7 +184,12 @@ def level1():
     lv.gate("Heart1", "heart1", 106)
     lv.gate("Ind3", "Ind", 140)
     finish_area(lv, "finish", 200, ["WithoutClaping", "ClapingPublic", "EndCamera2"], "Target")
-    lv.add(panel("OkayPanel", children=[button("OkBtn", on_players("OkayBtn"))]))
+    # The rule checker's OK only releases the car; the button closes its panel itself.
+    ok = "Levels/Level1/OkayPanel/OkBtn"
+    lv.add(panel("OkayPanel", children=[obj("OkBtn", components=[
+        comp("Button", onClick=on_players("OkayBtn") + [
+            {"target": ok, "component": "PanelSwitch", "action": "Switch"}]),
+        comp("PanelSwitch", hide=["Levels/Level1/OkayPanel"])])]))
     lv.add(panel("BonusPointPanel"))
     lv.route([lv.at(0), lv.at(230)])
     return lv, cps
