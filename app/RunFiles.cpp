@@ -18,7 +18,7 @@ constexpr const char* kClearLine = "\r\x1b[K";
 int RunFiles(const std::vector<std::string>& files, const RunSettings& settings,
              std::ostream& out) {
   RunSetup setup;
-  if (!setup.Open(settings, "", out)) return 1;
+  if (!setup.Open(settings, "", out, files)) return 1;
   const RunOptions& options = setup.options();
 
   int passed = 0, failed = 0;

@@ -121,6 +121,31 @@ bool ParseInt32(const std::string& text, std::int32_t& out) {
   return ec == std::errc() && ptr == end && begin != end;
 }
 
+// Whether text is well-formed UTF-8 (no stray, overlong or surrogate sequences).
+bool IsUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80           ? 1
+                         : (byte >> 5) == 0x6  ? 2
+                         : (byte >> 4) == 0xE  ? 3
+                         : (byte >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next >> 6) != 0x2) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
 // Reads one line's tokens; every error names the file and line.
 class LineReader {
  public:
@@ -503,6 +528,9 @@ Scenario ParseScenario(const std::string& text, const std::string& file) {
   while (std::getline(in, line)) {
     ++number;
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a UTF-8 mark
+    // Texts are compared byte for byte with the game's UTF-8 ones: a file in another encoding
+    // would fail every text expectation with a look-alike.
+    if (!IsUtf8(line)) throw ScenarioError(AtLine(file, number, "the line is not UTF-8 text"));
     std::vector<Token> tokens = Tokenize(line, [&](const std::string& message) {
       throw ScenarioError(AtLine(file, number, message));
     });

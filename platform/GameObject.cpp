@@ -65,7 +65,9 @@ void GameObject::RefreshHierarchy(bool parentActive) {
   activeInHierarchy_ = now;
   if (changed && scene_->open())
     for (auto& c : components_) c->RefreshEnabledState();
-  for (GameObject* c : children_) c->RefreshHierarchy(now);
+  // A callback above may have set this object's flag again (an OnDisable that shows it): the
+  // children follow the state that holds now, not the one this call began with.
+  for (GameObject* c : children_) c->RefreshHierarchy(activeInHierarchy_);
 }
 
 }  // namespace tarmac

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: unit tests, scenario files and scene validation.
-# PRESET picks the build (default, ci, sanitize, clang).
+# PRESET picks the build (default, sanitize, clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

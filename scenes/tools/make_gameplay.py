@@ -184,7 +184,12 @@ def level1():
     lv.gate("Heart1", "heart1", 106)
     lv.gate("Ind3", "Ind", 140)
     finish_area(lv, "finish", 200, ["WithoutClaping", "ClapingPublic", "EndCamera2"], "Target")
-    lv.add(panel("OkayPanel", children=[button("OkBtn", on_players("OkayBtn"))]))
+    # The rule checker's OK only releases the car; the button closes its panel itself.
+    ok = "Levels/Level1/OkayPanel/OkBtn"
+    lv.add(panel("OkayPanel", children=[obj("OkBtn", components=[
+        comp("Button", onClick=on_players("OkayBtn") + [
+            {"target": ok, "component": "PanelSwitch", "action": "Switch"}]),
+        comp("PanelSwitch", hide=["Levels/Level1/OkayPanel"])])]))
     lv.add(panel("BonusPointPanel"))
     lv.route([lv.at(0), lv.at(230)])
     return lv, cps
@@ -196,9 +201,9 @@ def traffic_light(suffix, lamp_z, lv):
         obj("Green" + suffix, active=False)])
 
 
-def countdown(suffix, names):
+def countdown(suffix, names, lamps=()):
     four, three, two, one = names
-    return panel("AllNumbers" + suffix, active=True, children=[
+    return panel("AllNumbers" + suffix, active=True, children=list(lamps) + [
         obj("YNumber1" + suffix), obj(four, active=False), obj(three, active=False),
         obj(two, active=False), obj(one, active=False), obj("GoText" + suffix, active=False),
         obj("WarningSP" + suffix, active=False)])
@@ -219,16 +224,17 @@ def level2():
     lv.gate("StopLine2", "Green", 220)
     lv.gate("RYGPng", "RYGPng", 235)
     finish_area(lv, "finishL2", 290, ["WithoutClaping1", "ClapingPublic1", "EndCamera"])
-    # The light display shows both lights of the street; the second one's images sit in their own
-    # panel inside the first, so "LightOn2" showing the display again shows the running light.
+    # The light display shows the light now running. The first light's images stand with its
+    # countdown, which its stop line hides for good (the first light stays green); the second
+    # light's images sit in their own panel inside the display, which "LightOn2" shows again.
     lv.add(panel("TLightPanel"))
     lv.add(panel("TrafficLightPngPanel", active=True, children=[
-        obj("RedPng", active=False), obj("YellowPng", active=False),
-        obj("GreenPng", active=False),
         panel("TrafficLightPngPanel1", active=True, children=[
             obj("RedPng1", active=False), obj("YellowPng1", active=False),
             obj("GreenPng1", active=False)])]))
-    lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"]))
+    lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"], [
+        obj("RedPng", active=False), obj("YellowPng", active=False),
+        obj("GreenPng", active=False)]))
     lv.add(countdown("1", ["Number44", "Number33", "Number22", "Number11"]))
     lv.add(panel("ExcellentPanel"))
     lv.add(panel("TLNotFollowPanel"))
@@ -460,19 +466,39 @@ def player_fields(car_path, levels, cps):
 
 def car(index, levels, cps):
     path = "Vhxplayer/Car%d" % index
-    return obj("Car%d" % index, active=False, components=[
+    # Parked across the road: the level's start point gives the car its heading.
+    return obj("Car%d" % index, active=False, rot=[0, 90, 0], components=[
         comp("Rigidbody", drag=0.01),
         comp("VehicleController", topSpeed=160.0 + 10 * index),
         comp("Player", **player_fields(path, levels, cps))],
         children=[obj("Effects", components=[comp("ParticleEffect", maxParticles=200)])])
 
 
+INDICATOR = "Canvas/Vhxcanvas/VHXCanvas/IndicatorData/"
+
+
+def indicator_button(name, action, show, hide, active=True):
+    """A press tells the rule checker and switches the indicator's look; each off button is drawn
+    over its on button while that indicator blinks."""
+    switch = {"target": INDICATOR + name, "component": "PanelSwitch", "action": "Switch"}
+    o = button(name, on_players(action) + [switch], active=active)
+    o["components"].append(comp("PanelSwitch", show=[INDICATOR + n for n in show],
+                                hide=[INDICATOR + n for n in hide]))
+    return o
+
+
 def canvas():
     indicator = panel("IndicatorData", active=True, children=[
-        button("Left_Ind_Btn_On", on_players("LeftIndicatorOn")),
-        button("Left_Ind_Btn_Off", on_players("LeftIndicatorOff"), active=False),
-        button("Right_Ind_Btn_On", on_players("RightIndicatorOn")),
-        button("Right_Ind_Btn_Off", on_players("LeftIndicatorOff"), active=False),
+        indicator_button("Left_Ind_Btn_On", "LeftIndicatorOn",
+                         ["Left_Ind_Btn_Off", "Back_L_Png", "Indicator_Sound"],
+                         ["Right_Ind_Btn_Off", "Back_R_Png"]),
+        indicator_button("Left_Ind_Btn_Off", "LeftIndicatorOff", [],
+                         ["Left_Ind_Btn_Off", "Back_L_Png", "Indicator_Sound"], active=False),
+        indicator_button("Right_Ind_Btn_On", "RightIndicatorOn",
+                         ["Right_Ind_Btn_Off", "Back_R_Png", "Indicator_Sound"],
+                         ["Left_Ind_Btn_Off", "Back_L_Png"]),
+        indicator_button("Right_Ind_Btn_Off", "LeftIndicatorOff", [],
+                         ["Right_Ind_Btn_Off", "Back_R_Png", "Indicator_Sound"], active=False),
         obj("Back_L_Png", active=False), obj("Back_R_Png", active=False),
         obj("Indicator_Sound", active=False,
             components=[comp("AudioSource", clip="indicator", loop=True, playOnAwake=True)])])

@@ -3,6 +3,7 @@
 // a bad level number or a short checkpoint chain from indexing out of range.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "career/GameManager.hpp"
@@ -12,8 +13,10 @@
 #include "platform/Game.hpp"
 #include "platform/MemoryPreferenceStore.hpp"
 #include "platform/PathFollower.hpp"
+#include "platform/Rigidbody.hpp"
 #include "platform/Scene.hpp"
 #include "platform/VehicleCamera.hpp"
+#include "platform/VehicleController.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -73,6 +76,17 @@ TEST_F(CareerScene, MemoryTiersSetViewDistanceLightAndBanners) {
     game->RunFrames(6 * 60 + 2);
     EXPECT_TRUE(At("VHXCamera").activeSelf());
   }
+}
+
+TEST_F(CareerScene, HighTierSwitchesOnASunTheSceneBuiltOff) {
+  // The scene builds its sun on, so only a sun switched off before the start shows the switch.
+  GameOptions options;
+  options.memoryMB = 5001;
+  game = std::make_unique<Game>(store, options);
+  ASSERT_TRUE(game->LoadSceneNow("GamePlay"));
+  At("Directional_Light").SetActive(false);
+  game->RunFrame();
+  EXPECT_TRUE(At("Directional_Light").activeSelf());
 }
 
 TEST_F(CareerScene, CameraDampingIsSetTo3After6Point5Seconds) {
@@ -141,6 +155,101 @@ TEST_F(CareerScene, FurtherCheckpointAfterTheLastOfTheLevelChangesNothing) {
   EXPECT_EQ(manager.check, 4);
   EXPECT_FALSE(At("Levels/Level1/Checkpoint4").activeSelf());
   EXPECT_EQ(Count("show"), shownBefore);
+}
+
+// The engine's running flag has no trace a scenario can count: the finish stops it at once, and
+// of the failure sequences Fail, Levfail and delay clear it with their panel, Faill and delayy
+// leave it.
+TEST_F(CareerScene, FinishAndFailuresStopTheEngineAsEachSequenceSays) {
+  struct Case {
+    const char* name;
+    int levelNo;
+    const char* touched;  // a volume entered, or a pedestrian hit
+    bool pedestrian;
+    double speedKmh;
+    bool stoppedAtOnce;
+    bool stoppedWithPanel;
+  } cases[] = {
+      {"finish", 0, "Levels/Level1/Finish", false, 0, true, true},
+      {"Fail", 6, "Levels/Level7/ExcellentBox", false, 0, false, true},
+      {"Levfail", 3, "Levels/Level4/PeopleW/Pedestrian1", true, 0, false, true},
+      {"delay", 2, "Levels/Level3/WrongTurn", false, 0, false, true},
+      {"delayy", 2, "Levels/Level3/SpeedCamera", false, 60, false, false},
+      {"Faill", 4, "Levels/Level5/NoStandstillZone", false, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.levelNo);
+    GameObject& car = At("Vhxplayer/Car0");
+    auto* engine = car.GetComponent<VehicleController>();
+    car.GetComponent<Rigidbody>()->velocity = car.forward() * (c.speedKmh / 3.6);
+    if (c.pedestrian)
+      Checker().OnCollisionEnter(At(c.touched));
+    else
+      Checker().OnTriggerEnter(At(c.touched));
+    EXPECT_EQ(!engine->engineRunning(), c.stoppedAtOnce);
+    game->RunFrames(8 * 60);
+    EXPECT_TRUE(At("Canvas/LevelFailPanel1").activeSelf() ||
+                At("Canvas/LevelCompletePanel/YouWinPanel").activeSelf());
+    EXPECT_EQ(!engine->engineRunning(), c.stoppedWithPanel);
+  }
+}
+
+TEST_F(CareerScene, CarGlidesOntoTheEndSpotsPositionAndTurn) {
+  // Level 6's end spot faces back along the road.
+  Load(5);
+  At("Levels/Level6/FinishingTag").SetActive(true);
+  Checker().OnTriggerEnter(At("Levels/Level6/FinishingTag/Finish"));
+  game->RunFrames(45);
+  GameObject& car = At("Vhxplayer/Car0");
+  const GameObject& spot = At("Levels/Level6/EndSpot");
+  EXPECT_GT(std::abs(car.rotation.y), 1.0);
+  EXPECT_LT(std::abs(car.rotation.y), 179.0);
+  game->RunFrames(46);
+  EXPECT_NEAR(std::fmod(car.rotation.y + 360.0, 360.0), spot.rotation.y, 1e-9);
+  EXPECT_NEAR(car.position.z, spot.position.z, 1e-9);
+  EXPECT_NEAR(car.position.x, spot.position.x, 1e-9);
+}
+
+TEST_F(CareerScene, OneStandingStepInAStopZoneGivesOneGoSignal) {
+  // A scenario's standing car starts a go signal on every physics step; one step shows one run.
+  store.SetInt("sound", 1);
+  Load(6);
+  Checker().OnTriggerStay(At("Levels/Level7/StopZone1"));
+  auto active = [this](const char* path) { return At(path).activeSelf(); };
+  game->RunFrames(4);  // 0.07 s
+  EXPECT_TRUE(active("Levels/Level7/ExcellentBox"));
+  game->RunFrames(4);  // 0.13 s
+  EXPECT_FALSE(active("Levels/Level7/ExcellentBox"));
+  game->RunFrames(115);  // 2.05 s
+  EXPECT_FALSE(active("Levels/Level7/GoPanelLev7"));
+  EXPECT_TRUE(active("Levels/Level7/InstructionNotFollow"));
+  game->RunFrames(6);  // 2.15 s
+  EXPECT_TRUE(active("Levels/Level7/GoPanelLev7"));
+  EXPECT_TRUE(active("Levels/Level7/GoodJobBox7"));
+  EXPECT_FALSE(active("Levels/Level7/InstructionNotFollow"));
+  EXPECT_EQ(Count("play", "Player.GoAudio7"), 1);
+  game->RunFrames(84);  // 3.55 s
+  EXPECT_TRUE(active("Levels/Level7/GoPanelLev7"));
+  game->RunFrames(6);  // 3.65 s
+  EXPECT_FALSE(active("Levels/Level7/GoPanelLev7"));
+}
+
+TEST_F(CareerScene, LightDisplayShowsOnlyTheLightNowRunning) {
+  // Scenarios can say that an image is shown, not that one stays hidden under a shown panel.
+  Load(1);
+  Player& checker = Checker();
+  Checker().OnTriggerEnter(At("Levels/Level2/LightOn"));
+  game->RunFrames(5 * 60 + 6);
+  EXPECT_TRUE(checker.GreenPng.get()->activeInHierarchy());
+  checker.OnTriggerEnter(At("Levels/Level2/StopLine1"));
+  game->RunFrame();
+  checker.OnTriggerEnter(At("Levels/Level2/LightOn2"));
+  game->RunFrame();
+  EXPECT_TRUE(checker.YellowPng1.get()->activeInHierarchy());
+  // The first light stays green, out of sight.
+  EXPECT_TRUE(checker.GreenPng.get()->activeSelf());
+  EXPECT_FALSE(checker.GreenPng.get()->activeInHierarchy());
 }
 
 TEST_F(CareerScene, WinWithALevelNumberWithoutUnlockKeyWritesNone) {

@@ -145,6 +145,21 @@ TEST_F(EngineTest, HidingAParentHidesItsChildrenButKeepsTheirOwnFlags) {
   EXPECT_EQ(Kinds("show"), std::vector<std::string>{"P"});
 }
 
+TEST_F(EngineTest, AnObjectShownAgainByItsOwnOnDisableKeepsItsChildrenShown) {
+  Recorder* parent = nullptr;
+  GameObject* child = nullptr;
+  Open([&](Scene& s) {
+    GameObject& p = Object(s, "P");
+    parent = &Add<Recorder>(s, p, "Recorder");
+    child = &Object(s, "C", &p);
+  });
+  game->RunFrame();
+  parent->reshowOnDisable = true;
+  parent->gameObject().SetActive(false);
+  EXPECT_TRUE(parent->gameObject().activeInHierarchy());
+  EXPECT_TRUE(child->activeInHierarchy()) << "the hierarchy follows the flag as it now stands";
+}
+
 TEST_F(EngineTest, RemovalHappensAtTheEndOfTheFrameOrAfterItsDelay) {
   Open([&](Scene& s) {
     Object(s, "Now");

@@ -194,8 +194,19 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
       {"device network maybe\n", "bad.scn:1: device network: expected on or off, found maybe"},
       {"pref Name \"open\n", "bad.scn:1: unterminated text (a \" is missing)"},
       {"\"launch\"\n", "bad.scn:1: a command must start with a word"},
+      {"launch\ntype Name \"Zo\xeb\"\n", "bad.scn:2: the line is not UTF-8 text"},  // Latin-1
+      {"pref K \"\xc0\xaf\"\n", "bad.scn:1: the line is not UTF-8 text"},           // overlong
+      {"pref K \"\xed\xa0\x80\"\n", "bad.scn:1: the line is not UTF-8 text"},       // surrogate
+      {"pref K \"\xe2\x82\"\n", "bad.scn:1: the line is not UTF-8 text"},           // cut short
   };
   for (const Case& c : cases) EXPECT_EQ(ParseError(c.text), c.error) << c.text;
+}
+
+TEST(ScenarioParser, Utf8TextsOfEveryLengthAreKept) {
+  Scenario s = ParseScenario("\xEF\xBB\xBFtype Name \"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x9a\x97\"\n",
+                             "ok.scn");
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(s.commands[0].value), "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x9a\x97");
 }
 
 TEST(ScenarioParser, MissingFileIsAnError) {

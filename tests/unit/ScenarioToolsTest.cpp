@@ -67,6 +67,29 @@ TEST_F(ScenarioTools, RunPrintsTheTimelineAndWritesTheTrace) {
       R"({"frame":0,"game":0,"real":0,"scene":"Yard","kind":"load","subject":"Yard","detail":""})");
 }
 
+TEST_F(ScenarioTools, TheTraceIsNeverWrittenOverAScenarioFile) {
+  // `run --trace a.scn b.scn` with the trace's FILE forgotten takes a.scn for the trace file.
+  std::string first = Write("a.scn", "launch\n");
+  std::string second = Write("b.scn", "launch\n");
+  std::string other = (dir_ / "script.txt").string();
+  std::ofstream(other) << "launch\n";
+  for (const auto& [trace, files] : {std::pair{first, std::vector<std::string>{second}},
+                                     std::pair{other, std::vector<std::string>{other}}}) {
+    RunSettings settings;
+    settings.quiet = true;
+    settings.tracePath = trace;
+    std::ostringstream out;
+    EXPECT_EQ(RunFiles(files, settings, out), 1);
+    EXPECT_NE(out.str().find(trace + ": a scenario file, not written over with the trace"),
+              std::string::npos)
+        << out.str();
+  }
+  std::ifstream kept(first);
+  std::string line;
+  std::getline(kept, line);
+  EXPECT_EQ(line.rfind("scenes ", 0), 0u) << "the scenario is as it was";
+}
+
 TEST_F(ScenarioTools, RunWithOneStoreKeepsItsPreferencesAcrossFiles) {
   std::string write = Write("w.scn", "pref TotalCash 900\n");
   std::string read = Write("r.scn", "expect pref TotalCash 900\n");

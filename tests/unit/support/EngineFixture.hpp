@@ -34,7 +34,10 @@ class Recorder : public Component {
   }
   void OnTriggerExit(GameObject& other) override { Note("leave " + other.name()); }
   void OnCollisionEnter(GameObject& other) override { Note("collide " + other.name()); }
-  void OnDisable() override { Note("disable"); }
+  void OnDisable() override {
+    Note("disable");
+    if (reshowOnDisable) gameObject().SetActive(true);
+  }
   void Ping() { Note("ping"); }
 
   // Notes "what" after each wait of seconds, count times.
@@ -83,6 +86,7 @@ class Recorder : public Component {
   bool logUpdates = false;
   bool logStays = false;
   bool hideOnEnter = false;
+  bool reshowOnDisable = false;
 };
 
 inline const ComponentRegistry& TestRegistry() {
