@@ -1,6 +1,8 @@
 // What the career scene does that a scenario cannot see: render settings of the memory tiers,
-// the camera damping, a hit pedestrian's fall before its removal, and the skipped steps that keep
-// a bad level number or a short checkpoint chain from indexing out of range.
+// switches onto objects the scene builds on already, the camera damping, the engine's running
+// flag, the glide's turn, a hit pedestrian's fall before its removal, what stays hidden under a
+// shown panel, a single go signal, and the skipped steps that keep a bad level number or a short
+// checkpoint chain from indexing out of range.
 #include <gtest/gtest.h>
 
 #include <cmath>
