@@ -1,6 +1,8 @@
 // What the career scene does that a scenario cannot see: render settings of the memory tiers,
-// the camera damping, a hit pedestrian's fall before its removal, and the skipped steps that keep
-// a bad level number or a short checkpoint chain from indexing out of range.
+// switches onto objects the scene builds on already, the camera damping, the engine's running
+// flag, the glide's turn, a hit pedestrian's fall before its removal, what stays hidden under a
+// shown panel, a single go signal, and the skipped steps that keep a bad level number or a short
+// checkpoint chain from indexing out of range.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,15 +80,32 @@ TEST_F(CareerScene, MemoryTiersSetViewDistanceLightAndBanners) {
   }
 }
 
-TEST_F(CareerScene, HighTierSwitchesOnASunTheSceneBuiltOff) {
-  // The scene builds its sun on, so only a sun switched off before the start shows the switch.
+TEST_F(CareerScene, StartSwitchesOnWhatTheSceneBuiltOff) {
+  // The scene builds its sun, music and sounds on, so only objects switched off before the start
+  // show the high tier's sun and a "music" or "sound" of 1 switching them on.
+  store.SetInt("music", 1);
+  store.SetInt("sound", 1);
   GameOptions options;
   options.memoryMB = 5001;
   game = std::make_unique<Game>(store, options);
   ASSERT_TRUE(game->LoadSceneNow("GamePlay"));
-  At("Directional_Light").SetActive(false);
+  for (const char* path : {"Directional_Light", "Music", "Sounds"}) At(path).SetActive(false);
   game->RunFrame();
-  EXPECT_TRUE(At("Directional_Light").activeSelf());
+  for (const char* path : {"Directional_Light", "Music", "Sounds"}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(At(path).activeSelf());
+  }
+}
+
+TEST_F(CareerScene, LevelFourWinTurnsTheVehicleCameraOnUnderItsEndingCamera) {
+  Load(3);
+  At("VHXCamera").SetActive(false);
+  Checker().OnTriggerEnter(At("Levels/Level4/Finish"));
+  game->RunFrames(89);
+  EXPECT_FALSE(At("VHXCamera").activeSelf());
+  game->RunFrames(2);
+  EXPECT_TRUE(At("VHXCamera").activeSelf());
+  EXPECT_TRUE(At("Levels/Level4/endingCam4").activeSelf());
 }
 
 TEST_F(CareerScene, CameraDampingIsSetTo3After6Point5Seconds) {
@@ -205,7 +224,10 @@ TEST_F(CareerScene, CarGlidesOntoTheEndSpotsPositionAndTurn) {
   const GameObject& spot = At("Levels/Level6/EndSpot");
   EXPECT_GT(std::abs(car.rotation.y), 1.0);
   EXPECT_LT(std::abs(car.rotation.y), 179.0);
-  game->RunFrames(46);
+  // The glide lasts 1.5 s: not there a frame before, there on the frame 1.5 s have passed.
+  game->RunFrames(43);
+  EXPECT_GT(std::abs(car.position.z - spot.position.z), 1e-6);
+  game->RunFrames(3);
   EXPECT_NEAR(std::fmod(car.rotation.y + 360.0, 360.0), spot.rotation.y, 1e-9);
   EXPECT_NEAR(car.position.z, spot.position.z, 1e-9);
   EXPECT_NEAR(car.position.x, spot.position.x, 1e-9);
