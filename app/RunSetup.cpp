@@ -36,6 +36,11 @@ bool RunSetup::Open(const RunSettings& settings, const std::string& defaultStore
       out << settings.tracePath << ": a scenario file, not written over with the trace\n";
       return false;
     }
+    std::error_code error;
+    if (store_ && std::filesystem::equivalent(settings.tracePath, store_->path(), error)) {
+      out << settings.tracePath << ": the preference store, not written over with the trace\n";
+      return false;
+    }
     trace_.open(settings.tracePath, std::ios::binary | std::ios::trunc);
     if (!trace_) {
       out << settings.tracePath << ": cannot write the trace file\n";

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
+#include <utility>
 
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Game.hpp"
@@ -18,6 +21,36 @@ using nlohmann::json;
 
 // Lists and objects within one another, counted from the file's top; real scenes use under 20.
 constexpr int kMaxSceneDepth = 100;
+
+// A first pass over the text that only counts nesting; it stops at the first level too deep (or
+// at a syntax error, which the real parse then reports).
+struct DepthLimit : nlohmann::json_sax<json> {
+  int depth = 0;
+  bool tooDeep = false;
+  bool Enter() {
+    tooDeep = ++depth > kMaxSceneDepth;
+    return !tooDeep;
+  }
+  bool Leave() {
+    --depth;
+    return true;
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+};
 
 struct PendingFields {
   Component* component;
@@ -34,6 +67,7 @@ class Builder {
   }
 
   void BindAll() {
+    IndexChildren();
     for (const PendingFields& p : pending_) Bind(*p.component, p.fields);
   }
 
@@ -140,9 +174,34 @@ class Builder {
       Error(where, "expected an object path, found " + value.dump());
       return nullptr;
     }
-    GameObject* found = scene_.FindByPath(value.get<std::string>());
+    GameObject* found = FindByPath(value.get<std::string>());
     if (!found) Error(where, "no object at path \"" + value.get<std::string>() + "\"");
     return found;
+  }
+
+  // Each object's children by name (the first of a name wins, as Scene::FindByPath has it), so
+  // that a file with many objects and long lists of paths binds in n log n, not n squared.
+  void IndexChildren() {
+    for (GameObject* root : scene_.Roots()) firstChild_.emplace(Key{nullptr, root->name()}, root);
+    for (GameObject* object : scene_.Order())
+      for (GameObject* child : object->children())
+        firstChild_.emplace(Key{object, child->name()}, child);
+  }
+
+  // As Scene::FindByPath: "A/B/C" is root A, its first child B, that one's first child C.
+  GameObject* FindByPath(const std::string& path) const {
+    GameObject* current = nullptr;
+    std::size_t start = 0;
+    while (true) {
+      std::size_t slash = path.find('/', start);
+      auto it = firstChild_.find(
+          Key{current,
+              path.substr(start, slash == std::string::npos ? std::string::npos : slash - start)});
+      if (it == firstChild_.end()) return nullptr;
+      current = it->second;
+      if (slash == std::string::npos) return current;
+      start = slash + 1;
+    }
   }
 
   void NameForTrace(GameObject& object, const std::string& name) {
@@ -311,33 +370,35 @@ class Builder {
   std::vector<std::string>& errors_;
   std::vector<PendingFields> pending_;
   std::set<GameObject*> named_;
+  using Key = std::pair<const GameObject*, std::string>;
+  std::map<Key, GameObject*> firstChild_;
 };
 
 }  // namespace
 
 std::unique_ptr<Scene> BuildScene(Game& game, const std::string& path, const std::string& name,
                                   int buildIndex, std::vector<std::string>& errors) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors.push_back(path + ": cannot read the scene file");
     return nullptr;
   }
-  json doc;
-  // Refused while parsing: deeper values would overflow the stack of every recursive walk (the
-  // builder's, copies, error messages) long before anything could report them.
-  bool tooDeep = false;
-  auto limitDepth = [&tooDeep](int depth, json::parse_event_t, json&) {
-    if (depth > kMaxSceneDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  try {
-    doc = json::parse(in, limitDepth);
-  } catch (const json::exception& e) {
-    errors.push_back(path + ": not valid JSON: " + e.what());
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string content = text.str();
+  // Refused before the document is built: deeper values would overflow the stack of every
+  // recursive walk (the builder's, copies, error messages) long before anything could report them.
+  DepthLimit depth;
+  json::sax_parse(content, &depth);
+  if (depth.tooDeep) {
+    errors.push_back(path + ": nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
     return nullptr;
   }
-  if (tooDeep) {
-    errors.push_back(path + ": nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+  json doc;
+  try {
+    doc = json::parse(content);
+  } catch (const json::exception& e) {
+    errors.push_back(path + ": not valid JSON: " + e.what());
     return nullptr;
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {

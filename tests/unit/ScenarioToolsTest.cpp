@@ -90,6 +90,24 @@ TEST_F(ScenarioTools, TheTraceIsNeverWrittenOverAScenarioFile) {
   EXPECT_EQ(line.rfind("scenes ", 0), 0u) << "the scenario is as it was";
 }
 
+TEST_F(ScenarioTools, TheTraceIsNeverWrittenOverThePreferenceStore) {
+  std::string file = Write("t.scn", "launch\npref TotalCash 700\n");
+  RunSettings settings;
+  settings.quiet = true;
+  settings.prefsPath = (dir_ / "prefs.sqlite3").string();
+  std::ostringstream setUp;
+  ASSERT_EQ(RunFiles({file}, settings, setUp), 0) << setUp.str();
+  settings.tracePath = settings.prefsPath;
+  std::ostringstream out;
+  EXPECT_EQ(RunFiles({file}, settings, out), 1);
+  EXPECT_NE(out.str().find("the preference store, not written over with the trace"),
+            std::string::npos)
+      << out.str();
+  std::ostringstream got;
+  EXPECT_EQ(PrefsGet(settings.prefsPath, "TotalCash", got), 0) << got.str();
+  EXPECT_EQ(got.str(), "700\n");
+}
+
 TEST_F(ScenarioTools, RunWithOneStoreKeepsItsPreferencesAcrossFiles) {
   std::string write = Write("w.scn", "pref TotalCash 900\n");
   std::string read = Write("r.scn", "expect pref TotalCash 900\n");

@@ -151,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {"type": "Button", "fields": {"onClick": [{"target": "M",
                          "component": "MainMenio", "action": "levels", "arg": -3000000000}]}}]}]})",
                     "MainMenio.levels takes an integer \"arg\""},
+        // A path goes through the first object of each name, as Scene::FindByPath does.
+        HostileCase{"PathThroughTheFirstOfTwoNames",
+                    R"({"objects": [{"name": "A"}, {"name": "A", "children": [{"name": "B"}]},
+                        {"name": "R", "components": [{"type": "Game_Play",
+                         "fields": {"Loadingpanel": "A/B"}}]}]})",
+                    "Game_Play.Loadingpanel: no object at path \"A/B\""},
         // Deep enough to overflow the stack of a recursive walk.
         HostileCase{"NestedTooDeep", Nested(20000), "nested deeper than 100 levels"},
         HostileCase{"ValueNestedTooDeep",
