@@ -339,7 +339,8 @@ void GameManager::coinsdouble() {
 void GameManager::ChangeCamera() {
   GameObject* active = game().vehicles().playerCamera();
   if (auto* next = active ? active->GetComponent<VehicleCamera>() : nullptr)
-    next->SetMode((next->mode() + 1) % kCameraModeCount);
+    // Reduced before the step, so no mode a scene sets can overflow the addition.
+    next->SetMode((next->mode() % kCameraModeCount + 1) % kCameraModeCount);
   else
     game().Warn("GameManager: no player camera registered to switch");
   GameObject* camera = VHXCamera.get();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "career/GameManager.hpp"
 #include "career/Player.hpp"
@@ -115,6 +116,16 @@ TEST_F(CareerScene, CameraDampingIsSetTo3After6Point5Seconds) {
   EXPECT_EQ(chase->rotationDamping(), 1);
   game->RunFrames(2);
   EXPECT_EQ(chase->rotationDamping(), 3);
+}
+
+TEST_F(CareerScene, CameraChangeFromAnyModeLandsOnTheNextOfTheCycle) {
+  Load(0);
+  auto* chase = At("VHXCamera").GetComponent<VehicleCamera>();
+  for (auto [from, to] : {std::pair{0, 1}, {1, 2}, {2, 0}, {2147483647, 2}, {-1, 0}}) {
+    chase->SetMode(from);
+    game->scene()->FindByPath("GameManager")->GetComponent<GameManager>()->ChangeCamera();
+    EXPECT_EQ(chase->mode(), to) << "from " << from;
+  }
 }
 
 TEST_F(CareerScene, HitPedestrianStopsWalkingAndFallsBeforeItIsRemoved) {
