@@ -8,6 +8,7 @@
 #include "platform/Game.hpp"
 #include "platform/MemoryPreferenceStore.hpp"
 #include "platform/SceneLoader.hpp"
+#include "tests/unit/support/GameFixture.hpp"
 
 namespace tarmac {
 namespace {
@@ -16,22 +17,7 @@ std::string Dir() {
   return std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
 }
 
-class SceneLoadingTest : public ::testing::Test {
- protected:
-  SceneLoadingTest() {
-    GameOptions options;
-    options.scenesDir = Dir();
-    game = std::make_unique<Game>(store, options);
-  }
-  std::vector<std::string> Events(const std::string& kind) const {
-    std::vector<std::string> found;
-    for (const TraceEvent& e : game->trace().Events())
-      if (e.kind == kind) found.push_back(e.subject);
-    return found;
-  }
-  MemoryPreferenceStore store;
-  std::unique_ptr<Game> game;
-};
+using SceneLoadingTest = testing::GameFixture;
 
 TEST_F(SceneLoadingTest, AFileBuildsItsObjectsWithTheirFlagsTransformsAndTags) {
   ASSERT_TRUE(game->LoadSceneNow("First"));

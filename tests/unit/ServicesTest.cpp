@@ -6,26 +6,14 @@
 #include "platform/Game.hpp"
 #include "platform/HeadlessServices.hpp"
 #include "platform/MemoryPreferenceStore.hpp"
+#include "tests/unit/support/GameFixture.hpp"
 
 namespace tarmac {
 namespace {
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public testing::GameFixture {
  protected:
-  ServicesTest() {
-    GameOptions options;
-    options.scenesDir = std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
-    game = std::make_unique<Game>(store, options);
-    game->LoadSceneNow("First");
-  }
-  std::vector<std::string> Of(const std::string& kind) const {
-    std::vector<std::string> found;
-    for (const TraceEvent& e : game->trace().Events())
-      if (e.kind == kind) found.push_back(e.subject);
-    return found;
-  }
-  MemoryPreferenceStore store;
-  std::unique_ptr<Game> game;
+  ServicesTest() { game->LoadSceneNow("First"); }
 };
 
 struct UrlCase {
@@ -37,8 +25,8 @@ class OpenUrlTest : public ServicesTest, public ::testing::WithParamInterface<Ur
 
 TEST_P(OpenUrlTest, OnlyHttpAndHttpsAddressesAreOpened) {
   game->device().OpenURL(GetParam().url);
-  EXPECT_EQ(Of("open").size(), GetParam().opened ? 1u : 0u);
-  EXPECT_EQ(Of("warn").size(), GetParam().opened ? 0u : 1u);
+  EXPECT_EQ(Events("open").size(), GetParam().opened ? 1u : 0u);
+  EXPECT_EQ(Events("warn").size(), GetParam().opened ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
