@@ -32,7 +32,7 @@ constexpr const char* kRunHelp =
     "  launch\n"
     "  wait 4\n"
     "  expect scene Splash_1\n"
-    "  within 3.5 expect shown Splash_1.PrivacyPanel";
+    "  within 3.1 expect shown Splash_1.Privacy_Panel";
 
 }  // namespace
 
