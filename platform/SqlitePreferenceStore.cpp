@@ -145,7 +145,7 @@ std::string SqlitePreferenceStore::DefaultPath() {
     return explicit_path;
   }
   const fs::path relative = fs::path("tarmac") / "prefs.sqlite3";
-  // The base directory specification says to ignore a relative XDG_DATA_HOME.
+  // The XDG base directory rules say a relative XDG_DATA_HOME is to be ignored.
   if (const char* data_home = std::getenv("XDG_DATA_HOME");
       data_home != nullptr && fs::path(data_home).is_absolute()) {
     return (fs::path(data_home) / relative).string();
