@@ -10,6 +10,7 @@
 #include "platform/VehicleCamera.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 
@@ -201,10 +202,7 @@ GameObject* GameManager::SelectedCar() const {
 }
 
 void GameManager::SetActive(ObjectRef& object, bool active, const char* fieldName) {
-  if (GameObject* o = object.get())
-    o->SetActive(active);
-  else
-    game().Warn("GameManager: " + std::string(fieldName) + " is missing; skipped");
+  tarmac::SetActive(*this, object, active, fieldName);
 }
 
 void GameManager::SetDrag(double drag) {

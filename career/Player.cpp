@@ -10,6 +10,7 @@
 #include "platform/VehicleController.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/SceneLists.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -298,10 +299,7 @@ void Player::LeftIndicatorOff() {
 // Small steps.
 
 void Player::SetActive(ObjectRef& object, bool active) {
-  if (GameObject* o = object.get())
-    o->SetActive(active);
-  else
-    game().Warn("Player: a scene object it switches is gone; skipped");
+  tarmac::SetActive(*this, object, active, "a switched object");
 }
 
 void Player::Play(ComponentRef<AudioSource>& sound) {

@@ -1,6 +1,6 @@
 #include "frontend/LevelButtons.hpp"
 
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 #include "platform/Game.hpp"
 
 namespace tarmac {

@@ -1,6 +1,6 @@
 #include "frontend/LevelSelection.hpp"
 
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 #include "platform/Game.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneNames.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frontend/LevelButtons.hpp"
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 #include "frontend/WebLinks.hpp"
 #include "platform/Game.hpp"
 #include "state/AdvertBreak.hpp"

@@ -1,6 +1,6 @@
 #include "frontend/PanelSwitch.hpp"
 
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 
 namespace tarmac {
 

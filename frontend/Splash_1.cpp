@@ -1,6 +1,6 @@
 #include "frontend/Splash_1.hpp"
 
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 #include "platform/Game.hpp"
 #include "state/SceneNames.hpp"
 

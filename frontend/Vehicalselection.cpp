@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 #include "platform/Game.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"

@@ -1,6 +1,6 @@
 #include "frontend/profilee.hpp"
 
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 #include "platform/Game.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"

@@ -1,4 +1,4 @@
-#include "frontend/SceneLists.hpp"
+#include "state/SceneLists.hpp"
 
 #include "platform/Game.hpp"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Guarded access to scene-supplied objects and lists. A level number or a saved index is trusted
+// Guarded access to scene-supplied objects and lists, shared by every screen and mode. A level number or a saved index is trusted
 // to fit its list, but a stale save or a short list must never crash the game: an element that
 // does not exist is skipped with a warning naming the owner, the field and the index.
 #include <string>
