@@ -3,10 +3,10 @@
 #include <set>
 
 #include "app/Commands.hpp"
-#include "platform/BuildList.hpp"
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/scene/BuildList.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace tarmac {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Game.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/ComponentRegistry.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/core/Scene.hpp"
 
 namespace tarmac {
 

@@ -3,8 +3,8 @@
 #include "app/RunSetup.hpp"
 #include "app/Scenario.hpp"
 #include "app/ScenarioRunner.hpp"
-#include "platform/Preferences.hpp"
-#include "platform/SqlitePreferenceStore.hpp"
+#include "platform/store/Preferences.hpp"
+#include "platform/store/SqlitePreferenceStore.hpp"
 #include "state/PrefKeys.hpp"
 
 namespace tarmac {

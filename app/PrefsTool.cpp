@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/Commands.hpp"
-#include "platform/SqlitePreferenceStore.hpp"
+#include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {
 

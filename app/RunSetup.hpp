@@ -8,7 +8,7 @@
 
 #include "app/Commands.hpp"
 #include "app/ScenarioRunner.hpp"
-#include "platform/SqlitePreferenceStore.hpp"
+#include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Schema.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

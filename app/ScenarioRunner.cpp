@@ -12,19 +12,19 @@
 #include <optional>
 
 #include "app/PathResolver.hpp"
-#include "platform/AudioSource.hpp"
-#include "platform/BoxVolume.hpp"
-#include "platform/Button.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Game.hpp"
-#include "platform/HeadlessServices.hpp"
-#include "platform/InputField.hpp"
-#include "platform/PreferenceStore.hpp"
-#include "platform/Rigidbody.hpp"
-#include "platform/Route.hpp"
-#include "platform/SqlitePreferenceStore.hpp"
-#include "platform/Text.hpp"
-#include "platform/VehicleController.hpp"
+#include "platform/components/AudioSource.hpp"
+#include "platform/components/Button.hpp"
+#include "platform/components/InputField.hpp"
+#include "platform/components/Text.hpp"
+#include "platform/core/ComponentRegistry.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/packages/Route.hpp"
+#include "platform/packages/VehicleController.hpp"
+#include "platform/physics/BoxVolume.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/services/HeadlessServices.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/BoxVolume.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/Rigidbody.hpp"
-#include "platform/VehicleController.hpp"
+#include "platform/core/ComponentRegistry.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/packages/VehicleController.hpp"
+#include "platform/physics/BoxVolume.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 // Counts every heap allocation of the process; only this benchmark binary replaces the allocator.
 namespace {

@@ -3,11 +3,11 @@
 #include <limits>
 #include <string>
 
-#include "platform/Camera.hpp"
-#include "platform/Game.hpp"
-#include "platform/Rigidbody.hpp"
-#include "platform/Text.hpp"
-#include "platform/VehicleCamera.hpp"
+#include "platform/components/Camera.hpp"
+#include "platform/components/Text.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/packages/VehicleCamera.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneLists.hpp"

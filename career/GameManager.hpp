@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

@@ -1,7 +1,7 @@
 // The rules of career levels 1 to 3: the left indicator, the traffic lights and the 50 km/h limit.
 #include "career/Player.hpp"
-#include "platform/AudioSource.hpp"
-#include "platform/Game.hpp"
+#include "platform/components/AudioSource.hpp"
+#include "platform/core/Game.hpp"
 
 namespace tarmac {
 

@@ -1,10 +1,10 @@
 // The rules of career levels 4 to 8: pedestrians, the no-standstill zone, the U-turn, the stop
 // lines and the wrong-way entries.
 #include "career/Player.hpp"
-#include "platform/Animator.hpp"
-#include "platform/AudioSource.hpp"
-#include "platform/Game.hpp"
-#include "platform/PathFollower.hpp"
+#include "platform/components/Animator.hpp"
+#include "platform/components/AudioSource.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/packages/PathFollower.hpp"
 
 namespace tarmac {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Analytics start-up: checks the service's dependencies and, when they are available, logs the
 // game's one analytics event "Game_Started".
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

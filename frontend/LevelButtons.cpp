@@ -1,7 +1,7 @@
 #include "frontend/LevelButtons.hpp"
 
+#include "platform/core/Game.hpp"
 #include "state/SceneLists.hpp"
-#include "platform/Game.hpp"
 
 namespace tarmac {
 

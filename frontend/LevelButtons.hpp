@@ -5,8 +5,8 @@
 // first child, the lock image, hidden; an element whose key is not 1 stays as the scene built it.
 #include <vector>
 
-#include "platform/Button.hpp"
-#include "platform/Component.hpp"
+#include "platform/components/Button.hpp"
+#include "platform/core/Component.hpp"
 
 namespace tarmac {
 

@@ -1,8 +1,8 @@
 #include "frontend/LevelSelection.hpp"
 
-#include "state/SceneLists.hpp"
-#include "platform/Game.hpp"
+#include "platform/core/Game.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "frontend/LevelButtons.hpp"
-#include "state/SceneLists.hpp"
-#include "platform/Game.hpp"
+#include "platform/core/Game.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/SceneLists.hpp"
 
 namespace tarmac {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Button.hpp"
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
-#include "platform/Sequence.hpp"
-#include "platform/Text.hpp"
+#include "platform/components/Button.hpp"
+#include "platform/components/Text.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

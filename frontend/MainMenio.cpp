@@ -3,11 +3,11 @@
 #include <string>
 
 #include "frontend/LevelButtons.hpp"
-#include "state/SceneLists.hpp"
 #include "frontend/WebLinks.hpp"
-#include "platform/Game.hpp"
+#include "platform/core/Game.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 

@@ -4,8 +4,8 @@
 // the screen controller's own action, so the controllers keep to their game rules.
 #include <vector>
 
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

@@ -1,6 +1,6 @@
 #include "frontend/QuaityChange.hpp"
 
-#include "platform/Game.hpp"
+#include "platform/core/Game.hpp"
 
 namespace tarmac {
 

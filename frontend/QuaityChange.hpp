@@ -1,7 +1,7 @@
 #pragma once
 // Graphics quality and frame rate by the device's memory, once per scene start.
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

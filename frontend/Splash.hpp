@@ -1,8 +1,8 @@
 #pragma once
 // The first screen of every launch: the two top banners, then the privacy screen 4 s later.
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

@@ -1,7 +1,7 @@
 #include "frontend/Splash_1.hpp"
 
+#include "platform/core/Game.hpp"
 #include "state/SceneLists.hpp"
-#include "platform/Game.hpp"
 #include "state/SceneNames.hpp"
 
 namespace tarmac {

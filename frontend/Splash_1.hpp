@@ -3,9 +3,9 @@
 // The acceptance is not saved: every launch asks again.
 #include <string>
 
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "state/SceneLists.hpp"
-#include "platform/Game.hpp"
+#include "platform/core/Game.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
-#include "platform/Sequence.hpp"
-#include "platform/Text.hpp"
+#include "platform/components/Text.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

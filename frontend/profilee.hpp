@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.hpp"
-#include "platform/InputField.hpp"
-#include "platform/Schema.hpp"
-#include "platform/Sequence.hpp"
-#include "platform/Text.hpp"
+#include "platform/components/InputField.hpp"
+#include "platform/components/Text.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ComponentRegistry.hpp"
+#include "platform/core/ComponentRegistry.hpp"
 
 namespace tarmac {
 

@@ -6,8 +6,8 @@
 // Nothing waits for an advert to be shown or closed. All waits are scaled time.
 #include <functional>
 
-#include "platform/Game.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/core/Sequence.hpp"
 
 namespace tarmac {
 

@@ -2,7 +2,7 @@
 #include "frontend/FrontendComponents.hpp"
 #include "openworld/OpenWorldComponents.hpp"
 #include "parking/ParkingComponents.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/core/ComponentRegistry.hpp"
 #include "presentation/PresentationComponents.hpp"
 #include "racing/RacingComponents.hpp"
 #include "state/StateComponents.hpp"

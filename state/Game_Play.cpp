@@ -1,6 +1,6 @@
 #include "state/Game_Play.hpp"
 
-#include "platform/Game.hpp"
+#include "platform/core/Game.hpp"
 #include "state/SceneNames.hpp"
 
 namespace tarmac {

@@ -1,9 +1,9 @@
 #pragma once
 // The career retry button: shows its loading panel and reloads the career scene 6 s later, with
 // the career level number unchanged.
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

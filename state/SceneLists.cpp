@@ -1,6 +1,6 @@
 #include "state/SceneLists.hpp"
 
-#include "platform/Game.hpp"
+#include "platform/core/Game.hpp"
 
 namespace tarmac {
 

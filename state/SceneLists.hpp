@@ -1,13 +1,14 @@
 #pragma once
-// Guarded access to scene-supplied objects and lists, shared by every screen and mode. A level number or a saved index is trusted
-// to fit its list, but a stale save or a short list must never crash the game: an element that
-// does not exist is skipped with a warning naming the owner, the field and the index.
+// Guarded access to scene-supplied objects and lists, shared by every screen and mode. A level
+// number or a saved index is trusted to fit its list, but a stale save or a short list must never
+// crash the game: an element that does not exist is skipped with a warning naming the owner, the
+// field and the index.
 #include <string>
 #include <vector>
 
-#include "platform/Component.hpp"
-#include "platform/ObjectRef.hpp"
-#include "platform/Text.hpp"
+#include "platform/components/Text.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/ObjectRef.hpp"
 
 namespace tarmac {
 

@@ -3,8 +3,8 @@
 // MainMenio's levelNo). They live in the game instance and survive scene loads; 0 at start.
 #include <cstdint>
 
-#include "platform/Game.hpp"
-#include "platform/ProcessValues.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/core/ProcessValues.hpp"
 
 namespace tarmac {
 

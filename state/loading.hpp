@@ -1,7 +1,7 @@
 #pragma once
 // The career entry: goes straight on to the career scene as soon as its scene starts.
-#include "platform/Component.hpp"
-#include "platform/Schema.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 

@@ -7,7 +7,7 @@
 
 #include "app/Scenario.hpp"
 #include "app/ScenarioRunner.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace {
 

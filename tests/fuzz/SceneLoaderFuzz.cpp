@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace {
 

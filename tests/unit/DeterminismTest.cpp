@@ -3,11 +3,11 @@
 
 #include <thread>
 
-#include "platform/Button.hpp"
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/Rigidbody.hpp"
-#include "platform/VehicleController.hpp"
+#include "platform/components/Button.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/packages/VehicleController.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace tarmac {
 namespace {

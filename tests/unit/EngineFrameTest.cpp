@@ -1,9 +1,9 @@
 // The frame order, Starts, updates and scene lookups.
 #include <cmath>
 
-#include "platform/BoxVolume.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Rigidbody.hpp"
+#include "platform/components/Camera.hpp"
+#include "platform/physics/BoxVolume.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "tests/unit/support/EngineFixture.hpp"
 
 namespace tarmac::testing {

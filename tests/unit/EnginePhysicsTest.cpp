@@ -1,8 +1,8 @@
 // Trigger and collision reports, drag and the vehicle model, teleports.
-#include "platform/BoxVolume.hpp"
-#include "platform/Rigidbody.hpp"
-#include "platform/Route.hpp"
-#include "platform/VehicleController.hpp"
+#include "platform/packages/Route.hpp"
+#include "platform/packages/VehicleController.hpp"
+#include "platform/physics/BoxVolume.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "tests/unit/support/EngineFixture.hpp"
 
 namespace tarmac::testing {

@@ -3,9 +3,9 @@
 // checked here, through the real scenes.
 #include <gtest/gtest.h>
 
-#include "platform/Game.hpp"
-#include "platform/HeadlessServices.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/services/HeadlessServices.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace tarmac {
 namespace {

@@ -1,7 +1,7 @@
 // The shared advert break, the retry reload and the career entry: their timings at frame
 // precision.
-#include "platform/Button.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/components/Button.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
 #include "tests/unit/support/EngineFixture.hpp"

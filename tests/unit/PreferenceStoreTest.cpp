@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/PreferenceStore.hpp"
-#include "platform/SqlitePreferenceStore.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/PathResolver.hpp"
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace tarmac {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "app/Scenario.hpp"
 #include "app/ScenarioRunner.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/core/ComponentRegistry.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/StateComponents.hpp"
 

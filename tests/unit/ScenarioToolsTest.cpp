@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Commands.hpp"
-#include "platform/SqlitePreferenceStore.hpp"
+#include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {
 namespace {

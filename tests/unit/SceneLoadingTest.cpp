@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/Button.hpp"
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/components/Button.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 #include "tests/unit/support/GameFixture.hpp"
 
 namespace tarmac {

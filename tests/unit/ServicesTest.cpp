@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "platform/Game.hpp"
-#include "platform/HeadlessServices.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/services/HeadlessServices.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 #include "tests/unit/support/GameFixture.hpp"
 
 namespace tarmac {

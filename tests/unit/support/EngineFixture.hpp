@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/core/ComponentRegistry.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace tarmac::testing {
 

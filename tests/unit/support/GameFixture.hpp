@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Game.hpp"
-#include "platform/MemoryPreferenceStore.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace tarmac::testing {
 

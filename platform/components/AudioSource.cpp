@@ -1,0 +1,41 @@
+#include "platform/components/AudioSource.hpp"
+
+#include "platform/core/Game.hpp"
+
+namespace tarmac {
+
+void AudioSource::Describe(Schema<AudioSource>& s) {
+  s.String("clip", &AudioSource::clip_);
+  s.Bool("loop", &AudioSource::loop_);
+  s.Bool("playOnAwake", &AudioSource::playOnAwake_);
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake_) Play();
+}
+
+void AudioSource::OnDisable() {
+  if (playing_) Stop();
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled()) {
+    game().Warn("sound " + gameObject().TraceName() + " cannot play: it is inactive");
+    return;
+  }
+  playing_ = true;
+  game().Emit("play", gameObject().TraceName(), clip_);
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  game().Emit("stop", gameObject().TraceName(), clip_);
+}
+
+void AudioSource::Pause() {
+  if (!playing_) return;
+  playing_ = false;
+  game().Emit("pause", gameObject().TraceName(), clip_);
+}
+
+}  // namespace tarmac

@@ -1,0 +1,35 @@
+#include "platform/core/Component.hpp"
+
+#include "platform/core/Game.hpp"
+#include "platform/scene/Schema.hpp"
+
+namespace tarmac {
+
+const std::string& Component::TypeName() const {
+  return type_->name;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (object_->scene().open()) {
+    game().Emit(enabled ? "enable" : "disable", object_->TraceName() + ":" + TypeName());
+    RefreshEnabledState();
+  }
+}
+
+void Component::RefreshEnabledState() {
+  bool now = isActiveAndEnabled();
+  if (now == wasActiveAndEnabled_) return;
+  wasActiveAndEnabled_ = now;
+  if (now)
+    OnEnable();
+  else
+    OnDisable();
+}
+
+void Component::Log(std::string_view text) const {
+  game().Log(std::string(text));
+}
+
+}  // namespace tarmac

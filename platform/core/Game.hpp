@@ -1,0 +1,157 @@
+#pragma once
+// One game instance: the clock, the active scene, the services and the frame loop. Several games
+// can run side by side in one process; nothing is shared between them but read-only tables.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/ProcessValues.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/Scheduler.hpp"
+#include "platform/core/Trace.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/scene/BuildList.hpp"
+#include "platform/services/EngineServices.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/store/Preferences.hpp"
+
+namespace tarmac {
+
+class Scene;
+class ComponentRegistry;
+class PreferenceStore;
+class HeadlessAdvertising;
+class HeadlessAnalytics;
+class HeadlessDevice;
+
+struct GameOptions {
+  int framesPerSecond = 60;
+  std::string scenesDir;  // empty: the project's scenes/ folder, or $TARMAC_SCENES
+  int memoryMB = 4096;
+  NetworkReachability network = NetworkReachability::ViaLocalAreaNetwork;
+  bool analyticsAvailable = true;
+  // The component classes scene files may name; nullptr: every class of the game.
+  const ComponentRegistry* registry = nullptr;
+};
+
+class Game {
+ public:
+  Game(PreferenceStore& store, GameOptions options = {});
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Runs one frame. The order below is the engine's contract; every Part relies on it:
+  //  1. completions of asynchronous service calls (the analytics check) posted since last frame;
+  //  2. pending Starts: every enabled component on an active object that has not started yet,
+  //     in scene order, repeated until none is left (a Start may enable more);
+  //  3. the physics steps that are due (fixed 0.02 s of scaled time; none at time scale 0), each
+  //     followed by its reports: leaves, enters, stays, then collisions;
+  //  4. every per-frame Update of enabled, started components on active objects, in scene order,
+  //     then the tweens;
+  //  5. the timed sequences whose waits have ended, in the order they became due;
+  //  6. removals that are due (the sequences their objects owned end with them);
+  //  7. the scene load requested during the frame, if any; the last request wins.
+  // Anything a callback changes mid-walk (a removal, a load) waits for its step above, so no walk
+  // ever sees a half-changed scene.
+  void RunFrame();
+  void RunFrames(int count);
+
+  // Scene loading. A request takes effect at the end of the frame; a name or index that is not
+  // in the build list is refused with a log line and the current scene stays.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  // Loads now, between frames (start-up and the runner). Returns false when refused.
+  bool LoadSceneNow(const std::string& name);
+  bool LoadSceneNow(int buildIndex);
+  // Makes an already built scene the active one now, as a load would (tests and tools).
+  void AdoptScene(std::unique_ptr<Scene> scene);
+  // The active scene's build index, or -1 before the first load.
+  int ActiveBuildIndex() const;
+  const std::string& ActiveSceneName() const;
+  Scene* scene() const { return scene_.get(); }
+  const BuildList& buildList() const { return buildList_; }
+  const std::string& scenesDir() const { return scenesDir_; }
+
+  // Time.
+  const Clock& clock() const { return clock_; }
+  double deltaTime() const { return clock_.deltaTime(); }
+  double time() const { return clock_.time(); }
+  double fixedDeltaTime() const { return 0.02; }
+  double timeScale() const { return clock_.timeScale(); }
+  void SetTimeScale(double scale);
+
+  // Services.
+  Preferences& prefs() { return prefs_; }
+  Advertising& ads();
+  Analytics& analytics();
+  Device& device();
+  HeadlessDevice& headlessDevice() { return *device_; }
+  HeadlessAnalytics& headlessAnalytics() { return *analytics_; }
+  RenderSettings& render() { return render_; }
+  AudioListener& listener() { return listener_; }
+  Input& input() { return input_; }
+  VehicleRegistry& vehicles() { return vehicles_; }
+  Tweens& tweens() { return tweens_; }
+  Scheduler& scheduler() { return scheduler_; }
+  ProcessValues& values() { return values_; }
+  Trace& trace() { return trace_; }
+  const Trace& trace() const { return trace_; }
+  const ComponentRegistry& registry() const { return registry_; }
+  // Runs fn at the start of the next frame, on the game thread; safe to call from any thread.
+  void Post(std::function<void()> fn);
+
+  // The developer log (trace kind "log").
+  void Log(const std::string& text);
+  // A skipped operation: a missing object, an index out of range (trace kind "warn").
+  void Warn(const std::string& text);
+  // Records an effect a player could notice.
+  void Emit(std::string kind, std::string subject, std::string detail = {});
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+
+ private:
+  void RunPendingStarts();
+  template <class Fn>
+  void ForEachActiveComponent(Fn fn);
+  void DeliverReports();
+  bool ApplyLoad(int buildIndex);
+  void Replace(std::unique_ptr<Scene> next);
+  std::optional<int> Resolve(const std::string& name) const;
+
+  const ComponentRegistry& registry_;
+  GameOptions options_;
+  std::string scenesDir_;
+  BuildList buildList_;
+  Trace trace_;
+  Clock clock_;
+  ProcessValues values_;
+  Preferences prefs_;
+  std::unique_ptr<HeadlessAdvertising> ads_;
+  std::unique_ptr<HeadlessAnalytics> analytics_;
+  std::unique_ptr<HeadlessDevice> device_;
+  RenderSettings render_;
+  AudioListener listener_;
+  Input input_;
+  VehicleRegistry vehicles_;
+  Tweens tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<PhysicsReport> reports_;
+  std::int64_t physicsMicros_ = 0;
+  std::unique_ptr<Scene> scene_;
+  // Declared after the scene so that sequence frames die before the components they point at.
+  Scheduler scheduler_;
+  std::optional<int> pendingLoad_;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> running_;
+  bool quit_ = false;
+};
+
+}  // namespace tarmac

@@ -1,0 +1,73 @@
+#include "platform/core/GameObject.hpp"
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/scene/Schema.hpp"
+
+namespace tarmac {
+
+GameObject::GameObject(Scene& scene, std::string name, std::uint32_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+Game& GameObject::game() const {
+  return scene_->game();
+}
+
+GameObject* GameObject::child(std::size_t index) const {
+  if (index < children_.size()) return children_[index];
+  game().Warn("child " + std::to_string(index) + " of " + TraceName() + " does not exist (" +
+              std::to_string(children_.size()) + " children)");
+  return nullptr;
+}
+
+GameObject* GameObject::FindChild(const std::string& name) const {
+  for (GameObject* c : children_)
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+Component* GameObject::GetComponent(const std::string& typeName) const {
+  for (auto& c : components_)
+    if (c->TypeName() == typeName) return c.get();
+  return nullptr;
+}
+
+std::string GameObject::Path() const {
+  if (path_.empty()) path_ = parent_ ? parent_->Path() + "/" + name_ : name_;
+  return path_;
+}
+
+const std::string& GameObject::TraceName() const {
+  if (traceName_.empty()) return path_.empty() ? (Path(), path_) : path_;
+  return traceName_;
+}
+
+void GameObject::SetActive(bool active) {
+  if (removed_) return;
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!scene_->open()) {
+    RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    return;
+  }
+  game().Emit(active ? "show" : "hide", TraceName());
+  RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  // Hiding an object ends the sequences it (or a child) owns, before anything else runs.
+  if (!active) game().scheduler().EndInactiveOwners();
+}
+
+void GameObject::RefreshHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  bool changed = now != activeInHierarchy_;
+  activeInHierarchy_ = now;
+  if (changed && scene_->open())
+    for (auto& c : components_) c->RefreshEnabledState();
+  // A callback above may have set this object's flag again (an OnDisable that shows it): the
+  // children follow the state that holds now, not the one this call began with.
+  for (GameObject* c : children_) c->RefreshHierarchy(activeInHierarchy_);
+}
+
+}  // namespace tarmac

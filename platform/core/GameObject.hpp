@@ -1,0 +1,95 @@
+#pragma once
+// A scene object: name, tag, activation, transform, children and components.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/core/ObjectRef.hpp"
+
+namespace tarmac {
+
+class Component;
+class Scene;
+class Game;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(Scene& scene, std::string name, std::uint32_t id);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Unique within its scene, in scene order of creation.
+  std::uint32_t id() const { return id_; }
+
+  // The object's own flag.
+  bool activeSelf() const { return activeSelf_; }
+  // Active itself and through every parent.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Shows or hides the object with its children; hiding ends the timed sequences it owns.
+  void SetActive(bool active);
+
+  // World-space position in metres; children do not inherit their parent's transform.
+  Vec3 position;
+  // Euler angles in degrees; y is the heading.
+  Vec3 rotation;
+  Vec3 forward() const { return ForwardOf(rotation); }
+
+  GameObject* parent() const { return parent_; }
+  std::size_t childCount() const { return children_.size(); }
+  // Child i, or nullptr (with a log line) when i is out of range.
+  GameObject* child(std::size_t index) const;
+  GameObject* FindChild(const std::string& name) const;
+  const std::vector<GameObject*>& children() const { return children_; }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The first component of type T, or nullptr.
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // The first component whose registered type name is typeName.
+  Component* GetComponent(const std::string& typeName) const;
+
+  ObjectRef ref() { return ObjectRef(shared_from_this()); }
+  Scene& scene() const { return *scene_; }
+  Game& game() const;
+  // "Parent/Child" from the scene root.
+  std::string Path() const;
+  // How the trace names this object: the component field bound to it, else its path.
+  const std::string& TraceName() const;
+  void SetTraceName(std::string name) { traceName_ = std::move(name); }
+  bool removed() const { return removed_; }
+
+ private:
+  friend class Scene;
+  void RefreshHierarchy(bool parentActive);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::uint32_t id_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool removed_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string traceName_;
+  mutable std::string path_;
+};
+
+template <class T>
+T* ComponentRef<T>::get() const {
+  GameObject* object = object_.get();
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace tarmac

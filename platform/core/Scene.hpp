@@ -1,0 +1,80 @@
+#pragma once
+// The objects of one loaded scene, in scene order.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.hpp"
+
+namespace tarmac {
+
+class Game;
+class Component;
+struct ComponentType;
+class Rigidbody;
+class BoxVolume;
+
+class Scene {
+ public:
+  Scene(Game& game, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  Game& game() const { return *game_; }
+
+  // Adds an object, as the last child of parent (or as the last root). Used while building.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Adds a component of a registered type to an object. Used while building.
+  Component& AddComponent(GameObject& object, const ComponentType& type);
+  // Marks the scene as running: from now on activation changes are reported and Starts run.
+  void Open();
+
+  // Every object, parents before children, siblings in order.
+  const std::vector<GameObject*>& Order() const;
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+  // The first active object of that name in scene order.
+  GameObject* Find(const std::string& name) const;
+  // The first active object with that tag in scene order.
+  GameObject* FindWithTag(const std::string& tag) const;
+  // Every active object with that tag, in scene order.
+  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  // "A/B/C": root A, its child B, its child C; active or not.
+  GameObject* FindByPath(const std::string& path) const;
+
+  // Removes the object (and its children) at the end of this frame, or delaySeconds of scaled
+  // time from now.
+  void Destroy(GameObject& object, double delaySeconds = 0);
+  // Applies the removals that are due; called by the game loop only.
+  void FlushRemovals(std::int64_t nowMicros);
+
+  bool open() const { return open_; }
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+  const std::vector<BoxVolume*>& volumes() const { return volumes_; }
+
+ private:
+  void Remove(GameObject& object);
+  void CollectOrder(GameObject* object) const;
+
+  Game* game_;
+  std::string name_;
+  int buildIndex_;
+  bool open_ = false;
+  std::uint32_t nextId_ = 1;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  mutable std::vector<GameObject*> order_;
+  mutable bool orderDirty_ = true;
+  struct PendingRemoval {
+    std::int64_t dueMicros;
+    ObjectRef object;
+  };
+  std::vector<PendingRemoval> removals_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<BoxVolume*> volumes_;
+};
+
+}  // namespace tarmac

@@ -1,0 +1,83 @@
+#pragma once
+// Runs the timed sequences of one game; see Sequence.hpp for how a sequence is written.
+#include <coroutine>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Sequence.hpp"
+
+namespace tarmac {
+
+class Clock;
+class GameObject;
+class Component;
+
+class Scheduler {
+ public:
+  explicit Scheduler(const Clock& clock) : clock_(clock) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Resumes every sequence whose wait has ended, in the order the waits became due (ties: the
+  // order the waits began). A wait begun during this frame never ends in it.
+  void RunDue();
+  // Ends the sequences whose owner is no longer active in the hierarchy or was removed.
+  void EndInactiveOwners();
+  // Ends every sequence (the scene is being replaced).
+  void EndAll();
+  // Frees the frames of sequences that finished or were ended.
+  void Reap();
+  // Sequences still waiting to run further steps.
+  std::size_t LiveCount() const;
+
+  // Used by the coroutine machinery.
+  std::uint32_t Register(std::coroutine_handle<Task::promise_type> handle, Component* owner);
+  std::uint32_t Generation(std::uint32_t slot) const { return slots_[slot].generation; }
+  void WaitMicros(std::uint32_t slot, std::int64_t micros);
+  void Suspended(std::uint32_t slot);
+  // Ends a sequence that never started; its frame is freed at the next reap.
+  void Abandon(std::uint32_t slot);
+  void Finished(std::uint32_t slot);
+  // Releases the slot of a sequence whose frame its starting call destroys (it failed before its
+  // first wait).
+  void Forget(std::uint32_t slot);
+  void Stop(std::uint32_t slot, std::uint32_t generation);
+  bool Running(std::uint32_t slot, std::uint32_t generation) const;
+
+ private:
+  enum class State { Free, Live, Ended };
+  struct Slot {
+    std::coroutine_handle<Task::promise_type> handle;
+    GameObject* owner = nullptr;
+    std::uint32_t generation = 0;
+    std::uint32_t waitToken = 0;
+    State state = State::Free;
+    bool executing = false;  // on the call stack right now: its frame cannot be freed yet
+  };
+  struct DueEntry {
+    std::int64_t dueMicros;
+    std::uint64_t order;
+    std::int64_t frame;
+    std::uint32_t slot;
+    std::uint32_t generation;
+    std::uint32_t waitToken;
+  };
+  struct Later {
+    bool operator()(const DueEntry& a, const DueEntry& b) const {
+      return a.dueMicros != b.dueMicros ? a.dueMicros > b.dueMicros : a.order > b.order;
+    }
+  };
+  void End(std::uint32_t slot);
+  void FreeIfDone(std::uint32_t slot);
+
+  const Clock& clock_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> pendingFree_;
+  std::vector<std::uint32_t> reapScratch_;
+  std::vector<DueEntry> due_;  // a heap ordered by Later
+  std::uint64_t nextOrder_ = 0;
+};
+
+}  // namespace tarmac

@@ -1,0 +1,38 @@
+#include "platform/physics/Rigidbody.hpp"
+
+#include <cstdio>
+
+#include "platform/core/Game.hpp"
+#include "platform/core/Scene.hpp"
+
+namespace tarmac {
+
+void Rigidbody::Describe(Schema<Rigidbody>& s) {
+  s.Float("drag", &Rigidbody::drag_);
+  s.Bool("kinematic", &Rigidbody::kinematic_);
+  s.Vector("halfSize", &Rigidbody::size_);
+}
+
+void Rigidbody::SetDrag(double drag) {
+  if (drag == drag_) return;
+  drag_ = drag;
+  if (!gameObject().scene().open()) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", drag);
+  game().Emit("drag", gameObject().TraceName(), text);
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+  if (kinematic == kinematic_) return;
+  kinematic_ = kinematic;
+  if (kinematic) velocity = {};
+  if (!gameObject().scene().open()) return;
+  game().Emit(kinematic ? "kinematic" : "dynamic", gameObject().TraceName());
+}
+
+void Rigidbody::Teleport(const Vec3& position, const Vec3& rotation) {
+  gameObject().position = position;
+  gameObject().rotation = rotation;
+}
+
+}  // namespace tarmac

@@ -1,0 +1,159 @@
+#include "platform/services/EngineServices.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Clock.hpp"
+#include "platform/core/Game.hpp"
+
+namespace tarmac {
+
+namespace {
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+}  // namespace
+
+void RenderSettings::SetQualityLevel(int level) {
+  quality_ = level;
+  game_.Emit("quality", "render", std::to_string(level));
+}
+
+void RenderSettings::SetShaderLOD(int lod) {
+  shaderLOD_ = lod;
+  game_.Emit("shaderlod", "render", std::to_string(lod));
+}
+
+void RenderSettings::SetAmbientColor(Color color) {
+  ambient_ = color;
+  game_.Emit(
+      "ambient", "render",
+      Number(color.r) + " " + Number(color.g) + " " + Number(color.b) + " " + Number(color.a));
+}
+
+void RenderSettings::SetShadowDistance(double metres) {
+  shadowDistance_ = metres;
+  game_.Emit("shadows", "render", Number(metres));
+}
+
+void AudioListener::SetVolume(double volume) {
+  volume_ = volume;
+  game_.Emit("volume", "listener", Number(volume));
+}
+
+Touch Input::GetTouch(int index) const {
+  if (index >= 0 && index < touchCount()) return touches_[index];
+  return Touch{0, TouchPhase::Ended, {}, {}};
+}
+
+double Input::GetAxis(const std::string& axis) const {
+  if (axis == "Mouse X") return mouseDelta_.x;
+  if (axis == "Mouse Y") return mouseDelta_.y;
+  return 0;
+}
+
+void Input::BeginTouch(Vec2 position) {
+  touches_.clear();
+  touches_.push_back({0, TouchPhase::Began, position, {}});
+}
+
+void Input::MoveTouch(Vec2 position) {
+  if (touches_.empty()) return BeginTouch(position);
+  Touch& t = touches_.front();
+  t.deltaPosition = {position.x - t.position.x, position.y - t.position.y};
+  t.position = position;
+  t.phase = TouchPhase::Moved;
+}
+
+void Input::EndTouch() {
+  if (!touches_.empty()) touches_.front().phase = TouchPhase::Ended;
+}
+
+void Input::SetTouchCount(int count) {
+  if (count < 0) count = 0;
+  touches_.resize(static_cast<std::size_t>(count),
+                  Touch{static_cast<int>(touches_.size()), TouchPhase::Stationary, {}, {}});
+}
+
+void Input::EndFrame() {
+  std::vector<Touch> kept;
+  for (Touch& t : touches_) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+    kept.push_back(t);
+  }
+  if (kept.size() != touches_.size()) touches_ = std::move(kept);
+  mouseDelta_ = {};
+}
+
+void VehicleRegistry::SetPlayerVehicle(ObjectRef vehicle) {
+  player_ = std::move(vehicle);
+  if (GameObject* car = player_.get()) game_.Emit("player", car->TraceName());
+}
+
+void VehicleRegistry::SetControlStyle(ControlStyle style) {
+  style_ = style;
+  game_.Emit("controls", "vehicles",
+             style == ControlStyle::TouchButtons ? "touch buttons" : "steering wheel");
+}
+
+void VehicleRegistry::SetBehaviourPreset(int preset) {
+  preset_ = preset;
+  game_.Emit("preset", "vehicles", std::to_string(preset));
+}
+
+double Evaluate(Ease ease, double t) {
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::InOutSine:
+      return -(std::cos(3.14159265358979323846 * t) - 1) / 2;
+  }
+  return t;
+}
+
+void Tweens::Move(GameObject& object, Vec3 target, double seconds, Ease ease) {
+  tweens_.push_back({object.ref(), false, object.position, target, ToMicros(seconds), 0, ease});
+}
+
+namespace {
+// The angle reached from `from` by the shortest turn toward `to`, in degrees.
+double ShortestTurnTo(double from, double to) {
+  double delta = std::fmod(to - from, 360.0);
+  if (delta > 180) delta -= 360;
+  if (delta < -180) delta += 360;
+  return from + delta;
+}
+}  // namespace
+
+void Tweens::LocalRotate(GameObject& object, Vec3 target, double seconds, Ease ease) {
+  // Turn by the shortest route: from 350 degrees to 10 is a 20-degree turn, not 340.
+  Vec3 from = object.rotation;
+  Vec3 to{ShortestTurnTo(from.x, target.x), ShortestTurnTo(from.y, target.y),
+          ShortestTurnTo(from.z, target.z)};
+  tweens_.push_back({object.ref(), true, from, to, ToMicros(seconds), 0, ease});
+}
+
+void Tweens::Advance(std::int64_t deltaMicros) {
+  for (Tween& t : tweens_) {
+    GameObject* object = t.object.get();
+    if (!object) continue;
+    t.elapsed += deltaMicros;
+    double progress =
+        t.duration <= 0 ? 1 : std::min(1.0, static_cast<double>(t.elapsed) / t.duration);
+    Vec3 value = progress >= 1 ? t.to : Lerp(t.from, t.to, Evaluate(t.ease, progress));
+    (t.rotate ? object->rotation : object->position) = value;
+  }
+  std::erase_if(tweens_, [](const Tween& t) { return !t.object || t.elapsed >= t.duration; });
+}
+
+}  // namespace tarmac

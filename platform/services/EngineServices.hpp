@@ -1,0 +1,143 @@
+#pragma once
+// Engine-wide settings and small packages that are not components: rendering settings, the audio
+// listener, touch and mouse input, the vehicle registry and control style, and tweens.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/core/ObjectRef.hpp"
+
+namespace tarmac {
+
+class Game;
+class GameObject;
+
+class RenderSettings {
+ public:
+  explicit RenderSettings(Game& game) : game_(game) {}
+  // Index into the quality presets (0 lightest, 3 richest); expensive changes apply at once.
+  void SetQualityLevel(int level);
+  int qualityLevel() const { return quality_; }
+  // The highest shader level of detail drawn, e.g. 300.
+  void SetShaderLOD(int lod);
+  int shaderLOD() const { return shaderLOD_; }
+  void SetAmbientColor(Color color);
+  Color ambientColor() const { return ambient_; }
+  // Metres up to which shadows are drawn.
+  void SetShadowDistance(double metres);
+  double shadowDistance() const { return shadowDistance_; }
+
+ private:
+  Game& game_;
+  int quality_ = 2;
+  int shaderLOD_ = 600;
+  Color ambient_{0.5, 0.5, 0.5, 1};
+  double shadowDistance_ = 150;
+};
+
+class AudioListener {
+ public:
+  explicit AudioListener(Game& game) : game_(game) {}
+  // The master volume, 0 (muted) to 1.
+  void SetVolume(double volume);
+  double volume() const { return volume_; }
+
+ private:
+  Game& game_;
+  double volume_ = 1.0;
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;
+  Vec2 deltaPosition;
+};
+
+// Touch and mouse state as the current frame sees it; set by the runner or a front end.
+class Input {
+ public:
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  // Touch i, or an ended touch at the origin when i is out of range.
+  Touch GetTouch(int index) const;
+  bool GetMouseButton(int button) const { return button == 0 && mouseDown_; }
+  // "Mouse X" or "Mouse Y": the pointer movement of this frame.
+  double GetAxis(const std::string& axis) const;
+
+  void BeginTouch(Vec2 position);
+  void MoveTouch(Vec2 position);
+  void EndTouch();
+  // Forces the reported touch count (extra fingers rest at the origin).
+  void SetTouchCount(int count);
+  void SetMouseDown(bool down) { mouseDown_ = down; }
+  void MoveMouse(double dx, double dy) { mouseDelta_ = {dx, dy}; }
+  // Ages the phases after a frame: Began and Moved become Stationary, Ended touches go.
+  void EndFrame();
+
+ private:
+  std::vector<Touch> touches_;
+  bool mouseDown_ = false;
+  Vec2 mouseDelta_;
+};
+
+enum class ControlStyle { SteeringWheel, TouchButtons };
+
+// The vehicle package's registry: the player's vehicle and camera of the scene, and the
+// process-wide control style and behaviour preset, which survive scene loads.
+class VehicleRegistry {
+ public:
+  explicit VehicleRegistry(Game& game) : game_(game) {}
+  void SetPlayerVehicle(ObjectRef vehicle);
+  GameObject* playerVehicle() const { return player_.get(); }
+  void SetPlayerCamera(ObjectRef camera) { camera_ = std::move(camera); }
+  GameObject* playerCamera() const { return camera_.get(); }
+  void SetControlStyle(ControlStyle style);
+  ControlStyle controlStyle() const { return style_; }
+  void SetBehaviourPreset(int preset);
+  int behaviourPreset() const { return preset_; }
+  // Forgets the scene's vehicle and camera (the scene is being replaced).
+  void ClearScene() {
+    player_ = {};
+    camera_ = {};
+  }
+
+ private:
+  Game& game_;
+  ObjectRef player_;
+  ObjectRef camera_;
+  ControlStyle style_ = ControlStyle::SteeringWheel;
+  int preset_ = 0;
+};
+
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InOutSine };
+
+// Moves and turns transforms over a duration of scaled time.
+class Tweens {
+ public:
+  // Moves the object to target (world position) in seconds.
+  void Move(GameObject& object, Vec3 target, double seconds, Ease ease = Ease::Linear);
+  // Turns the object to the Euler angles target (degrees) in seconds.
+  void LocalRotate(GameObject& object, Vec3 target, double seconds, Ease ease = Ease::Linear);
+  // Advances every tween by the frame's scaled microseconds; finished tweens land exactly on
+  // their target (integer time, so a 1.5 s tween ends on the frame 1.5 s have passed).
+  void Advance(std::int64_t deltaMicros);
+  void Clear() { tweens_.clear(); }
+  std::size_t size() const { return tweens_.size(); }
+
+ private:
+  struct Tween {
+    ObjectRef object;
+    bool rotate;
+    Vec3 from, to;
+    std::int64_t duration, elapsed;
+    Ease ease;
+  };
+  std::vector<Tween> tweens_;
+};
+
+double Evaluate(Ease ease, double t);
+
+}  // namespace tarmac

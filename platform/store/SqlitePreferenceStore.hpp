@@ -1,0 +1,85 @@
+#pragma once
+// The preference store kept in one SQLite file, so that credits and settings survive a crash.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/store/PreferenceStore.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tarmac {
+
+// Not for use from several threads at once: the kept statements are shared by every call.
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  // Written into the file header so that another program's SQLite database is never taken for ours.
+  static constexpr std::int32_t kApplicationId = 0x546d6163;
+  // The table layout this build reads and writes; a file of another layout is refused, not
+  // migrated.
+  static constexpr std::int32_t kFormatVersion = 1;
+
+  // Opens the store at path, creating it (and its folders) when missing or empty; throws
+  // PreferenceStoreError, leaving the file untouched, when the file is not a store of ours.
+  explicit SqlitePreferenceStore(std::string path);
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  // Where the game keeps its preferences: TARMAC_PREFS, else under XDG_DATA_HOME, else under HOME.
+  static std::string DefaultPath();
+
+  // The file this store was opened on.
+  const std::string& path() const { return path_; }
+
+  // The PreferenceStore operations, each committed to the file before it returns.
+  std::int32_t GetInt(std::string_view key) override;
+  void SetInt(std::string_view key, std::int32_t value) override;
+  std::string GetString(std::string_view key) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  std::int32_t AddInt(std::string_view key, std::int32_t delta) override;
+  std::optional<PreferenceValue> Find(std::string_view key) override;
+  std::vector<std::pair<std::string, PreferenceValue>> List() override;
+
+ private:
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const noexcept;
+  };
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+  [[noreturn]] void Fail(std::string_view reason) const;
+  [[noreturn]] void FailSqlite(std::string_view doing) const;
+  void RefuseForeignHeader() const;
+  void RefuseForeignMarks(std::int32_t application_id, std::int32_t version) const;
+  void OpenDatabase();
+  void InitialiseOrValidate();
+  void ValidateSchema();
+  void Exec(const char* sql, std::string_view doing);
+  std::int32_t QueryInt(const char* sql);
+  Statement Prepare(const char* sql);
+  void StepDone(sqlite3_stmt* statement, std::string_view doing);
+  void Write(std::string_view key, std::int32_t value);
+  void Write(std::string_view key, std::string_view value);
+  void StepWrite(sqlite3_stmt* statement);
+  void RollbackQuietly() noexcept;
+
+  std::string path_;
+  // Declared before the statements so that they are finalised before the connection closes.
+  std::unique_ptr<sqlite3, DatabaseCloser> db_;
+  Statement find_;
+  Statement write_;
+  Statement list_;
+  Statement begin_;
+  Statement commit_;
+  Statement rollback_;
+};
+
+}  // namespace tarmac
