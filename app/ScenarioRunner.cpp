@@ -699,6 +699,28 @@ class ScenarioRun {
     return ReadComponentProperty(*component, c.property, c.index);
   }
 
+  void ShowOrHide(const Command& c) { Object(c, c.target).SetActive(c.verb == "show"); }
+
+  void Set(const Command& c) {
+    Game& game = SceneGame(c);
+    const ComponentType* type = game.registry().Find(c.componentType);
+    if (!type) Fail(c, "set: no component class " + c.componentType);
+    Component* component = FirstComponent(game, type->name);
+    if (!component)
+      Fail(c, "set: no " + type->name + " in scene \"" + game.ActiveSceneName() + "\"");
+    std::string error;
+    if (c.property == "enabled") {
+      // Through the engine, so that the component's OnEnable or OnDisable runs as in play.
+      if (!std::holds_alternative<bool>(c.fieldValue) || c.index)
+        error = type->name + ".enabled takes true or false";
+      else
+        component->SetEnabled(std::get<bool>(c.fieldValue));
+    } else {
+      error = WriteComponentField(*component, c.property, c.index, c.fieldValue);
+    }
+    if (!error.empty()) Fail(c, "set " + FieldName(c) + ": " + error);
+  }
+
   static const char* KindOf(const FieldValue& value) {
     if (std::holds_alternative<bool>(value)) return "true or false";
     if (std::holds_alternative<std::string>(value)) return "a text";
@@ -969,6 +991,18 @@ const std::vector<CommandSpec>& ScenarioCommands() {
       Act("type", G::Acting, {"type PATH \"TEXT\""},
           "type into a shown text input field: `type profilee.NameField \"Ada\"`", ParsePathAndText,
           &R::Type),
+      Act("show", G::Acting, {"show PATH"},
+          "make the object active, as the game shows a panel (for fixtures): `show Canvas/Panel`",
+          ParsePath, &R::ShowOrHide),
+      Act("hide", G::Acting, {"hide PATH"},
+          "make the object inactive, as the game hides a panel: `hide tag:pedestrian`", ParsePath,
+          &R::ShowOrHide),
+      Act("set", G::Acting, {"set CLASS.FIELD VALUE", "set CLASS.FIELD[i] VALUE"},
+          "write a declared value field of the first component of CLASS (on an active object "
+          "first), for fixtures a scene cannot reach; the value is written as `expect field` "
+          "reads it, and `enabled` switches the component as the game would: "
+          "`set GameManager.check 2`, `set Tuning.levels[1] 25`, `set Light.enabled false`",
+          ParseSetField, &R::Set),
       Act("speed", G::Acting, {"speed KMH [of BODY]"},
           "the body (default: the player's car) holds that speed along its heading, as its "
           "vehicle controller reports it, until changed; drag set by the game slows it as the "

@@ -386,6 +386,83 @@ TEST(ScenarioRunner, FieldFailuresSayWhatWasFound) {
   EXPECT_EQ(elsewhere.result.failure, "inline.scn:2: no Tuning in scene \"Next\"");
 }
 
+TEST(ScenarioRunner, SetWritesWhatExpectFieldReads) {
+  ExpectPasses(R"(load Tuned
+set Tuning.count 7
+expect field Tuning.count 7
+expect field Spare:Tuning.count 9
+set Tuning.ratio -0.25
+expect field Tuning.ratio -0.25
+set Tuning.on false
+expect field Tuning.on false
+set Tuning.label "retuned"
+expect field Tuning.label "retuned"
+set Tuning.levels[1] 25
+expect field Tuning.levels 10 25 30
+set Tuning.weights[0] 1.5
+expect field Tuning.weights 1.5 0.75
+set Tuning.names[1] "z"
+expect field Tuning.names[1] "z"
+set Tuning.offset 4 5 6
+set Tuning.offset[0] -4
+expect field Tuning.offset -4 5 6
+set Tuning.tint[3] 0.5
+expect field Tuning.tint 1 0 0 0.5
+set Tuning.enabled false
+expect field Board:Tuning.enabled false
+expect disabled Board:Tuning
+)");
+}
+
+TEST(ScenarioRunner, SetRefusesWhatDoesNotFit) {
+  struct Case {
+    const char* line;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"set Nope.count 1", "set: no component class Nope"},
+      {"set Tuning.speed 1", "set Tuning.speed: Tuning has no field \"speed\""},
+      {"set Tuning.count 1.5", "set Tuning.count: Tuning.count takes a whole number"},
+      {"set Tuning.count 3000000000", "set Tuning.count: Tuning.count takes a whole number"},
+      {"set Tuning.count 1 2", "set Tuning.count: Tuning.count takes one number"},
+      {"set Tuning.count true", "set Tuning.count: Tuning.count takes one number"},
+      {"set Tuning.count[0] 1", "set Tuning.count[0]: Tuning.count is not a list"},
+      {"set Tuning.on 1", "set Tuning.on: Tuning.on takes true or false"},
+      {"set Tuning.label 1", "set Tuning.label: Tuning.label takes a text in quotes"},
+      {"set Tuning.levels 1 2 3",
+       "set Tuning.levels: Tuning.levels is a list: set one element, [0]"},
+      {"set Tuning.levels[3] 1", "set Tuning.levels[3]: Tuning.levels has 3 elements, no [3]"},
+      {"set Tuning.names[0] 1", "set Tuning.names[0]: Tuning.names takes a text in quotes"},
+      {"set Tuning.offset 1 2", "set Tuning.offset: Tuning.offset takes 3 numbers"},
+      {"set Tuning.offset[3] 1", "set Tuning.offset[3]: Tuning.offset has 3 numbers, no [3]"},
+      {"set Tuning.target 1",
+       "set Tuning.target: Tuning.target holds objects or actions, which set cannot write"},
+      {"set Tuning.enabled 0", "set Tuning.enabled: Tuning.enabled takes true or false"},
+      {"show Nowhere", "path \"Nowhere\": found nothing (no object of that name)"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Play("load Tuned\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(o.result.failure, "inline.scn:2: " + std::string(c.failure)) << c.line;
+  }
+  EXPECT_EQ(Play("load Next\nset Tuning.count 1\n").result.failure,
+            "inline.scn:2: set: no Tuning in scene \"Next\"");
+}
+
+TEST(ScenarioRunner, ShowAndHideActAsTheGameWould) {
+  ExpectPasses(R"(load Site
+mark
+show Canvas/Hidden
+expect shown Canvas/Hidden/Inner
+hide Canvas/Title
+expect inactive Canvas/Title
+# Counted as the game's own shows and hides are; hiding what is hidden changes nothing.
+hide Canvas/Title
+expect count show Canvas/Hidden 1
+expect count hide Canvas/Title 1
+expect count hide 1
+)");
+}
+
 TEST(ScenarioRunner, AFailureStopsTheFile) {
   Outcome o = Play("load Site\nexpect scene Next\ncall AdvertSite.Go\n");
   EXPECT_FALSE(o.result.passed);
