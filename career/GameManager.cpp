@@ -275,10 +275,9 @@ void GameManager::Pause() {
 }
 
 Task GameManager::pausee() {
-  return AdvertBreak(*this, {LoadingPanel, true, false, [this] {
-                               SetActive(LoadingPanel, false, "LoadingPanel");
-                               SetActive(PasuedPanel, true, "PasuedPanel");
-                             }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(LoadingPanel, false, "LoadingPanel");
+  SetActive(PasuedPanel, true, "PasuedPanel");
 }
 
 void GameManager::Resume() {
@@ -306,8 +305,8 @@ void GameManager::NextScene() {
 Task GameManager::NextLevel() {
   // The panel switch comes with the banner, before the break's first wait.
   SetActive(LevelCompletePanel, false, "LevelCompletePanel");
-  return AdvertBreak(*this,
-                     {LoadingPanel, true, true, [this] { game().LoadScene(scenes::kCareer); }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
+  game().LoadScene(scenes::kCareer);
 }
 
 Task GameManager::MainMenu() {

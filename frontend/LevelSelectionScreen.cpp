@@ -37,8 +37,8 @@ void LevelSelectionScreen::SelectLevel(int LevelS) {
 
 Task LevelSelectionScreen::Delay_Levels() {
   // The banner stays up: the mode scene's manager decides about banners.
-  const char* scene = settings_.modeScene;
-  return AdvertBreak(*this, {loading_p, true, false, [this, scene] { game().LoadScene(scene); }});
+  co_await AdvertBreak(*this, loading_p, Banner::KeepUp);
+  game().LoadScene(settings_.modeScene);
 }
 
 void LevelSelectionScreen::Back() {

@@ -179,11 +179,10 @@ void Vehicalselection::SelectVehicle() {
 }
 
 Task Vehicalselection::Delay_Select() {
-  return AdvertBreak(*this, {LOADING, true, true, [this] {
-                               SetActive(*this, LOADING, false, "LOADING");
-                               SetActive(*this, mode, true, "mode");
-                               SetActive(*this, garage_panle, false, "garage_panle");
-                             }});
+  co_await AdvertBreak(*this, LOADING, Banner::ShowThenHide);
+  SetActive(*this, LOADING, false, "LOADING");
+  SetActive(*this, mode, true, "mode");
+  SetActive(*this, garage_panle, false, "garage_panle");
 }
 
 void Vehicalselection::Back() {
