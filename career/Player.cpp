@@ -384,19 +384,12 @@ void Player::Checkpoint(GameObject& /*volume*/) {
     return;
   }
   std::int32_t& check = manager->check;
-  auto marker = [this](std::int32_t index) -> ObjectRef* {
-    if (index < 0 || static_cast<std::size_t>(index) >= Checkpoints.size()) {
-      game().Warn("Player: the checkpoint chain has no marker " + std::to_string(index) +
-                  "; skipped");
-      return nullptr;
-    }
-    return &Checkpoints[static_cast<std::size_t>(index)];
-  };
-  if (ObjectRef* current = marker(check)) SetActive(*current, false);
+  if (GameObject* current = Element(*this, Checkpoints, check, "Checkpoints"))
+    current->SetActive(false);
   // The last marker of the level stays the current one once passed.
   if (check == last) return;
   ++check;
-  if (ObjectRef* next = marker(check)) SetActive(*next, true);
+  if (GameObject* next = Element(*this, Checkpoints, check, "Checkpoints")) next->SetActive(true);
 }
 
 void Player::Hint(GameObject& volume) {

@@ -5,21 +5,17 @@
 #include "frontend/LevelButtons.hpp"
 #include "platform/core/Game.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/DeviceSettings.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneLists.hpp"
 
 namespace tarmac {
 
-namespace {
-constexpr int kDefaultFrameRate = -1;  // the device service's platform default
-constexpr int kNeverSleep = -1;
-}  // namespace
-
 void LevelSelectionScreen::Start() {
   Game& g = game();
   if (settings_.appliesModeAudio) ApplyModeAudio();
   g.SetTimeScale(1);
-  g.device().SetTargetFrameRate(kDefaultFrameRate);
+  g.device().SetTargetFrameRate(kPlatformDefaultFrameRate);
   if (settings_.appliesModeAudio) g.listener().SetVolume(1);
   g.device().SetSleepTimeout(kNeverSleep);
   if (settings_.showsCoins)
