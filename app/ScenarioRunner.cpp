@@ -381,7 +381,7 @@ class Run {
   void Enter(const Command& c) {
     BoxVolume& volume = Volume(c, Object(c, c.target));
     GameObject& body = BodyObject(c);
-    Need<Rigidbody>(c, body, "Rigidbody").Teleport(volume.worldCenter(), body.rotation);
+    Need<Rigidbody>(c, body, "Rigidbody").Teleport(volume.worldCenter(), body.WorldRotation());
   }
 
   void Leave(const Command& c) {
@@ -390,7 +390,7 @@ class Run {
     auto& rb = Need<Rigidbody>(c, body, "Rigidbody");
     Vec3 outside = volume.worldCenter();
     outside.x += volume.halfSize().x + rb.halfSize().x + kLeaveClearance;
-    rb.Teleport(outside, body.rotation);
+    rb.Teleport(outside, body.WorldRotation());
   }
 
   void Collide(const Command& c) {
@@ -403,7 +403,7 @@ class Run {
       half = box->halfSize();
     } else {
       auto& otherBody = Need<Rigidbody>(c, other, "Rigidbody or BoxVolume");
-      centre = other.position;
+      centre = other.WorldPosition();
       half = otherBody.halfSize();
     }
     Vec3 touching = centre;
@@ -415,10 +415,10 @@ class Run {
     GameObject& place = Object(c, c.target);
     GameObject& body = BodyObject(c);
     if (auto* rb = body.GetComponent<Rigidbody>()) {
-      rb->Teleport(place.position, place.rotation);
+      rb->Teleport(place.WorldPosition(), place.WorldRotation());
     } else {
-      body.position = place.position;
-      body.rotation = place.rotation;
+      body.SetWorldPosition(place.WorldPosition());
+      body.SetWorldRotation(place.WorldRotation());
     }
   }
 
@@ -437,11 +437,11 @@ class Run {
                               bool& near) {
     auto* box = volume && volume->activeInHierarchy() ? volume->GetComponent<BoxVolume>() : nullptr;
     if (!box) return near ? Arrival::Reached : Arrival::Gone;
-    if (Overlaps(body.position, rb.halfSize(), box->worldCenter(), box->halfSize()))
+    if (Overlaps(body.WorldPosition(), rb.halfSize(), box->worldCenter(), box->halfSize()))
       return Arrival::Reached;
     double margin = rb.velocity.Length() * dt * 2 + 0.5;
-    near = Overlaps(body.position, rb.halfSize() + Vec3{margin, margin, margin}, box->worldCenter(),
-                    box->halfSize());
+    near = Overlaps(body.WorldPosition(), rb.halfSize() + Vec3{margin, margin, margin},
+                    box->worldCenter(), box->halfSize());
     return Arrival::OnTheWay;
   }
 
@@ -726,7 +726,7 @@ class Run {
   Check ExpectAt(const Command& c) {
     return OnObject(c, c.target, [&](GameObject& place) -> Check {
       return OnObject(c, BodyPath(c), [&](GameObject& body) -> Check {
-        Vec3 d = body.position - place.position;
+        Vec3 d = body.WorldPosition() - place.WorldPosition();
         if (d.Length() <= kPositionTolerance) return {};
         return Expected(body.TraceName() + " at " + place.TraceName(),
                         Number(d.Length()) + " m away");
