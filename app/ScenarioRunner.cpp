@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
 #include "app/ScenarioCommands.hpp"
 #include "app/ScenarioFields.hpp"
@@ -156,9 +157,9 @@ class ScenarioRun {
     go.memoryMB = memoryMB_;
     go.network = network_;
     go.analyticsAvailable = analyticsAvailable_;
-    go.registry = options_.registry;
     try {
-      game_ = std::make_unique<Game>(Store(), go);
+      game_ = std::make_unique<Game>(Store(),
+                                     options_.registry ? *options_.registry : GameComponents(), go);
     } catch (const std::exception& e) {
       Fail(c, e.what());
     }
@@ -349,7 +350,7 @@ class ScenarioRun {
   void Enter(const Command& c) {
     BoxVolume& volume = Volume(c, Object(c, c.target));
     GameObject& body = BodyObject(c);
-    Need<Rigidbody>(c, body, "Rigidbody").Teleport(volume.worldCenter(), body.rotation);
+    Need<Rigidbody>(c, body, "Rigidbody").Teleport(volume.worldCenter(), body.WorldRotation());
   }
 
   void Leave(const Command& c) {
@@ -358,7 +359,7 @@ class ScenarioRun {
     auto& rb = Need<Rigidbody>(c, body, "Rigidbody");
     Vec3 outside = volume.worldCenter();
     outside.x += volume.halfSize().x + rb.halfSize().x + kLeaveClearance;
-    rb.Teleport(outside, body.rotation);
+    rb.Teleport(outside, body.WorldRotation());
   }
 
   void Collide(const Command& c) {
@@ -371,7 +372,7 @@ class ScenarioRun {
       half = box->halfSize();
     } else {
       auto& otherBody = Need<Rigidbody>(c, other, "Rigidbody or BoxVolume");
-      centre = other.position;
+      centre = other.WorldPosition();
       half = otherBody.halfSize();
     }
     Vec3 touching = centre;
@@ -383,10 +384,10 @@ class ScenarioRun {
     GameObject& place = Object(c, c.target);
     GameObject& body = BodyObject(c);
     if (auto* rb = body.GetComponent<Rigidbody>()) {
-      rb->Teleport(place.position, place.rotation);
+      rb->Teleport(place.WorldPosition(), place.WorldRotation());
     } else {
-      body.position = place.position;
-      body.rotation = place.rotation;
+      body.SetWorldPosition(place.WorldPosition());
+      body.SetWorldRotation(place.WorldRotation());
     }
   }
 
@@ -405,11 +406,11 @@ class ScenarioRun {
                               bool& near) {
     auto* box = volume && volume->activeInHierarchy() ? volume->GetComponent<BoxVolume>() : nullptr;
     if (!box) return near ? Arrival::Reached : Arrival::Gone;
-    if (Overlaps(body.position, rb.halfSize(), box->worldCenter(), box->halfSize()))
+    if (Overlaps(body.WorldPosition(), rb.halfSize(), box->worldCenter(), box->halfSize()))
       return Arrival::Reached;
     double margin = rb.velocity.Length() * dt * 2 + 0.5;
-    near = Overlaps(body.position, rb.halfSize() + Vec3{margin, margin, margin}, box->worldCenter(),
-                    box->halfSize());
+    near = Overlaps(body.WorldPosition(), rb.halfSize() + Vec3{margin, margin, margin},
+                    box->worldCenter(), box->halfSize());
     return Arrival::OnTheWay;
   }
 
@@ -779,7 +780,7 @@ class ScenarioRun {
   Check ExpectAt(const Command& c) {
     return OnObject(c, c.target, [&](GameObject& place) -> Check {
       return OnObject(c, BodyPath(c), [&](GameObject& body) -> Check {
-        Vec3 d = body.position - place.position;
+        Vec3 d = body.WorldPosition() - place.WorldPosition();
         if (d.Length() <= kPositionTolerance) return {};
         return Expected(body.TraceName() + " at " + place.TraceName(),
                         Number(d.Length()) + " m away");
