@@ -181,9 +181,8 @@ FieldRead ReadComponentProperty(Component& component, const std::string& propert
 
 FieldRead ReadTransform(const GameObject& object, const std::string& property,
                         std::optional<std::size_t> index) {
-  // Children do not inherit their parent's transform yet, so position and rotation are world.
-  if (property == "position") return Pick("Transform.position", Of(object.position), index);
-  if (property == "rotation") return Pick("Transform.rotation", Of(object.rotation), index);
+  if (property == "position") return Pick("Transform.position", Of(object.WorldPosition()), index);
+  if (property == "rotation") return Pick("Transform.rotation", Of(object.WorldRotation()), index);
   return Malformed("Transform has no property \"" + property + "\" (position or rotation)");
 }
 
