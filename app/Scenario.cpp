@@ -374,6 +374,19 @@ void ParseSetField(LineReader& r, Command& c) {
   c.fieldValue = ParseFieldValue(r, c.verb);
 }
 
+void ParsePlace(LineReader& r, Command& c) {
+  c.body = r.Name("the body");
+  if (!r.PeekWord("at")) r.Fail("place: expected \"place BODY at PATH offset X Y Z\"");
+  r.Next("at");
+  c.target = r.Name("the path");
+  if (r.AtEnd()) return;
+  if (!r.PeekWord("offset")) r.Fail("place: expected \"offset X Y Z\", found " + r.Peek().text);
+  r.Next("offset");
+  c.offset.x = r.Number("X");
+  c.offset.y = r.Number("Y");
+  c.offset.z = r.Number("Z");
+}
+
 void ParseWithin(LineReader& r, Command& c) {
   c.number = r.Duration("the seconds");
   if (!r.PeekWord("expect")) r.Fail("within: expected \"expect ...\" after the seconds");

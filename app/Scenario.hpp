@@ -57,6 +57,8 @@ struct Command {
   std::optional<std::size_t> index;
   FieldValue fieldValue;
   Compare compare = Compare::Equal;
+  // For `place BODY at PATH offset X Y Z`: the offset, world axes.
+  Vec3 offset;
   // For `within SECONDS expect ...`: the expectation to wait for.
   std::shared_ptr<const Command> inner;
 

@@ -149,6 +149,8 @@ void ParseCount(LineReader& r, Command& c);
 void ParseFieldExpectation(LineReader& r, Command& c);
 // CLASS.FIELD[i] VALUE
 void ParseSetField(LineReader& r, Command& c);
+// BODY at PATH [offset X Y Z]
+void ParsePlace(LineReader& r, Command& c);
 // SECONDS expect ...: the expectation is parsed by its own entry.
 void ParseWithin(LineReader& r, Command& c);
 

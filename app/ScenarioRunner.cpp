@@ -391,6 +391,18 @@ class ScenarioRun {
     }
   }
 
+  // Any object may be placed; a body is teleported so that the next physics step sees it where it
+  // now stands.
+  void Place(const Command& c) {
+    GameObject& place = Object(c, c.target);
+    GameObject& body = Object(c, c.body);
+    Vec3 at = place.WorldPosition() + c.offset;
+    if (auto* rb = body.GetComponent<Rigidbody>())
+      rb->Teleport(at, body.WorldRotation());
+    else
+      body.SetWorldPosition(at);
+  }
+
   GameObject& ActiveRoute(const Command& c) {
     for (GameObject* o : game_->scene()->Order())
       if (o->activeInHierarchy() && o->GetComponent<Route>()) return *o;
@@ -1035,6 +1047,11 @@ const std::vector<CommandSpec>& ScenarioCommands() {
             c.body = r.OptionalName();
           },
           &R::Teleport),
+      Act("place", G::Acting, {"place BODY at PATH [offset X Y Z]"},
+          "the body (or any object, with or without a body) stands exactly at the object's "
+          "position plus the offset in metres along the world's axes, keeping its own rotation; "
+          "a body's next physics step sees it there. `place car at @PlayerStayInRadiusMeters offset 0 0 49.5`",
+          ParsePlace, &R::Place),
       Act("drive", G::Acting, {"drive to VOLUME at KMH [by BODY]"},
           "follow the active route (the first active object carrying a `Route`, its children the "
           "waypoints) at that cruise speed until the body enters VOLUME; fails after 600 s of game "

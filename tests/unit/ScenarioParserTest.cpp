@@ -160,6 +160,10 @@ TEST(ScenarioParser, EveryCommandParses) {
       {"set Tuning.label \"a b\"", "set|||Tuning|0,0|-|off|label=\"a b\""},
       {"set Light.enabled false", "set|||Light|0,0|-|off|enabled=false"},
       {"set Tuning.offset 1 2 3", "set|||Tuning|0,0|-|off|offset=1;2;3;"},
+      // place: the offset is kept in its own numbers.
+      {"place car at Centre", "place|Centre|car||0,0|-|off"},
+      {"place Truck at @PlayerStayInRadiusMeters offset 0 0 49.5",
+       "place|@PlayerStayInRadiusMeters|Truck||0,0|-|off"},
       // Comparisons of speed.
       {"expect speed above 20", "expect speed||||20,0|-|off|above"},
       {"expect speed below 5.5 of Truck", "expect speed||Truck||5.5,0|-|off|below"},
@@ -172,6 +176,14 @@ TEST(ScenarioParser, EveryCommandParses) {
     }
     EXPECT_EQ(Summary(ParseOne(c.line)), c.summary) << c.line;
   }
+}
+
+TEST(ScenarioParser, PlaceKeepsItsOffset) {
+  Command c = ParseOne("place car at Centre offset -1.5 0 49.5");
+  EXPECT_EQ(c.offset.x, -1.5);
+  EXPECT_EQ(c.offset.y, 0);
+  EXPECT_EQ(c.offset.z, 49.5);
+  EXPECT_EQ(ParseOne("place car at Centre").offset, Vec3{});
 }
 
 TEST(ScenarioParser, CommentsBlankLinesAndLineNumbers) {
@@ -271,6 +283,12 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
       {"set Tuning.count above 3\n",
        "bad.scn:1: set: expected a value (numbers, true, false or a text in quotes), found above"},
       {"show\n", "bad.scn:1: show: missing the path"},
+      {"place car Centre\n", "bad.scn:1: place: expected \"place BODY at PATH offset X Y Z\""},
+      {"place car at\n", "bad.scn:1: place: missing the path"},
+      {"place car at Centre 1 2 3\n", "bad.scn:1: place: expected \"offset X Y Z\", found 1"},
+      {"place car at Centre offset 1 2\n", "bad.scn:1: place: missing Z"},
+      {"place car at Centre offset 1 2 3 4\n", "bad.scn:1: place: unexpected \"4\""},
+      {"place car at Centre offset 1 up 3\n", "bad.scn:1: bad number \"up\" for Y of place"},
       {"hide A B\n", "bad.scn:1: hide: unexpected \"B\""},
       {"expect speed above\n", "bad.scn:1: expect speed: missing the speed"},
       {"expect speed over 20\n", "bad.scn:1: bad number \"over\" for the speed of expect speed"},
