@@ -6,6 +6,7 @@
 #include "platform/components/MeshRenderer.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Game.hpp"
+#include "platform/packages/VehicleController.hpp"
 #include "platform/scene/Schema.hpp"
 #include "platform/services/HeadlessServices.hpp"
 
@@ -130,6 +131,11 @@ std::optional<FieldRead> ReadExtra(Component& component, const std::string& prop
   std::string name = component.TypeName() + "." + property;
   if (auto* mesh = dynamic_cast<MeshRenderer*>(&component); mesh && property == "textureOffset")
     return Pick(name, {mesh->textureOffset.x, mesh->textureOffset.y}, index);
+  if (auto* car = dynamic_cast<VehicleController*>(&component);
+      car && property == "sidewaysSpeed") {
+    if (index) return Malformed(name + " is not a list");
+    return Found(Numbers{car->sidewaysSpeed()});
+  }
   return std::nullopt;
 }
 

@@ -343,6 +343,17 @@ class ScenarioRun {
         body.forward() * (c.number / 3.6);
   }
 
+  void Slide(const Command& c) {
+    GameObject& body = BodyObject(c);
+    if (auto* controller = body.GetComponent<VehicleController>()) {
+      controller->Slide(c.number);
+      return;
+    }
+    auto& rb = Need<Rigidbody>(c, body, "VehicleController or Rigidbody");
+    Vec3 right = ForwardOf({0, body.WorldRotation().y + 90, 0});
+    rb.velocity += right * (c.number - Dot(rb.velocity, right));
+  }
+
   BoxVolume& Volume(const Command& c, GameObject& object) {
     return Need<BoxVolume>(c, object, "BoxVolume");
   }
@@ -1014,13 +1025,24 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           "write a declared value field of the first component of CLASS (on an active object "
           "first), for fixtures a scene cannot reach; the value is written as `expect field` "
           "reads it, and `enabled` switches the component as the game would: "
-          "`set GameManager.check 2`, `set Tuning.levels[1] 25`, `set Light.enabled false`",
+          "`set GameManager.check 2`, `set Vehicalselection.VehiclePrice[1] 500`, "
+          "`set Light.enabled false`",
           ParseSetField, &R::Set),
       Act("speed", G::Acting, {"speed KMH [of BODY]"},
           "the body (default: the player's car) holds that speed along its heading, as its "
           "vehicle controller reports it, until changed; drag set by the game slows it as the "
           "vehicle model does. `speed 50`, `speed 0 of Truck`",
           ParseSetSpeed, &R::Speed),
+      Act(
+          "slide", G::Acting, {"slide MS [of BODY]"},
+          "the body also moves sideways at MS metres per second (positive to the right of its "
+          "heading), held until changed, while `speed` sets the forward part; drag slows both. A "
+          "drift score reads it as the car's sideways velocity. `slide 2`, `slide 0 of Truck`",
+          [](LineReader& r, Command& c) {
+            c.number = r.Number("the sideways speed");
+            c.body = r.OptionalBody("of");
+          },
+          &R::Slide),
       Act("enter", G::Acting, {"enter VOLUME [by BODY]"},
           "place the body at the trigger volume's centre; the next physics step reports the "
           "enter, and every later step a stay while it rests there. `enter tag:finishL2`",
@@ -1050,7 +1072,8 @@ const std::vector<CommandSpec>& ScenarioCommands() {
       Act("place", G::Acting, {"place BODY at PATH [offset X Y Z]"},
           "the body (or any object, with or without a body) stands exactly at the object's "
           "position plus the offset in metres along the world's axes, keeping its own rotation; "
-          "a body's next physics step sees it there. `place car at @PlayerStayInRadiusMeters offset 0 0 49.5`",
+          "a body's next physics step sees it there. `place car at @PlayerStayInRadiusMeters "
+          "offset 0 0 49.5`",
           ParsePlace, &R::Place),
       Act("drive", G::Acting, {"drive to VOLUME at KMH [by BODY]"},
           "follow the active route (the first active object carrying a `Route`, its children the "

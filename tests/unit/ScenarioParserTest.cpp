@@ -164,6 +164,9 @@ TEST(ScenarioParser, EveryCommandParses) {
       {"place car at Centre", "place|Centre|car||0,0|-|off"},
       {"place Truck at @PlayerStayInRadiusMeters offset 0 0 49.5",
        "place|@PlayerStayInRadiusMeters|Truck||0,0|-|off"},
+      // slide: either sign, held until changed.
+      {"slide 2", "slide||||2,0|-|off"},
+      {"slide -1.5 of Truck", "slide||Truck||-1.5,0|-|off"},
       // Comparisons of speed.
       {"expect speed above 20", "expect speed||||20,0|-|off|above"},
       {"expect speed below 5.5 of Truck", "expect speed||Truck||5.5,0|-|off|below"},
@@ -283,6 +286,9 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
       {"set Tuning.count above 3\n",
        "bad.scn:1: set: expected a value (numbers, true, false or a text in quotes), found above"},
       {"show\n", "bad.scn:1: show: missing the path"},
+      {"slide fast\n", "bad.scn:1: bad number \"fast\" for the sideways speed of slide"},
+      {"slide above 2\n", "bad.scn:1: bad number \"above\" for the sideways speed of slide"},
+      {"slide 2 by Truck\n", "bad.scn:1: slide: expected \"of BODY\", found by"},
       {"place car Centre\n", "bad.scn:1: place: expected \"place BODY at PATH offset X Y Z\""},
       {"place car at\n", "bad.scn:1: place: missing the path"},
       {"place car at Centre 1 2 3\n", "bad.scn:1: place: expected \"offset X Y Z\", found 1"},

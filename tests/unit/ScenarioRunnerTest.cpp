@@ -166,6 +166,18 @@ within 0.1 expect count log "collision Truck" 1
 )");
 }
 
+TEST(ScenarioRunner, SlideMovesABodyWithoutAControllerSideways) {
+  ExpectPasses(R"(load Tuned
+slide 3 of Puck
+# No controller holds it and nothing slows it: 3 m/s along x (the right of heading 0) stays.
+wait 1
+expect field Puck:Transform.position 23 0 100
+slide -1 of Puck
+wait 1
+expect field Puck:Transform.position 22 0 100
+)");
+}
+
 TEST(ScenarioRunner, DriveFollowsTheActiveRouteToTheVolume) {
   Outcome o = Play(R"(load Site
 player Car
