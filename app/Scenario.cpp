@@ -84,7 +84,19 @@ std::vector<Token> Tokenize(const std::string& line, const std::function<void(st
           closed = true;
           break;
         }
-        if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) q = line[i++];
+        if (q == '\\') {
+          // \n, \" and \\ only: any other backslash is a typo a text would keep unseen.
+          char next = i < line.size() ? line[i++] : '\0';
+          if (next == 'n')
+            q = '\n';
+          else if (next == '"' || next == '\\')
+            q = next;
+          else if (next == '\0')
+            break;
+          else
+            fail(std::string("unknown escape \\") + next +
+                 " in a text (\\n, \\\" and \\\\ are known)");
+        }
         token.text += q;
       }
       if (!closed) fail("unterminated text (a \" is missing)");
