@@ -27,6 +27,8 @@ void AddRunOptions(CLI::App& command, RunSettings& settings) {
       ->type_name("FILE")
       ->check(kNotEmpty);
   command.add_flag("--quiet", settings.quiet, "Print only failures and the summary");
+  command.add_flag("--positions", settings.positions,
+                   "Add a timeline line per second with the player car's position and speed");
   command
       .add_option("--prefs", settings.prefsPath,
                   "Use the preference store at PATH (its folder must exist)")

@@ -12,11 +12,12 @@ inline constexpr int kUsageError = 2;
 
 struct RunSettings {
   int framesPerSecond = 60;
-  std::string scenesDir;  // empty: the project's scenes/ or $TARMAC_SCENES
-  std::string prefsPath;  // empty: a fresh temporary store per file
-  std::string tracePath;  // empty: no JSON trace
-  bool quiet = false;     // only failures and the summary
-  bool progress = false;  // a progress line per file (several files on a terminal)
+  std::string scenesDir;   // empty: the project's scenes/ or $TARMAC_SCENES
+  std::string prefsPath;   // empty: a fresh temporary store per file
+  std::string tracePath;   // empty: no JSON trace
+  bool quiet = false;      // only failures and the summary
+  bool progress = false;   // a progress line per file (several files on a terminal)
+  bool positions = false;  // the player car's position and speed once a second in the timeline
 };
 
 // `tarmac run FILE...`: 0 when every file passed, 1 otherwise.
