@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Closest.hpp"
 #include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
 #include "app/ScenarioCommands.hpp"
@@ -345,9 +346,17 @@ class ScenarioRun {
     std::string className = c.target.substr(0, dot);
     std::string action = c.target.substr(dot + 1);
     const ComponentType* type = game.registry().Find(className);
-    if (!type) Fail(c, "call: no component class " + className);
+    if (!type) {
+      std::vector<std::string> classes;
+      for (const ComponentType* t : game.registry().All()) classes.push_back(t->name);
+      Fail(c, "call: no component class " + className + ClosestNames(className, classes));
+    }
     const ActionDesc* desc = type->Action(action);
-    if (!desc) Fail(c, "call: " + className + " has no action " + action);
+    if (!desc) {
+      std::vector<std::string> actions;
+      for (const ActionDesc& a : type->actions) actions.push_back(a.name);
+      Fail(c, "call: " + className + " has no action " + action + ClosestNames(action, actions));
+    }
     bool fits = (desc->arg == ArgKind::None && c.value.index() == 0) ||
                 (desc->arg == ArgKind::Int && c.value.index() == 1) ||
                 (desc->arg == ArgKind::String && c.value.index() == 2);

@@ -1,0 +1,12 @@
+#pragma once
+// Suggestions for a mistyped name in a scenario: the known names nearest to it.
+#include <string>
+#include <vector>
+
+namespace tarmac {
+
+// "; closest: A, B" naming up to three of names nearest to wrong by edit distance (letter case
+// counts half), or "" when none is near enough to be a likely typo.
+std::string ClosestNames(const std::string& wrong, const std::vector<std::string>& names);
+
+}  // namespace tarmac
