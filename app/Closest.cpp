@@ -32,7 +32,8 @@ std::size_t Distance(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string ClosestNames(const std::string& wrong, const std::vector<std::string>& names) {
+std::string ClosestNames(const std::string& wrong, const std::vector<std::string>& names,
+                         const std::string& prefix) {
   // A third of the name may be wrong, and at least two letters.
   const std::size_t limit = 2 * std::max<std::size_t>(2, wrong.size() / 3);
   std::vector<std::pair<std::size_t, std::string>> near;
@@ -45,7 +46,8 @@ std::string ClosestNames(const std::string& wrong, const std::vector<std::string
   if (near.empty()) return "";
   std::sort(near.begin(), near.end());
   std::string text = "; closest: ";
-  for (std::size_t i = 0; i < near.size() && i < 3; ++i) text += (i ? ", " : "") + near[i].second;
+  for (std::size_t i = 0; i < near.size() && i < 3; ++i)
+    text += (i ? ", " : "") + prefix + near[i].second;
   return text;
 }
 

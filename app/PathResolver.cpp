@@ -66,9 +66,9 @@ PathResult ResolveField(Game& game, const std::string& path, const std::string& 
   const FieldDesc* field = type.Field(fieldName);
   if (!field) {
     std::vector<std::string> known;
-    for (const FieldDesc& f : type.fields) known.push_back(type.name + "." + f.name);
+    for (const FieldDesc& f : type.fields) known.push_back(f.name);
     return Malformed(path, type.name + " has no field \"" + fieldName + "\"" +
-                               ClosestNames(type.name + "." + fieldName, known));
+                               ClosestNames(fieldName, known, type.name + "."));
   }
   if (!field->getObjects)
     return Malformed(path, type.name + "." + fieldName + " holds a value, not an object");
