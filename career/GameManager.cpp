@@ -212,6 +212,7 @@ Task GameManager::BlackScreenIntro(ObjectRef& camera) {
 }
 
 void GameManager::Pause() {
+  paused_ = true;
   game().listener().SetVolume(0);
   SetActive(LoadingPanel, true, "LoadingPanel");
   SetActive(Vhxcanvas, false, "Vhxcanvas");
@@ -227,6 +228,7 @@ Task GameManager::pausee() {
 }
 
 void GameManager::Resume() {
+  paused_ = false;
   game().ads().HideBottomLeftBanner();
   game().listener().SetVolume(1);
   SetActive(Vhxcanvas, true, "Vhxcanvas");
@@ -235,6 +237,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::NextScene() {
+  if (!sceneChange().Begin()) return;
   std::int32_t& levelNo = CareerLevel(game());
   // Raising the largest number would overflow; it already lies past the last level.
   if (levelNo == std::numeric_limits<std::int32_t>::max())
@@ -263,6 +266,7 @@ Task GameManager::MainMenu() {
 }
 
 void GameManager::Home() {
+  if (!sceneChange().Begin()) return;
   SetActive(LoadingPanel, true, "LoadingPanel");
   Homee();
 }
@@ -273,7 +277,8 @@ Task GameManager::Homee() {
 }
 
 void GameManager::coinsdouble() {
-  if (!HasNetwork(game().device())) return;
+  // The panel is on its way out: no video is asked for under the loading panel.
+  if (sceneChange().pending() || !HasNetwork(game().device())) return;
   game().ads().ShowRewardedVideo();
   // The label is not refreshed: the new balance shows on the next screen.
   game().prefs().Credit(keys::kTotalCash, kRewardedCredit);

@@ -563,9 +563,11 @@ void Player::ShowWinPanel(ObjectRef& panel, const char* panelField, bool writesK
 }
 
 // Failure sequences: an immediate step, then the advert break (the interstitial at 2 s) ending on
-// the failure panel at 6 s. The banner stays up under the panel.
+// the failure panel at 6 s. The banner stays up under the panel. Each kind runs once per level: a
+// second pedestrian walking into the braked car, or a second fail volume, shows nothing more.
 
 Task Player::Fail() {
+  if (!failures_.First("Fail")) co_return;
   SetActive(VHXCanvas, false, "VHXCanvas");
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
   SetActive(loooading, false, "loooading");
@@ -577,6 +579,7 @@ Task Player::Fail() {
 }
 
 Task Player::Faill() {
+  if (!failures_.First("Faill")) co_return;
   SetActive(VHXCanvas, false, "VHXCanvas");
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
   SetActive(loooading, false, "loooading");
@@ -586,6 +589,7 @@ Task Player::Faill() {
 }
 
 Task Player::Levfail() {
+  if (!failures_.First("Levfail")) co_return;
   Brake(kPedestrianFailDrag);
   SetActive(VHXCanvas, false, "VHXCanvas");
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
@@ -598,6 +602,7 @@ Task Player::Levfail() {
 }
 
 Task Player::delay(ObjectRef volume) {
+  if (!failures_.First("delay")) co_return;
   SetActive(volume, false, "(the volume that started it)");
   SetActive(VHXCanvas, false, "VHXCanvas");
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
@@ -609,6 +614,7 @@ Task Player::delay(ObjectRef volume) {
 }
 
 Task Player::delayy(ObjectRef volume) {
+  if (!failures_.First("delayy")) co_return;
   Brake(kSpeedingFailDrag);
   PlaceAt(L3Pos);
   SetActive(volume, false, "(the volume that started it)");

@@ -12,6 +12,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
 
 namespace tarmac {
 
@@ -277,6 +278,9 @@ class Player : public Component {
   void EnterWrong(GameObject& volume);
   void EnterFinishV(GameObject& volume);
   Task Crass();
+
+  // The failure sequences that have started in this level.
+  FailureOnce failures_;
 };
 
 }  // namespace tarmac

@@ -1,5 +1,6 @@
 // The rules of career levels 4 to 8: pedestrians, the no-standstill zone, the U-turn, the stop
 // lines and the wrong-way entries.
+#include "career/GameManager.hpp"
 #include "career/Player.hpp"
 #include "platform/components/Animator.hpp"
 #include "platform/components/AudioSource.hpp"
@@ -129,6 +130,8 @@ void Player::EnterWell(GameObject& volume) {
 }
 
 void Player::StandstillWatch() {
+  // A paused level does not fail: the pause itself brakes the car to a halt.
+  if (GameManager* manager = Game.get(); manager && manager->Paused()) return;
   if (speedKmh() < kStandstill && StartT) {
     Faill();
     // Out of the zone, so the next physics step reports the leave that clears StartT.
