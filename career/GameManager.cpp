@@ -11,6 +11,7 @@
 #include "state/CheckpointRanges.hpp"
 #include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
@@ -278,10 +279,9 @@ Task GameManager::Homee() {
 
 void GameManager::coinsdouble() {
   // The panel is on its way out: no video is asked for under the loading panel.
-  if (sceneChange().pending() || !HasNetwork(game().device())) return;
-  game().ads().ShowRewardedVideo();
+  if (sceneChange().pending()) return;
   // The label is not refreshed: the new balance shows on the next screen.
-  game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
+  RewardCoins(game(), kRewardedCredit);
 }
 
 void GameManager::ChangeCamera() {
