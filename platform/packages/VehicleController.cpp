@@ -49,6 +49,30 @@ void VehicleController::Cruise(double kmh) {
     body->velocity = gameObject().forward() * (std::max(kmh, 0.0) / 3.6);
 }
 
+namespace {
+
+// The direction to the right of a heading, level.
+Vec3 RightOf(const Vec3& euler) {
+  return ForwardOf({0, euler.y + 90, 0});
+}
+
+}  // namespace
+
+void VehicleController::Slide(double metresPerSecond) {
+  slideTarget_ = metresPerSecond;
+  side_ = metresPerSecond;
+  if (auto* body = gameObject().GetComponent<Rigidbody>(); body && !body->isKinematic()) {
+    Vec3 right = RightOf(gameObject().WorldRotation());
+    body->velocity += right * (metresPerSecond - Dot(body->velocity, right));
+  }
+}
+
+double VehicleController::sidewaysSpeed() const {
+  auto* body = gameObject().GetComponent<Rigidbody>();
+  if (!body) return 0;
+  return Dot(body->velocity, RightOf(gameObject().WorldRotation()));
+}
+
 void VehicleController::FollowRoute(GameObject& route, double kmh, bool loop) {
   route_ = route.ref();
   waypoint_ = 0;
@@ -104,7 +128,16 @@ void VehicleController::PhysicsStep(Rigidbody& body, double dt) {
     else if (speed > target)
       speed = std::max(target, speed - slow);
   }
+  // The tyres hold no sideways part of their own: only a slide, slowed by drag and held as the
+  // engine holds a cruise.
+  side_ *= std::clamp(1.0 - body.drag() * dt, 0.0, 1.0);
+  if (isActiveAndEnabled() && engineRunning_) {
+    double push = acceleration_ * dt / (1.0 + body.drag());
+    side_ = side_ < slideTarget_ ? std::min(slideTarget_, side_ + push)
+                                 : std::max(slideTarget_, side_ - push);
+  }
   body.velocity = ForwardOf(car.rotation) * speed;
+  if (side_ != 0) body.velocity += RightOf(car.rotation) * side_;
 }
 
 }  // namespace tarmac

@@ -26,6 +26,11 @@ class VehicleController : public Component {
   void SetInput(double throttle, double brake, double steer);
   // Holds the speed at kmh as a driver would (0 lets go); takes the speed at once.
   void Cruise(double kmh);
+  // Holds a sideways part of the velocity, m/s, positive to the right of the heading (a drift),
+  // beside the forward part; taken at once, slowed by drag like the forward part.
+  void Slide(double metresPerSecond);
+  // The signed sideways velocity, m/s, positive to the right of the heading.
+  double sidewaysSpeed() const;
   // Follows the waypoints (children of route) at kmh, turning toward each in turn.
   void FollowRoute(GameObject& route, double kmh, bool loop = false);
   void StopFollowing() { route_ = {}; }
@@ -42,7 +47,9 @@ class VehicleController : public Component {
   double brakeDeceleration_ = 12.0;  // m/s^2 at full brake
   bool engineRunning_ = true;
   double throttle_ = 0, brake_ = 0, steer_ = 0;
-  double cruiseKmh_ = -1;  // < 0: no cruise, throttle decides
+  double cruiseKmh_ = -1;   // < 0: no cruise, throttle decides
+  double slideTarget_ = 0;  // the sideways part Slide holds, m/s
+  double side_ = 0;         // the sideways part now, m/s
   ObjectRef route_;
   std::size_t waypoint_ = 0;
   bool loop_ = false;
