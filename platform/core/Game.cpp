@@ -34,7 +34,7 @@ Game::Game(PreferenceStore& store, GameOptions options)
       render_(*this),
       listener_(*this),
       vehicles_(*this),
-      physics_(std::make_unique<SimplePhysics>()),
+      physics_(MakeBulletPhysics()),
       scheduler_(clock_) {
   reports_.reserve(64);
 }

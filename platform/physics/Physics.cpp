@@ -1,115 +1,688 @@
 #include "platform/physics/Physics.hpp"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/core/Game.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/StaticCollider.hpp"
 
 namespace tarmac {
 
 namespace {
+
+// Two contacts of one pair this close in time are one touch: a car scraping along a barrier
+// parts from it for a step now and then.
+constexpr double kSameContactSeconds = 0.1;
+// A contact point counts as a touch up to this gap, metres.
+constexpr btScalar kTouchGap = 0.01f;
+// Slower than this, m/s, a body with nothing driving it has come to rest and sleeps.
+constexpr double kRestSpeed = 0.01;
+constexpr btScalar kGravity = -9.81f;
+
+// Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads.
+enum Group : int {
+  kDynamicGroup = 1 << 0,
+  kKinematicGroup = 1 << 1,
+  kSolidGroup = 1 << 2,
+  kSurfaceGroup = 1 << 3,
+};
+// What a collision object stands for, in its user index.
+enum Role : int { kBodyRole = 1, kSolidRole = 2, kSurfaceRole = 3 };
+
+btVector3 ToBt(const Vec3& v) {
+  return {btScalar(v.x), btScalar(v.y), btScalar(v.z)};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+
+// The rotation of Euler angles in degrees, applied about z, then x, then y (the heading last), as
+// a row-major matrix in double precision.
+struct Rotation {
+  double m[3][3];
+  explicit Rotation(const Vec3& euler) {
+    double cx = std::cos(Radians(euler.x)), sx = std::sin(Radians(euler.x));
+    double cy = std::cos(Radians(euler.y)), sy = std::sin(Radians(euler.y));
+    double cz = std::cos(Radians(euler.z)), sz = std::sin(Radians(euler.z));
+    double r[3][3] = {{cy * cz + sy * sx * sz, -cy * sz + sy * sx * cz, sy * cx},
+                      {cx * sz, cx * cz, -sx},
+                      {-sy * cz + cy * sx * sz, sy * sz + cy * sx * cz, cy * cx}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[i][j] = r[i][j];
+  }
+  Vec3 Apply(const Vec3& v) const {
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+            m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+  }
+  // Half extents of the world box around a turned box of half extents h.
+  Vec3 Extent(const Vec3& h) const {
+    return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
+            std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,
+            std::abs(m[2][0]) * h.x + std::abs(m[2][1]) * h.y + std::abs(m[2][2]) * h.z};
+  }
+  btMatrix3x3 ToBt() const {
+    return btMatrix3x3(btScalar(m[0][0]), btScalar(m[0][1]), btScalar(m[0][2]), btScalar(m[1][0]),
+                       btScalar(m[1][1]), btScalar(m[1][2]), btScalar(m[2][0]), btScalar(m[2][1]),
+                       btScalar(m[2][2]));
+  }
+};
+
+// Euler angles in degrees of a Bullet basis (the inverse of Rotation).
+Vec3 EulerOf(const btMatrix3x3& b) {
+  constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+  double sx = std::clamp(-double(b[1][2]), -1.0, 1.0);
+  return {std::asin(sx) * kDegrees, std::atan2(double(b[0][2]), double(b[2][2])) * kDegrees,
+          std::atan2(double(b[1][0]), double(b[1][1])) * kDegrees};
+}
+
+btTransform TransformOf(const Vec3& position, const Vec3& euler) {
+  return btTransform(Rotation(euler).ToBt(), ToBt(position));
+}
+
+// Places a body where it stands now, with no motion between (a teleport moves nothing on its way).
+void SetTransform(btRigidBody& body, const Vec3& position, const Vec3& euler) {
+  btTransform t = TransformOf(position, euler);
+  body.setWorldTransform(t);
+  body.setInterpolationWorldTransform(t);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const Vec3& half) {
+  switch (kind) {
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(btScalar(half.x));
+    case ShapeKind::Capsule: {
+      double cylinder = std::max(0.0, 2 * (half.y - half.x));
+      return std::make_unique<btCapsuleShape>(btScalar(half.x), btScalar(cylinder));
+    }
+    case ShapeKind::Cylinder:
+      return std::make_unique<btCylinderShape>(ToBt({half.x, half.y, half.x}));
+    case ShapeKind::Box:
+      break;
+  }
+  return std::make_unique<btBoxShape>(ToBt(half));
+}
+
+// The half extents of the box around a shape in its own frame.
+Vec3 ShapeBox(ShapeKind kind, const Vec3& half) {
+  switch (kind) {
+    case ShapeKind::Sphere:
+      return {half.x, half.x, half.x};
+    case ShapeKind::Capsule:
+    case ShapeKind::Cylinder:
+      return {half.x, std::max(half.x, half.y), half.x};
+    case ShapeKind::Box:
+      break;
+  }
+  return half;
+}
 
 bool Overlap(const Vec3& a, const Vec3& ha, const Vec3& b, const Vec3& hb) {
   return std::abs(a.x - b.x) <= ha.x + hb.x && std::abs(a.y - b.y) <= ha.y + hb.y &&
          std::abs(a.z - b.z) <= ha.z + hb.z;
 }
 
-bool Participates(const Component& c) {
-  return c.isActiveAndEnabled();
+btDbvtVolume BoxAround(const Vec3& centre, const Vec3& half) {
+  // A little larger than the box, so that rounding to single precision never loses a touch; the
+  // exact test follows in double precision.
+  Vec3 pad = half + Vec3{0.01, 0.01, 0.01};
+  return btDbvtVolume::FromCE(ToBt(centre), ToBt(pad));
+}
+
+struct Pair {
+  std::uint32_t body;
+  std::uint32_t other;
+  GameObject* bodyObject;
+  GameObject* otherObject;
+  friend bool operator==(const Pair& a, const Pair& b) {
+    return a.body == b.body && a.other == b.other;
+  }
+  friend bool operator<(const Pair& a, const Pair& b) {
+    return a.body != b.body ? a.body < b.body : a.other < b.other;
+  }
+};
+
+Pair MakePair(GameObject& body, GameObject& other) {
+  return {body.id(), other.id(), &body, &other};
+}
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  GameObject* object = nullptr;
+  VehicleController* controller = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> bt;
+  bool kinematic = false;
+  bool awake = true;
+  bool grounded = false;
+  // What the world last saw or set, to tell a script's move from the world's own.
+  Vec3 position, rotation, velocity;
+  btVector3 setVelocity{0, 0, 0}, setSpin{0, 0, 0};
+  bool stepped = false;
+  // This body's trigger overlaps, sorted; kept while neither it nor any volume moves.
+  std::vector<Pair> overlaps;
+  Vec3 overlapsAt, overlapsTurn;
+  bool overlapsValid = false;
+};
+
+struct VolumeSlot {
+  BoxVolume* volume = nullptr;
+  GameObject* object = nullptr;
+  Vec3 centre, half;
+  btDbvtNode* leaf = nullptr;               // a trigger, in the trigger tree
+  std::unique_ptr<btCollisionShape> shape;  // a solid obstacle, in the world
+  std::unique_ptr<btCollisionObject> obstacle;
+};
+
+struct StaticSlot {
+  StaticCollider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+};
+
+struct Contact {
+  Pair pair;
+  std::int64_t lastStep;
+};
+
+class BulletPhysics final : public PhysicsWorld {
+ public:
+  BulletPhysics()
+      : dispatcher_(&configuration_),
+        world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    world_.setGravity({0, 0, 0});
+    // Only moving objects need their bounds refreshed each step.
+    world_.setForceUpdateAllAabbs(false);
+  }
+  ~BulletPhysics() override { Reset(); }
+
+  void Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) override;
+  void Reset() override;
+  void Forget(const PhysicsReport& report) override;
+  void Attach(Rigidbody& body) override;
+  void Detach(Rigidbody& body) override;
+  void Attach(BoxVolume& volume) override;
+  void Detach(BoxVolume& volume) override;
+  void Attach(StaticCollider& collider) override;
+  void Detach(StaticCollider& collider) override;
+
+ private:
+  bool flat() const { return surfaces_ == 0; }
+  void Configure(BodySlot& b);
+  void MoveVolumes();
+  bool PrepareBody(BodySlot& b, double dt);
+  void FinishBody(BodySlot& b, double dt);
+  void CollectContacts();
+  void CollectOverlaps(BodySlot& b);
+  void Report(std::vector<PhysicsReport>& reports);
+  void DropPairsOf(std::uint32_t id);
+  void Detached(const GameObject& object);
+  void Attached(const GameObject& object);
+
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  btDbvt triggers_;
+  btNodeStack queryStack_;
+
+  std::vector<std::unique_ptr<BodySlot>> bodies_;
+  std::vector<std::unique_ptr<VolumeSlot>> volumes_;
+  std::vector<std::unique_ptr<StaticSlot>> statics_;
+  int surfaces_ = 0;
+  bool configured_ = true;
+  bool volumesChanged_ = false;
+  std::int64_t step_ = 0;
+  double dt_ = 0.02;
+
+  std::vector<std::uint32_t> detached_;
+  std::vector<Pair> overlaps_, nextOverlaps_;
+  std::vector<Contact> contacts_;
+  std::vector<Pair> touching_;
+};
+
+void BulletPhysics::Reset() {
+  for (auto& b : bodies_) world_.removeRigidBody(b->bt.get());
+  for (auto& v : volumes_) {
+    if (v->obstacle) world_.removeCollisionObject(v->obstacle.get());
+    if (v->leaf) triggers_.remove(v->leaf);
+  }
+  for (auto& s : statics_) world_.removeCollisionObject(s->object.get());
+  bodies_.clear();
+  volumes_.clear();
+  statics_.clear();
+  surfaces_ = 0;
+  overlaps_.clear();
+  contacts_.clear();
+  touching_.clear();
+  detached_.clear();
+}
+
+void BulletPhysics::Forget(const PhysicsReport& report) {
+  if (!report.body || !report.other) return;
+  Pair pair = MakePair(*report.body, *report.other);
+  if (report.kind == PhysicsReport::Kind::Collision) {
+    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                   [&](const Contact& c) { return c.pair == pair; }),
+                    contacts_.end());
+    return;
+  }
+  auto at = std::lower_bound(overlaps_.begin(), overlaps_.end(), pair);
+  if (at != overlaps_.end() && *at == pair) overlaps_.erase(at);
+}
+
+void BulletPhysics::DropPairsOf(std::uint32_t id) {
+  auto involves = [id](const Pair& p) { return p.body == id || p.other == id; };
+  overlaps_.erase(std::remove_if(overlaps_.begin(), overlaps_.end(), involves), overlaps_.end());
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(), involves), touching_.end());
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [&](const Contact& c) { return involves(c.pair); }),
+                  contacts_.end());
+  for (auto& b : bodies_)
+    b->overlaps.erase(std::remove_if(b->overlaps.begin(), b->overlaps.end(), involves),
+                      b->overlaps.end());
+}
+
+void BulletPhysics::Detached(const GameObject& object) {
+  // Its pairs go at the next step, unless it is back by then: an object hidden and shown again
+  // between two steps never left anything (and is never looked at again if it was removed).
+  detached_.push_back(object.id());
+}
+
+void BulletPhysics::Attached(const GameObject& object) {
+  detached_.erase(std::remove(detached_.begin(), detached_.end(), object.id()), detached_.end());
+}
+
+void BulletPhysics::Configure(BodySlot& b) {
+  btRigidBody& bt = *b.bt;
+  if (b.kinematic) {
+    bt.setMassProps(0, {0, 0, 0});
+    bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    b.shape->calculateLocalInertia(btScalar(b.rb->mass()), inertia);
+    bt.setMassProps(btScalar(b.rb->mass()), inertia);
+    bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  bt.updateInertiaTensor();
+  // A world without roads is flat: bodies keep their height and turn only about y. With roads,
+  // gravity holds them on the ground and ramps tip them.
+  bt.setLinearFactor(flat() ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+  bt.setAngularFactor(flat() ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  bt.setLinearVelocity({0, 0, 0});
+  bt.setAngularVelocity({0, 0, 0});
+  world_.removeRigidBody(&bt);
+  if (b.kinematic)
+    world_.addRigidBody(&bt, kKinematicGroup, kDynamicGroup | kKinematicGroup | kSolidGroup);
+  else
+    world_.addRigidBody(&bt, kDynamicGroup,
+                        kDynamicGroup | kKinematicGroup | kSolidGroup | kSurfaceGroup);
+  // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
+  bt.forceActivationState(DISABLE_DEACTIVATION);
+  b.awake = true;
+}
+
+void BulletPhysics::Attach(Rigidbody& rb) {
+  auto b = std::make_unique<BodySlot>();
+  b->rb = &rb;
+  b->object = &rb.gameObject();
+  b->controller = b->object->GetComponent<VehicleController>();
+  b->shape = MakeShape(rb.shape(), rb.halfSize());
+  btRigidBody::btRigidBodyConstructionInfo info(btScalar(rb.mass()), nullptr, b->shape.get());
+  // Tyres are the vehicle model's and drag is the game's own, so Bullet adds neither.
+  info.m_friction = b->controller ? 0.0f : 0.5f;
+  info.m_restitution = 0;
+  info.m_linearDamping = 0;
+  info.m_angularDamping = 0;
+  b->bt = std::make_unique<btRigidBody>(info);
+  b->bt->setUserPointer(b->object);
+  b->bt->setUserIndex(kBodyRole);
+  b->kinematic = rb.isKinematic();
+  b->position = b->object->position;
+  b->rotation = b->object->rotation;
+  b->velocity = rb.velocity;
+  b->bt->setWorldTransform(TransformOf(b->position, b->rotation));
+  world_.addRigidBody(b->bt.get());
+  Configure(*b);
+  Attached(*b->object);
+  bodies_.push_back(std::move(b));
+}
+
+void BulletPhysics::Detach(Rigidbody& rb) {
+  auto at = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b->rb == &rb; });
+  if (at == bodies_.end()) return;
+  world_.removeRigidBody((*at)->bt.get());
+  Detached(*(*at)->object);
+  bodies_.erase(at);
+}
+
+void BulletPhysics::Attach(BoxVolume& volume) {
+  auto v = std::make_unique<VolumeSlot>();
+  v->volume = &volume;
+  v->object = &volume.gameObject();
+  v->centre = volume.worldCenter();
+  v->half = volume.halfSize();
+  if (volume.isTrigger()) {
+    v->leaf = triggers_.insert(BoxAround(v->centre, v->half), v.get());
+  } else {
+    v->shape = std::make_unique<btBoxShape>(ToBt(v->half));
+    v->obstacle = std::make_unique<btCollisionObject>();
+    v->obstacle->setCollisionShape(v->shape.get());
+    v->obstacle->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(v->centre)));
+    v->obstacle->setUserPointer(v->object);
+    v->obstacle->setUserIndex(kSolidRole);
+    v->obstacle->setFriction(0.3f);
+    world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kDynamicGroup | kKinematicGroup);
+  }
+  Attached(*v->object);
+  volumes_.push_back(std::move(v));
+  volumesChanged_ = true;
+}
+
+void BulletPhysics::Detach(BoxVolume& volume) {
+  auto at =
+      std::find_if(volumes_.begin(), volumes_.end(), [&](auto& v) { return v->volume == &volume; });
+  if (at == volumes_.end()) return;
+  if ((*at)->leaf) triggers_.remove((*at)->leaf);
+  if ((*at)->obstacle) world_.removeCollisionObject((*at)->obstacle.get());
+  // Bodies resting against it must feel it gone.
+  for (auto& b : bodies_) b->bt->activate(true);
+  Detached(*(*at)->object);
+  volumes_.erase(at);
+  volumesChanged_ = true;
+}
+
+void BulletPhysics::Attach(StaticCollider& collider) {
+  auto s = std::make_unique<StaticSlot>();
+  s->collider = &collider;
+  GameObject& o = collider.gameObject();
+  s->shape = MakeShape(collider.shape(), collider.halfSize());
+  s->object = std::make_unique<btCollisionObject>();
+  s->object->setCollisionShape(s->shape.get());
+  Vec3 centre = o.position + Rotation(o.rotation).Apply(collider.center());
+  s->object->setWorldTransform(TransformOf(centre, o.rotation));
+  s->object->setUserPointer(&o);
+  bool surface = collider.isSurface();
+  s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
+  // Roads give no friction: the tyres are the vehicle model's.
+  s->object->setFriction(surface ? 0.0f : 0.3f);
+  world_.addCollisionObject(s->object.get(), surface ? kSurfaceGroup : kSolidGroup,
+                            surface ? kDynamicGroup : kDynamicGroup | kKinematicGroup);
+  if (surface && surfaces_++ == 0) configured_ = false;
+  Attached(o);
+  statics_.push_back(std::move(s));
+}
+
+void BulletPhysics::Detach(StaticCollider& collider) {
+  auto at = std::find_if(statics_.begin(), statics_.end(),
+                         [&](auto& s) { return s->collider == &collider; });
+  if (at == statics_.end()) return;
+  world_.removeCollisionObject((*at)->object.get());
+  if (collider.isSurface() && --surfaces_ == 0) configured_ = false;
+  for (auto& b : bodies_) b->bt->activate(true);
+  Detached(collider.gameObject());
+  statics_.erase(at);
+}
+
+void BulletPhysics::MoveVolumes() {
+  for (auto& v : volumes_) {
+    Vec3 centre = v->volume->worldCenter();
+    if (centre == v->centre) continue;
+    if (!Finite(centre)) continue;  // refused by Step's warning for bodies; volumes stay put
+    v->centre = centre;
+    volumesChanged_ = true;
+    if (v->leaf) {
+      btDbvtVolume box = BoxAround(centre, v->half);
+      triggers_.update(v->leaf, box);
+    } else {
+      v->obstacle->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
+      world_.updateSingleAabb(v->obstacle.get());
+      for (auto& b : bodies_) b->bt->activate(true);
+    }
+  }
+}
+
+// Before the world steps: takes what scripts did to the body, runs the vehicle model and drag,
+// and hands the body to Bullet. Returns whether the body needs the world to step.
+bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
+  GameObject& o = *b.object;
+  Rigidbody& rb = *b.rb;
+  b.stepped = false;
+  if (!Finite(o.position) || !Finite(o.rotation)) {
+    rb.game().Warn("position or rotation of " + o.TraceName() + " refused: not finite");
+    o.position = b.position;
+    o.rotation = b.rotation;
+  }
+  if (!Finite(rb.velocity)) {
+    rb.game().Warn("velocity of " + o.TraceName() + " refused: not finite");
+    rb.velocity = b.velocity;
+  }
+  if (rb.isKinematic() != b.kinematic) {
+    b.kinematic = rb.isKinematic();
+    Configure(b);
+  }
+  if (b.kinematic) {
+    // Frozen: physics moves it not, but a script may, and Bullet must see it where it stands.
+    if (o.position == b.position && o.rotation == b.rotation) return false;
+    b.position = o.position;
+    b.rotation = o.rotation;
+    SetTransform(*b.bt, b.position, b.rotation);
+    world_.updateSingleAabb(b.bt.get());
+    return true;
+  }
+  if (b.controller)
+    b.controller->PhysicsStep(rb, dt, flat() || b.grounded);
+  else
+    rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
+  bool moved = !(o.position == b.position) || !(o.rotation == b.rotation);
+  bool driven = b.controller && b.controller->WantsToMove();
+  if (!moved && !driven && !b.bt->isActive()) {
+    // Asleep, and nothing has touched it: it costs nothing.
+    rb.velocity = {};
+    b.velocity = {};
+    return false;
+  }
+  if (!moved && !driven &&
+      Vec3{rb.velocity.x, flat() ? 0.0 : rb.velocity.y, rb.velocity.z}.Length() < kRestSpeed) {
+    rb.velocity = {};
+    b.velocity = {};
+    if (flat() || b.grounded) {
+      b.bt->setLinearVelocity({0, 0, 0});
+      b.bt->setAngularVelocity({0, 0, 0});
+      b.bt->forceActivationState(ISLAND_SLEEPING);
+      return false;
+    }
+  }
+  b.bt->forceActivationState(DISABLE_DEACTIVATION);
+  b.position = o.position;
+  b.rotation = o.rotation;
+  SetTransform(*b.bt, o.position, o.rotation);
+  b.setVelocity = ToBt(rb.velocity);
+  b.bt->setLinearVelocity(b.setVelocity);
+  // The vehicle model owns the heading; pitch and roll (on ramps) stay Bullet's.
+  btVector3 spin = b.bt->getAngularVelocity();
+  if (b.controller) spin.setY(0);
+  b.setSpin = spin;
+  b.bt->setAngularVelocity(spin);
+  b.stepped = true;
+  return true;
+}
+
+// After the world stepped: a body that nothing pushed moves by its own velocity in double
+// precision (so a held speed stays exact and old timings stand); one that hit something takes
+// Bullet's result.
+void BulletPhysics::FinishBody(BodySlot& b, double dt) {
+  GameObject& o = *b.object;
+  Rigidbody& rb = *b.rb;
+  const btRigidBody& bt = *b.bt;
+  if (b.kinematic) return;
+  if (!b.stepped && !bt.isActive()) return;
+  btVector3 v = bt.getLinearVelocity();
+  bool pushed = !b.stepped || v.x() != b.setVelocity.x() || v.z() != b.setVelocity.z() ||
+                bt.getAngularVelocity() != b.setSpin;
+  if (!pushed) {
+    o.position.x += rb.velocity.x * dt;
+    o.position.z += rb.velocity.z * dt;
+    if (flat()) {
+      o.position.y += rb.velocity.y * dt;
+    } else {
+      o.position.y = bt.getWorldTransform().getOrigin().y();
+      rb.velocity.y = v.y();
+    }
+  } else {
+    o.position = FromBt(bt.getWorldTransform().getOrigin());
+    Vec3 turned = EulerOf(bt.getWorldTransform().getBasis());
+    if (flat())
+      o.rotation.y = turned.y;
+    else
+      o.rotation = turned;
+    rb.velocity = FromBt(v);
+    if (flat()) rb.velocity.y = 0;
+  }
+  b.position = o.position;
+  b.rotation = o.rotation;
+  b.velocity = rb.velocity;
+}
+
+void BulletPhysics::CollectContacts() {
+  touching_.clear();
+  for (auto& b : bodies_) b->grounded = false;
+  for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    bool touches = false;
+    for (int p = 0; p < m->getNumContacts() && !touches; ++p)
+      touches = m->getContactPoint(p).getDistance() <= kTouchGap;
+    if (!touches) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* c = m->getBody1();
+    if (a->getUserIndex() != kBodyRole) std::swap(a, c);
+    if (a->getUserIndex() != kBodyRole) continue;
+    auto* first = static_cast<GameObject*>(a->getUserPointer());
+    auto* second = static_cast<GameObject*>(c->getUserPointer());
+    if (c->getUserIndex() == kSurfaceRole) {
+      for (auto& b : bodies_)
+        if (b->bt.get() == a) b->grounded = true;
+      continue;
+    }
+    // Each touching pair of bodies once, from the body earlier in scene order.
+    if (c->getUserIndex() == kBodyRole && second->id() < first->id()) std::swap(first, second);
+    touching_.push_back(MakePair(*first, *second));
+  }
+  std::sort(touching_.begin(), touching_.end());
+  touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
+}
+
+void BulletPhysics::CollectOverlaps(BodySlot& b) {
+  GameObject& o = *b.object;
+  if (b.overlapsValid && !volumesChanged_ && o.position == b.overlapsAt &&
+      o.rotation == b.overlapsTurn)
+    return;
+  b.overlaps.clear();
+  b.overlapsAt = o.position;
+  b.overlapsTurn = o.rotation;
+  b.overlapsValid = true;
+  Vec3 half = Rotation(o.rotation).Extent(ShapeBox(b.rb->shape(), b.rb->halfSize()));
+  struct Collect : btDbvt::ICollide {
+    BodySlot* body;
+    Vec3 centre, half;
+    void Process(const btDbvtNode* leaf) override {
+      auto* v = static_cast<VolumeSlot*>(leaf->data);
+      if (v->object == body->object) return;
+      if (Overlap(centre, half, v->centre, v->half))
+        body->overlaps.push_back(MakePair(*body->object, *v->object));
+    }
+  } collect;
+  collect.body = &b;
+  collect.centre = o.position;
+  collect.half = half;
+  if (triggers_.m_root)
+    triggers_.collideTVNoStackAlloc(triggers_.m_root, BoxAround(o.position, half), queryStack_,
+                                    collect);
+  std::sort(b.overlaps.begin(), b.overlaps.end());
+}
+
+void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports) {
+  ++step_;
+  dt_ = dt;
+  if (!configured_) {
+    configured_ = true;
+    for (auto& b : bodies_) Configure(*b);
+  }
+  for (std::uint32_t id : detached_) DropPairsOf(id);
+  detached_.clear();
+  MoveVolumes();
+  bool needed = false;
+  for (auto& b : bodies_) needed |= PrepareBody(*b, dt);
+  if (needed) {
+    world_.stepSimulation(btScalar(dt), 0);
+    for (auto& b : bodies_) FinishBody(*b, dt);
+    CollectContacts();
+  }
+  // A world that did not step keeps last step's touches: nothing moved.
+
+  nextOverlaps_.clear();
+  for (auto& b : bodies_) {
+    CollectOverlaps(*b);
+    nextOverlaps_.insert(nextOverlaps_.end(), b->overlaps.begin(), b->overlaps.end());
+  }
+  volumesChanged_ = false;
+  std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
+  Report(reports);
+  std::swap(overlaps_, nextOverlaps_);
+}
+
+void BulletPhysics::Report(std::vector<PhysicsReport>& reports) {
+  auto has = [](const std::vector<Pair>& list, const Pair& p) {
+    return std::binary_search(list.begin(), list.end(), p);
+  };
+  // Every pair here is between attached objects: a detached one took its pairs with it, so a
+  // volume hidden or removed while overlapped reports no leave.
+  for (const Pair& p : overlaps_)
+    if (!has(nextOverlaps_, p))
+      reports.push_back({PhysicsReport::Kind::Exit, p.bodyObject, p.otherObject});
+  for (const Pair& p : nextOverlaps_)
+    if (!has(overlaps_, p))
+      reports.push_back({PhysicsReport::Kind::Enter, p.bodyObject, p.otherObject});
+  for (const Pair& p : nextOverlaps_)
+    if (has(overlaps_, p))
+      reports.push_back({PhysicsReport::Kind::Stay, p.bodyObject, p.otherObject});
+
+  // A touch is one contact from its first step until the pair has been apart for longer than
+  // kSameContactSeconds.
+  const auto sameContactSteps = std::int64_t(std::llround(kSameContactSeconds / dt_));
+  for (const Pair& p : touching_) {
+    auto at = std::find_if(contacts_.begin(), contacts_.end(),
+                           [&](const Contact& c) { return c.pair == p; });
+    if (at != contacts_.end() && step_ - at->lastStep <= sameContactSteps) {
+      at->lastStep = step_;
+      continue;
+    }
+    if (at != contacts_.end())
+      at->lastStep = step_;
+    else
+      contacts_.push_back({p, step_});
+    reports.push_back({PhysicsReport::Kind::Collision, p.bodyObject, p.otherObject});
+  }
+  contacts_.erase(
+      std::remove_if(contacts_.begin(), contacts_.end(),
+                     [&](const Contact& c) { return step_ - c.lastStep > sameContactSteps; }),
+      contacts_.end());
 }
 
 }  // namespace
 
-void SimplePhysics::Reset() {
-  overlaps_.clear();
-  contacts_.clear();
-}
-
-void SimplePhysics::Forget(const PhysicsReport& report) {
-  if (!report.body || !report.other) return;
-  std::vector<Pair>& pairs = report.kind == PhysicsReport::Kind::Collision ? contacts_ : overlaps_;
-  Pair pair{report.body->id(), report.other->id()};
-  auto at = std::lower_bound(pairs.begin(), pairs.end(), pair);
-  if (at != pairs.end() && *at == pair) pairs.erase(at);
-}
-
-void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {
-  const auto& bodies = scene.bodies();
-  const auto& volumes = scene.volumes();
-
-  for (Rigidbody* body : bodies) {
-    if (!Participates(*body) || body->isKinematic()) continue;
-    if (auto* controller = body->gameObject().GetComponent<VehicleController>())
-      controller->PhysicsStep(*body, dt);
-    else
-      body->velocity = body->velocity * std::clamp(1.0 - body->drag() * dt, 0.0, 1.0);
-    body->gameObject().position += body->velocity * dt;
-  }
-
-  // Overlaps and contacts as the bodies now stand; a teleported body is simply where it is.
-  nextOverlaps_.clear();
-  nextContacts_.clear();
-  for (Rigidbody* body : bodies) {
-    if (!Participates(*body)) continue;
-    GameObject& b = body->gameObject();
-    for (BoxVolume* volume : volumes) {
-      GameObject& v = volume->gameObject();
-      if (&v == &b || !Participates(*volume)) continue;
-      if (!Overlap(b.position, body->halfSize(), volume->worldCenter(), volume->halfSize()))
-        continue;
-      (volume->isTrigger() ? nextOverlaps_ : nextContacts_).push_back({b.id(), v.id()});
-    }
-    for (Rigidbody* other : bodies) {
-      if (other == body || !Participates(*other)) continue;
-      GameObject& o = other->gameObject();
-      // Each touching pair once, from the body earlier in scene order.
-      if (o.id() < b.id()) continue;
-      if (Overlap(b.position, body->halfSize(), o.position, other->halfSize()))
-        nextContacts_.push_back({b.id(), o.id()});
-    }
-  }
-  std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
-  std::sort(nextContacts_.begin(), nextContacts_.end());
-
-  auto objectById = [&scene](std::uint32_t id) -> GameObject* {
-    for (GameObject* o : scene.Order())
-      if (o->id() == id) return o;
-    return nullptr;
-  };
-  auto live = [&](std::uint32_t id) {
-    GameObject* o = objectById(id);
-    return o && o->activeInHierarchy() ? o : nullptr;
-  };
-  auto has = [](const std::vector<Pair>& list, const Pair& p) {
-    return std::binary_search(list.begin(), list.end(), p);
-  };
-
-  // Leaves: only for pairs whose volume and body still take part (a volume hidden or removed
-  // while overlapped reports nothing).
-  for (const Pair& p : overlaps_) {
-    if (has(nextOverlaps_, p)) continue;
-    GameObject* body = live(p.body);
-    GameObject* volume = live(p.other);
-    auto* box = volume ? volume->GetComponent<BoxVolume>() : nullptr;
-    if (body && box && Participates(*box))
-      reports.push_back({PhysicsReport::Kind::Exit, body, volume});
-  }
-  for (const Pair& p : nextOverlaps_)
-    if (!has(overlaps_, p))
-      reports.push_back({PhysicsReport::Kind::Enter, objectById(p.body), objectById(p.other)});
-  for (const Pair& p : nextOverlaps_)
-    if (has(overlaps_, p))
-      reports.push_back({PhysicsReport::Kind::Stay, objectById(p.body), objectById(p.other)});
-  for (const Pair& p : nextContacts_)
-    if (!has(contacts_, p))
-      reports.push_back({PhysicsReport::Kind::Collision, objectById(p.body), objectById(p.other)});
-
-  std::swap(overlaps_, nextOverlaps_);
-  std::swap(contacts_, nextContacts_);
+std::unique_ptr<PhysicsWorld> MakeBulletPhysics() {
+  return std::make_unique<BulletPhysics>();
 }
 
 }  // namespace tarmac
