@@ -66,7 +66,8 @@ double VehicleController::speedKmh() const {
 double VehicleController::sidewaysSpeed() const {
   auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body || body->isKinematic()) return 0;
-  if (!(body->velocity == lastSet_)) return Dot(body->velocity, RightOf(gameObject().rotation.y));
+  if (!(body->velocity == lastSet_))
+    return Dot(body->velocity, RightOf(gameObject().WorldRotation().y));
   return sideMs_;
 }
 
@@ -105,7 +106,7 @@ void VehicleController::SetInput(double throttle, double brake, double steer) {
 
 void VehicleController::Adopt(const Rigidbody& body) {
   if (body.velocity == lastSet_) return;
-  double heading = gameObject().rotation.y;
+  double heading = gameObject().WorldRotation().y;
   forwardKmh_ = Dot(body.velocity, ForwardOf({0, heading, 0})) * 3.6;
   sideMs_ = Dot(body.velocity, RightOf(heading));
 }
@@ -122,7 +123,7 @@ void VehicleController::Cruise(double kmh) {
   sideMs_ = slideHeld_ ? slideMs_ : 0.0;
   double y = body->velocity.y;
   body->velocity = gameObject().forward() * (forwardKmh_ / 3.6) +
-                   RightOf(gameObject().rotation.y) * sideMs_ + Vec3{0, y, 0};
+                   RightOf(gameObject().WorldRotation().y) * sideMs_ + Vec3{0, y, 0};
   lastSet_ = body->velocity;
 }
 
@@ -139,7 +140,7 @@ void VehicleController::Slide(double metresPerSecond) {
   sideMs_ = metresPerSecond;
   double y = body->velocity.y;
   body->velocity = gameObject().forward() * (forwardKmh_ / 3.6) +
-                   RightOf(gameObject().rotation.y) * sideMs_ + Vec3{0, y, 0};
+                   RightOf(gameObject().WorldRotation().y) * sideMs_ + Vec3{0, y, 0};
   lastSet_ = body->velocity;
 }
 
@@ -149,16 +150,18 @@ void VehicleController::FollowRoute(GameObject& route, double kmh, bool loop) {
   loop_ = loop;
   // Start at the waypoint nearest ahead, so a car placed mid-route does not turn back.
   double best = 1e300;
+  Vec3 at = gameObject().WorldPosition();
   for (std::size_t i = 0; i < route.childCount(); ++i) {
-    double d = (route.children()[i]->position - gameObject().position).Length();
+    double d = (route.children()[i]->WorldPosition() - at).Length();
     if (d < best) {
       best = d;
       waypoint_ = i;
     }
   }
   if (waypoint_ + 1 < route.childCount()) {
-    Vec3 toNext = route.children()[waypoint_ + 1]->position - gameObject().position;
-    Vec3 along = route.children()[waypoint_ + 1]->position - route.children()[waypoint_]->position;
+    Vec3 next = route.children()[waypoint_ + 1]->WorldPosition();
+    Vec3 toNext = next - at;
+    Vec3 along = next - route.children()[waypoint_]->WorldPosition();
     if (Dot(toNext, along) > 0 && best < along.Length()) ++waypoint_;
   }
   cruiseKmh_ = kmh;
@@ -177,20 +180,20 @@ bool VehicleController::WantsToMove() const {
   return TargetKmh() != 0;
 }
 
-double VehicleController::SteerTowardRoute(const GameObject& car, double speedMs,
+double VehicleController::SteerTowardRoute(const Vec3& position, double heading, double speedMs,
                                            double& targetKmh) {
   GameObject* route = route_.get();
   const std::size_t count = route->childCount();
   // At most one lap of advances per step, so waypoints on one spot cannot spin this loop.
   for (std::size_t hops = 0; waypoint_ < count && hops <= count; ++hops) {
-    const Vec3& at = route->children()[waypoint_]->position;
-    Vec3 to = Flat(at - car.position);
+    Vec3 at = route->children()[waypoint_]->WorldPosition();
+    Vec3 to = Flat(at - position);
     double reach = std::max(kReachMetres, speedMs * game().fixedDeltaTime() * 1.5);
     // Past the line across the route at the waypoint: reached, even if a little off to the side
     // (so a car that cannot turn tightly enough never circles it).
     bool passed = false;
     if (waypoint_ > 0) {
-      Vec3 along = Flat(at - route->children()[waypoint_ - 1]->position);
+      Vec3 along = Flat(at - route->children()[waypoint_ - 1]->WorldPosition());
       passed = Dot(to, along) < 0 && to.Length() < along.Length();
     }
     if (to.Length() > reach && !passed) break;
@@ -202,11 +205,11 @@ double VehicleController::SteerTowardRoute(const GameObject& car, double speedMs
     targetKmh = 0;
     return 0;
   }
-  const Vec3& at = route->children()[waypoint_]->position;
-  Vec3 to = Flat(at - car.position);
+  Vec3 at = route->children()[waypoint_]->WorldPosition();
+  Vec3 to = Flat(at - position);
   // Slow down ahead of a sharp turn at the waypoint, braking in time to take it at corner speed.
   if (waypoint_ + 1 < count || loop_) {
-    const Vec3& next = route->children()[(waypoint_ + 1) % count]->position;
+    Vec3 next = route->children()[(waypoint_ + 1) % count]->WorldPosition();
     double turn = std::abs(AngleBetween(HeadingOf(Flat(next - at)), HeadingOf(to)));
     if (turn > kGentleTurnDegrees) {
       double cornerMs = grip_ * 0.7 / Radians(steerRate_);
@@ -218,7 +221,7 @@ double VehicleController::SteerTowardRoute(const GameObject& car, double speedMs
       if (to.Length() < braking + kReachMetres) targetKmh = std::min(targetKmh, cornerKmh);
     }
   }
-  double error = AngleBetween(HeadingOf(to), car.rotation.y);
+  double error = AngleBetween(HeadingOf(to), heading);
   return std::clamp(error / kFullSteerDegrees, -1.0, 1.0);
 }
 
@@ -235,16 +238,20 @@ void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
 
   double target = TargetKmh();
   double steer = steer_;
-  if (route_.get() && isActiveAndEnabled()) steer = SteerTowardRoute(car, speedMs, target);
+  Vec3 turn = car.WorldRotation();
+  if (route_.get() && isActiveAndEnabled())
+    steer = SteerTowardRoute(car.WorldPosition(), turn.y, speedMs, target);
 
   if (grounded) {
     // The heading turns; the velocity keeps its direction in the world, so the turn shows as a
     // sideways part that the tyres then pull back toward the heading as far as their grip goes.
-    double turn = steer * steerRate_ * dt * std::min(1.0, speedMs / kFullTurnSpeed);
-    if (std::abs(forwardKmh_) < 1e-9 && sideMs_ == 0) turn = 0;
-    if (turn != 0) {
-      car.rotation.y += forwardKmh_ >= 0 ? turn : -turn;
-      double a = Radians(forwardKmh_ >= 0 ? turn : -turn);
+    double yaw = steer * steerRate_ * dt * std::min(1.0, speedMs / kFullTurnSpeed);
+    if (std::abs(forwardKmh_) < 1e-9 && sideMs_ == 0) yaw = 0;
+    if (yaw != 0) {
+      double a = forwardKmh_ >= 0 ? yaw : -yaw;
+      turn.y += a;
+      car.SetWorldRotation(turn);
+      a = Radians(a);
       double f = forwardKmh_ * std::cos(a) + sideMs_ * 3.6 * std::sin(a);
       sideMs_ = -forwardKmh_ / 3.6 * std::sin(a) + sideMs_ * std::cos(a);
       forwardKmh_ = f;
@@ -274,8 +281,7 @@ void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
   if (slideHeld_) sideMs_ = slideMs_;
 
   double y = body.velocity.y;
-  body.velocity = ForwardOf(car.rotation) * (forwardKmh_ / 3.6) +
-                  RightOf(car.rotation.y) * sideMs_ + Vec3{0, y, 0};
+  body.velocity = ForwardOf(turn) * (forwardKmh_ / 3.6) + RightOf(turn.y) * sideMs_ + Vec3{0, y, 0};
   lastSet_ = body.velocity;
 }
 

@@ -66,7 +66,9 @@ class VehicleController : public Component {
   // Takes the forward and sideways parts from the body's velocity when something other than
   // this model set it last (a contact, a script).
   void Adopt(const Rigidbody& body);
-  double SteerTowardRoute(const GameObject& car, double speedMs, double& targetKmh);
+  // The steer toward the waypoint being driven to, advancing past those reached; lowers
+  // targetKmh ahead of a sharp turn.
+  double SteerTowardRoute(const Vec3& position, double heading, double speedMs, double& targetKmh);
   double TargetKmh() const;
 
   double topSpeed_ = 180;

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -44,48 +45,31 @@ Vec3 FromBt(const btVector3& v) {
   return {v.x(), v.y(), v.z()};
 }
 
-// The rotation of Euler angles in degrees, applied about z, then x, then y (the heading last), as
-// a row-major matrix in double precision.
-struct Rotation {
-  double m[3][3];
-  explicit Rotation(const Vec3& euler) {
-    double cx = std::cos(Radians(euler.x)), sx = std::sin(Radians(euler.x));
-    double cy = std::cos(Radians(euler.y)), sy = std::sin(Radians(euler.y));
-    double cz = std::cos(Radians(euler.z)), sz = std::sin(Radians(euler.z));
-    double r[3][3] = {{cy * cz + sy * sx * sz, -cy * sz + sy * sx * cz, sy * cx},
-                      {cx * sz, cx * cz, -sx},
-                      {-sy * cz + cy * sx * sz, sy * sz + cy * sx * cz, cy * cx}};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) m[i][j] = r[i][j];
-  }
-  Vec3 Apply(const Vec3& v) const {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-            m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-  }
-  // Half extents of the world box around a turned box of half extents h.
-  Vec3 Extent(const Vec3& h) const {
-    return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
-            std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,
-            std::abs(m[2][0]) * h.x + std::abs(m[2][1]) * h.y + std::abs(m[2][2]) * h.z};
-  }
-  btMatrix3x3 ToBt() const {
-    return btMatrix3x3(btScalar(m[0][0]), btScalar(m[0][1]), btScalar(m[0][2]), btScalar(m[1][0]),
-                       btScalar(m[1][1]), btScalar(m[1][2]), btScalar(m[2][0]), btScalar(m[2][1]),
-                       btScalar(m[2][2]));
-  }
-};
+// Half extents of the world box around a box of half extents h turned by r.
+Vec3 Extent(const Mat3& r, const Vec3& h) {
+  const auto& m = r.m;
+  return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
+          std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,
+          std::abs(m[2][0]) * h.x + std::abs(m[2][1]) * h.y + std::abs(m[2][2]) * h.z};
+}
 
-// Euler angles in degrees of a Bullet basis (the inverse of Rotation).
-Vec3 EulerOf(const btMatrix3x3& b) {
-  constexpr double kDegrees = 180.0 / 3.14159265358979323846;
-  double sx = std::clamp(-double(b[1][2]), -1.0, 1.0);
-  return {std::asin(sx) * kDegrees, std::atan2(double(b[0][2]), double(b[2][2])) * kDegrees,
-          std::atan2(double(b[1][0]), double(b[1][1])) * kDegrees};
+btMatrix3x3 ToBt(const Mat3& r) {
+  const auto& m = r.m;
+  return btMatrix3x3(btScalar(m[0][0]), btScalar(m[0][1]), btScalar(m[0][2]), btScalar(m[1][0]),
+                     btScalar(m[1][1]), btScalar(m[1][2]), btScalar(m[2][0]), btScalar(m[2][1]),
+                     btScalar(m[2][2]));
+}
+
+// Euler angles in degrees of a Bullet basis.
+Vec3 EulerOfBasis(const btMatrix3x3& b) {
+  Mat3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r.m[i][j] = b[i][j];
+  return EulerOf(r);
 }
 
 btTransform TransformOf(const Vec3& position, const Vec3& euler) {
-  return btTransform(Rotation(euler).ToBt(), ToBt(position));
+  return btTransform(ToBt(RotationOf(euler)), ToBt(position));
 }
 
 // Places a body where it stands now, with no motion between (a teleport moves nothing on its way).
@@ -104,7 +88,7 @@ std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const Vec3& half) {
       return std::make_unique<btCapsuleShape>(btScalar(half.x), btScalar(cylinder));
     }
     case ShapeKind::Cylinder:
-      return std::make_unique<btCylinderShape>(ToBt({half.x, half.y, half.x}));
+      return std::make_unique<btCylinderShape>(ToBt(Vec3{half.x, half.y, half.x}));
     case ShapeKind::Box:
       break;
   }
@@ -173,9 +157,45 @@ struct BodySlot {
   bool overlapsValid = false;
 };
 
+// The local transforms a volume's world place is made of, from its own object up to the root, so
+// that a step can tell it has not moved without computing where it is.
+class Chain {
+ public:
+  void Take(const GameObject& object) {
+    depth_ = 0;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+      if (depth_ == kMaxDepth) {
+        deep_ = true;
+        return;
+      }
+      links_[depth_++] = {o, o->position, o->rotation};
+    }
+    deep_ = false;
+  }
+  bool Unchanged() const {
+    if (deep_) return false;
+    for (int i = 0; i < depth_; ++i)
+      if (!(links_[i].object->position == links_[i].position) ||
+          !(links_[i].object->rotation == links_[i].rotation))
+        return false;
+    return true;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 8;
+  struct Link {
+    const GameObject* object;
+    Vec3 position, rotation;
+  };
+  std::array<Link, kMaxDepth> links_;
+  int depth_ = 0;
+  bool deep_ = false;
+};
+
 struct VolumeSlot {
   BoxVolume* volume = nullptr;
   GameObject* object = nullptr;
+  Chain chain;
   Vec3 centre, half;
   btDbvtNode* leaf = nullptr;               // a trigger, in the trigger tree
   std::unique_ptr<btCollisionShape> shape;  // a solid obstacle, in the world
@@ -348,8 +368,8 @@ void BulletPhysics::Attach(Rigidbody& rb) {
   b->bt->setUserPointer(b->object);
   b->bt->setUserIndex(kBodyRole);
   b->kinematic = rb.isKinematic();
-  b->position = b->object->position;
-  b->rotation = b->object->rotation;
+  b->position = b->object->WorldPosition();
+  b->rotation = b->object->WorldRotation();
   b->velocity = rb.velocity;
   b->bt->setWorldTransform(TransformOf(b->position, b->rotation));
   world_.addRigidBody(b->bt.get());
@@ -370,6 +390,7 @@ void BulletPhysics::Attach(BoxVolume& volume) {
   auto v = std::make_unique<VolumeSlot>();
   v->volume = &volume;
   v->object = &volume.gameObject();
+  v->chain.Take(*v->object);
   v->centre = volume.worldCenter();
   v->half = volume.halfSize();
   if (volume.isTrigger()) {
@@ -409,8 +430,7 @@ void BulletPhysics::Attach(StaticCollider& collider) {
   s->shape = MakeShape(collider.shape(), collider.halfSize());
   s->object = std::make_unique<btCollisionObject>();
   s->object->setCollisionShape(s->shape.get());
-  Vec3 centre = o.position + Rotation(o.rotation).Apply(collider.center());
-  s->object->setWorldTransform(TransformOf(centre, o.rotation));
+  s->object->setWorldTransform(TransformOf(o.TransformPoint(collider.center()), o.WorldRotation()));
   s->object->setUserPointer(&o);
   bool surface = collider.isSurface();
   s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
@@ -436,6 +456,8 @@ void BulletPhysics::Detach(StaticCollider& collider) {
 
 void BulletPhysics::MoveVolumes() {
   for (auto& v : volumes_) {
+    if (v->chain.Unchanged()) continue;
+    v->chain.Take(*v->object);
     Vec3 centre = v->volume->worldCenter();
     if (centre == v->centre) continue;
     if (!Finite(centre)) continue;  // refused by Step's warning for bodies; volumes stay put
@@ -458,10 +480,13 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   GameObject& o = *b.object;
   Rigidbody& rb = *b.rb;
   b.stepped = false;
-  if (!Finite(o.position) || !Finite(o.rotation)) {
+  Vec3 at = o.WorldPosition(), turn = o.WorldRotation();
+  if (!Finite(at) || !Finite(turn)) {
     rb.game().Warn("position or rotation of " + o.TraceName() + " refused: not finite");
-    o.position = b.position;
-    o.rotation = b.rotation;
+    o.SetWorldPosition(b.position);
+    o.SetWorldRotation(b.rotation);
+    at = b.position;
+    turn = b.rotation;
   }
   if (!Finite(rb.velocity)) {
     rb.game().Warn("velocity of " + o.TraceName() + " refused: not finite");
@@ -473,18 +498,20 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   }
   if (b.kinematic) {
     // Frozen: physics moves it not, but a script may, and Bullet must see it where it stands.
-    if (o.position == b.position && o.rotation == b.rotation) return false;
-    b.position = o.position;
-    b.rotation = o.rotation;
-    SetTransform(*b.bt, b.position, b.rotation);
+    if (at == b.position && turn == b.rotation) return false;
+    b.position = at;
+    b.rotation = turn;
+    SetTransform(*b.bt, at, turn);
     world_.updateSingleAabb(b.bt.get());
     return true;
   }
-  if (b.controller)
+  if (b.controller) {
     b.controller->PhysicsStep(rb, dt, flat() || b.grounded);
-  else
+    turn = o.WorldRotation();
+  } else {
     rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
-  bool moved = !(o.position == b.position) || !(o.rotation == b.rotation);
+  }
+  bool moved = !(at == b.position) || !(turn == b.rotation);
   bool driven = b.controller && b.controller->WantsToMove();
   if (!moved && !driven && !b.bt->isActive()) {
     // Asleep, and nothing has touched it: it costs nothing.
@@ -492,8 +519,9 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     b.velocity = {};
     return false;
   }
-  if (!moved && !driven &&
-      Vec3{rb.velocity.x, flat() ? 0.0 : rb.velocity.y, rb.velocity.z}.Length() < kRestSpeed) {
+  Vec3 v = rb.velocity;
+  if (flat()) v.y = 0;
+  if (!moved && !driven && v.Length() < kRestSpeed) {
     rb.velocity = {};
     b.velocity = {};
     if (flat() || b.grounded) {
@@ -504,9 +532,9 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     }
   }
   b.bt->forceActivationState(DISABLE_DEACTIVATION);
-  b.position = o.position;
-  b.rotation = o.rotation;
-  SetTransform(*b.bt, o.position, o.rotation);
+  b.position = at;
+  b.rotation = turn;
+  SetTransform(*b.bt, at, turn);
   b.setVelocity = ToBt(rb.velocity);
   b.bt->setLinearVelocity(b.setVelocity);
   // The vehicle model owns the heading; pitch and roll (on ramps) stay Bullet's.
@@ -519,8 +547,8 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
 }
 
 // After the world stepped: a body that nothing pushed moves by its own velocity in double
-// precision (so a held speed stays exact and old timings stand); one that hit something takes
-// Bullet's result.
+// precision (so a held speed stays exact and the timings of a world without obstacles stand);
+// one that hit something takes Bullet's result.
 void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   GameObject& o = *b.object;
   Rigidbody& rb = *b.rb;
@@ -530,27 +558,30 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   btVector3 v = bt.getLinearVelocity();
   bool pushed = !b.stepped || v.x() != b.setVelocity.x() || v.z() != b.setVelocity.z() ||
                 bt.getAngularVelocity() != b.setSpin;
+  Vec3 at = b.position, turn = b.rotation;
   if (!pushed) {
-    o.position.x += rb.velocity.x * dt;
-    o.position.z += rb.velocity.z * dt;
+    at.x += rb.velocity.x * dt;
+    at.z += rb.velocity.z * dt;
     if (flat()) {
-      o.position.y += rb.velocity.y * dt;
+      at.y += rb.velocity.y * dt;
     } else {
-      o.position.y = bt.getWorldTransform().getOrigin().y();
+      at.y = bt.getWorldTransform().getOrigin().y();
       rb.velocity.y = v.y();
     }
   } else {
-    o.position = FromBt(bt.getWorldTransform().getOrigin());
-    Vec3 turned = EulerOf(bt.getWorldTransform().getBasis());
+    at = FromBt(bt.getWorldTransform().getOrigin());
+    Vec3 turned = EulerOfBasis(bt.getWorldTransform().getBasis());
     if (flat())
-      o.rotation.y = turned.y;
+      turn.y = turned.y;
     else
-      o.rotation = turned;
+      turn = turned;
     rb.velocity = FromBt(v);
     if (flat()) rb.velocity.y = 0;
+    o.SetWorldRotation(turn);
   }
-  b.position = o.position;
-  b.rotation = o.rotation;
+  o.SetWorldPosition(at);
+  b.position = at;
+  b.rotation = turn;
   b.velocity = rb.velocity;
 }
 
@@ -583,30 +614,33 @@ void BulletPhysics::CollectContacts() {
 }
 
 void BulletPhysics::CollectOverlaps(BodySlot& b) {
-  GameObject& o = *b.object;
-  if (b.overlapsValid && !volumesChanged_ && o.position == b.overlapsAt &&
-      o.rotation == b.overlapsTurn)
+  // b.position and b.rotation are where the body stands after this step (a kinematic or sleeping
+  // one where PrepareBody found it).
+  if (b.overlapsValid && !volumesChanged_ && b.position == b.overlapsAt &&
+      b.rotation == b.overlapsTurn)
     return;
   b.overlaps.clear();
-  b.overlapsAt = o.position;
-  b.overlapsTurn = o.rotation;
+  b.overlapsAt = b.position;
+  b.overlapsTurn = b.rotation;
   b.overlapsValid = true;
-  Vec3 half = Rotation(o.rotation).Extent(ShapeBox(b.rb->shape(), b.rb->halfSize()));
+  Vec3 half = Extent(RotationOf(b.rotation), ShapeBox(b.rb->shape(), b.rb->halfSize()));
   struct Collect : btDbvt::ICollide {
     BodySlot* body;
     Vec3 centre, half;
     void Process(const btDbvtNode* leaf) override {
       auto* v = static_cast<VolumeSlot*>(leaf->data);
-      if (v->object == body->object) return;
-      if (Overlap(centre, half, v->centre, v->half))
-        body->overlaps.push_back(MakePair(*body->object, *v->object));
+      if (!Overlap(centre, half, v->centre, v->half)) return;
+      // A volume on the body's own object or under it (a car's door volume) is part of it.
+      for (const GameObject* o = v->object; o; o = o->parent())
+        if (o == body->object) return;
+      body->overlaps.push_back(MakePair(*body->object, *v->object));
     }
   } collect;
   collect.body = &b;
-  collect.centre = o.position;
+  collect.centre = b.position;
   collect.half = half;
   if (triggers_.m_root)
-    triggers_.collideTVNoStackAlloc(triggers_.m_root, BoxAround(o.position, half), queryStack_,
+    triggers_.collideTVNoStackAlloc(triggers_.m_root, BoxAround(b.position, half), queryStack_,
                                     collect);
   std::sort(b.overlaps.begin(), b.overlaps.end());
 }
@@ -620,7 +654,6 @@ void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports)
   }
   for (std::uint32_t id : detached_) DropPairsOf(id);
   detached_.clear();
-  MoveVolumes();
   bool needed = false;
   for (auto& b : bodies_) needed |= PrepareBody(*b, dt);
   if (needed) {
@@ -628,7 +661,10 @@ void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports)
     for (auto& b : bodies_) FinishBody(*b, dt);
     CollectContacts();
   }
-  // A world that did not step keeps last step's touches: nothing moved.
+  // A world that did not step keeps last step's touches: nothing moved. Volumes are placed after
+  // the bodies moved, so that a body's own (a car's door volume) has followed it before triggers
+  // are tested; a solid one a script moved stops bodies from the next step on.
+  MoveVolumes();
 
   nextOverlaps_.clear();
   for (auto& b : bodies_) {

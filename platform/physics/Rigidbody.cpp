@@ -50,8 +50,8 @@ void Rigidbody::Teleport(const Vec3& position, const Vec3& rotation) {
     game().Warn("teleport of " + gameObject().TraceName() + " refused: not finite");
     return;
   }
-  gameObject().position = position;
-  gameObject().rotation = rotation;
+  gameObject().SetWorldPosition(position);
+  gameObject().SetWorldRotation(rotation);
 }
 
 }  // namespace tarmac

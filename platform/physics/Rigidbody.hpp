@@ -30,8 +30,8 @@ class Rigidbody : public Component {
   ShapeKind shape() const { return ShapeNamed(shape_).value_or(ShapeKind::Box); }
   // Kilograms: a car pushes a light box aside and bumps a car of its own weight.
   double mass() const { return mass_; }
-  // Moves the body; the next physics step sees it where it now stands. A position or rotation
-  // that is not finite is refused with a warning.
+  // Moves the body to a world position and rotation; the next physics step sees it where it now
+  // stands. A position or rotation that is not finite is refused with a warning.
   void Teleport(const Vec3& position, const Vec3& rotation);
 
  private:
