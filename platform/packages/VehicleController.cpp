@@ -176,7 +176,7 @@ double VehicleController::TargetKmh() const {
 bool VehicleController::WantsToMove() const {
   if (slideHeld_ && slideMs_ != 0) return true;
   if (!isActiveAndEnabled() || !engineRunning_) return false;
-  if (GameObject* route = route_.get(); route && waypoint_ < route->childCount()) return true;
+  // A route driver's target is its cruise speed, so one held at 0 stands still too.
   return TargetKmh() != 0;
 }
 
@@ -228,6 +228,8 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
 void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
   GameObject& car = gameObject();
   Adopt(body);
+  // Standing with nothing to do: nothing changes (a route driver cannot turn a standing car).
+  if (forwardKmh_ == 0 && sideMs_ == 0 && !WantsToMove() && body.velocity == lastSet_) return;
   const bool driving = isActiveAndEnabled() && engineRunning_;
   const double speedMs = std::hypot(forwardKmh_ / 3.6, sideMs_);
 

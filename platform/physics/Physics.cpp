@@ -138,26 +138,7 @@ Pair MakePair(GameObject& body, GameObject& other) {
   return {body.id(), other.id(), &body, &other};
 }
 
-struct BodySlot {
-  Rigidbody* rb = nullptr;
-  GameObject* object = nullptr;
-  VehicleController* controller = nullptr;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btRigidBody> bt;
-  bool kinematic = false;
-  bool awake = true;
-  bool grounded = false;
-  // What the world last saw or set, to tell a script's move from the world's own.
-  Vec3 position, rotation, velocity;
-  btVector3 setVelocity{0, 0, 0}, setSpin{0, 0, 0};
-  bool stepped = false;
-  // This body's trigger overlaps, sorted; kept while neither it nor any volume moves.
-  std::vector<Pair> overlaps;
-  Vec3 overlapsAt, overlapsTurn;
-  bool overlapsValid = false;
-};
-
-// The local transforms a volume's world place is made of, from its own object up to the root, so
+// The local transforms an object's world place is made of, from its own object up to the root, so
 // that a step can tell it has not moved without computing where it is.
 class Chain {
  public:
@@ -192,10 +173,43 @@ class Chain {
   bool deep_ = false;
 };
 
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  GameObject* object = nullptr;
+  VehicleController* controller = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> bt;
+  bool kinematic = false;
+  bool awake = true;
+  bool grounded = false;
+  // What the world last saw or set, to tell a script's move from the world's own; the chain
+  // tells it without computing the world transform.
+  Vec3 position, rotation, velocity;
+  Chain chain;
+  btVector3 setVelocity{0, 0, 0}, setSpin{0, 0, 0};
+  bool stepped = false;
+  // This body's trigger overlaps, sorted; kept while neither it nor any volume moves.
+  std::vector<Pair> overlaps;
+  Vec3 overlapsAt, overlapsTurn;
+  bool overlapsValid = false;
+};
+
+// An object on the way from an attached volume up to the root, shared by every volume under it,
+// so that a step looks at each such object once to tell that no volume has moved.
+struct Node {
+  const GameObject* object = nullptr;
+  Vec3 position, rotation;
+  int users = 0;
+  bool changed = false;
+};
+
 struct VolumeSlot {
   BoxVolume* volume = nullptr;
   GameObject* object = nullptr;
-  Chain chain;
+  static constexpr int kMaxDepth = 8;
+  std::array<Node*, kMaxDepth> chain{};
+  int depth = 0;
+  bool deep = false;  // deeper than kMaxDepth: looked at every step
   Vec3 centre, half;
   btDbvtNode* leaf = nullptr;               // a trigger, in the trigger tree
   std::unique_ptr<btCollisionShape> shape;  // a solid obstacle, in the world
@@ -238,6 +252,8 @@ class BulletPhysics final : public PhysicsWorld {
   bool flat() const { return surfaces_ == 0; }
   void Configure(BodySlot& b);
   void MoveVolumes();
+  void TakeChain(VolumeSlot& v);
+  void ReleaseChain(VolumeSlot& v);
   bool PrepareBody(BodySlot& b, double dt);
   void FinishBody(BodySlot& b, double dt);
   void CollectContacts();
@@ -258,11 +274,14 @@ class BulletPhysics final : public PhysicsWorld {
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<std::unique_ptr<VolumeSlot>> volumes_;
   std::vector<std::unique_ptr<StaticSlot>> statics_;
+  std::vector<std::unique_ptr<Node>> nodes_;
+  int deepVolumes_ = 0;
   int surfaces_ = 0;
   bool configured_ = true;
   bool volumesChanged_ = false;
   std::int64_t step_ = 0;
-  double dt_ = 0.02;
+  double dt_ = 0;
+  std::int64_t sameContactSteps_ = 0;
 
   std::vector<std::uint32_t> detached_;
   std::vector<Pair> overlaps_, nextOverlaps_;
@@ -280,6 +299,8 @@ void BulletPhysics::Reset() {
   bodies_.clear();
   volumes_.clear();
   statics_.clear();
+  nodes_.clear();
+  deepVolumes_ = 0;
   surfaces_ = 0;
   overlaps_.clear();
   contacts_.clear();
@@ -370,6 +391,7 @@ void BulletPhysics::Attach(Rigidbody& rb) {
   b->kinematic = rb.isKinematic();
   b->position = b->object->WorldPosition();
   b->rotation = b->object->WorldRotation();
+  b->chain.Take(*b->object);
   b->velocity = rb.velocity;
   b->bt->setWorldTransform(TransformOf(b->position, b->rotation));
   world_.addRigidBody(b->bt.get());
@@ -390,7 +412,7 @@ void BulletPhysics::Attach(BoxVolume& volume) {
   auto v = std::make_unique<VolumeSlot>();
   v->volume = &volume;
   v->object = &volume.gameObject();
-  v->chain.Take(*v->object);
+  TakeChain(*v);
   v->centre = volume.worldCenter();
   v->half = volume.halfSize();
   if (volume.isTrigger()) {
@@ -416,6 +438,7 @@ void BulletPhysics::Detach(BoxVolume& volume) {
   if (at == volumes_.end()) return;
   if ((*at)->leaf) triggers_.remove((*at)->leaf);
   if ((*at)->obstacle) world_.removeCollisionObject((*at)->obstacle.get());
+  ReleaseChain(**at);
   // Bodies resting against it must feel it gone.
   for (auto& b : bodies_) b->bt->activate(true);
   Detached(*(*at)->object);
@@ -454,13 +477,51 @@ void BulletPhysics::Detach(StaticCollider& collider) {
   statics_.erase(at);
 }
 
+void BulletPhysics::TakeChain(VolumeSlot& v) {
+  v.depth = 0;
+  v.deep = false;
+  for (const GameObject* o = v.object; o; o = o->parent()) {
+    if (v.depth == VolumeSlot::kMaxDepth) {
+      v.deep = true;
+      ++deepVolumes_;
+      break;
+    }
+    auto at = std::find_if(nodes_.begin(), nodes_.end(), [&](auto& n) { return n->object == o; });
+    if (at == nodes_.end()) {
+      nodes_.push_back(std::make_unique<Node>());
+      at = nodes_.end() - 1;
+      (*at)->object = o;
+      (*at)->position = o->position;
+      (*at)->rotation = o->rotation;
+    }
+    ++(*at)->users;
+    v.chain[v.depth++] = at->get();
+  }
+}
+
+void BulletPhysics::ReleaseChain(VolumeSlot& v) {
+  if (v.deep) --deepVolumes_;
+  for (int i = 0; i < v.depth; ++i) --v.chain[i]->users;
+  nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [](auto& n) { return n->users == 0; }),
+               nodes_.end());
+  v.depth = 0;
+}
+
 void BulletPhysics::MoveVolumes() {
+  bool changed = false;
+  for (auto& n : nodes_) {
+    if (n->object->position == n->position && n->object->rotation == n->rotation) continue;
+    n->position = n->object->position;
+    n->rotation = n->object->rotation;
+    n->changed = changed = true;
+  }
+  if (!changed && deepVolumes_ == 0) return;
   for (auto& v : volumes_) {
-    if (v->chain.Unchanged()) continue;
-    v->chain.Take(*v->object);
+    bool moved = v->deep;
+    for (int i = 0; i < v->depth && !moved; ++i) moved = v->chain[i]->changed;
+    if (!moved) continue;
     Vec3 centre = v->volume->worldCenter();
-    if (centre == v->centre) continue;
-    if (!Finite(centre)) continue;  // refused by Step's warning for bodies; volumes stay put
+    if (centre == v->centre || !Finite(centre)) continue;
     v->centre = centre;
     volumesChanged_ = true;
     if (v->leaf) {
@@ -472,6 +533,7 @@ void BulletPhysics::MoveVolumes() {
       for (auto& b : bodies_) b->bt->activate(true);
     }
   }
+  for (auto& n : nodes_) n->changed = false;
 }
 
 // Before the world steps: takes what scripts did to the body, runs the vehicle model and drag,
@@ -480,11 +542,16 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   GameObject& o = *b.object;
   Rigidbody& rb = *b.rb;
   b.stepped = false;
-  Vec3 at = o.WorldPosition(), turn = o.WorldRotation();
+  Vec3 at = b.position, turn = b.rotation;
+  if (!b.chain.Unchanged()) {
+    at = o.WorldPosition();
+    turn = o.WorldRotation();
+  }
   if (!Finite(at) || !Finite(turn)) {
     rb.game().Warn("position or rotation of " + o.TraceName() + " refused: not finite");
     o.SetWorldPosition(b.position);
     o.SetWorldRotation(b.rotation);
+    b.chain.Take(o);
     at = b.position;
     turn = b.rotation;
   }
@@ -501,13 +568,14 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     if (at == b.position && turn == b.rotation) return false;
     b.position = at;
     b.rotation = turn;
+    b.chain.Take(o);
     SetTransform(*b.bt, at, turn);
     world_.updateSingleAabb(b.bt.get());
     return true;
   }
   if (b.controller) {
     b.controller->PhysicsStep(rb, dt, flat() || b.grounded);
-    turn = o.WorldRotation();
+    if (!b.chain.Unchanged()) turn = o.WorldRotation();
   } else {
     rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
   }
@@ -534,6 +602,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   b.bt->forceActivationState(DISABLE_DEACTIVATION);
   b.position = at;
   b.rotation = turn;
+  b.chain.Take(o);
   SetTransform(*b.bt, at, turn);
   b.setVelocity = ToBt(rb.velocity);
   b.bt->setLinearVelocity(b.setVelocity);
@@ -582,6 +651,7 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   o.SetWorldPosition(at);
   b.position = at;
   b.rotation = turn;
+  b.chain.Take(o);
   b.velocity = rb.velocity;
 }
 
@@ -647,7 +717,10 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
 
 void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports) {
   ++step_;
-  dt_ = dt;
+  if (dt != dt_) {
+    dt_ = dt;
+    sameContactSteps_ = std::int64_t(std::llround(kSameContactSeconds / dt));
+  }
   if (!configured_) {
     configured_ = true;
     for (auto& b : bodies_) Configure(*b);
@@ -672,7 +745,9 @@ void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports)
     nextOverlaps_.insert(nextOverlaps_.end(), b->overlaps.begin(), b->overlaps.end());
   }
   volumesChanged_ = false;
-  std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
+  // Each body's list is sorted already; one body (the usual case) needs no more.
+  if (!std::is_sorted(nextOverlaps_.begin(), nextOverlaps_.end()))
+    std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
   Report(reports);
   std::swap(overlaps_, nextOverlaps_);
 }
@@ -695,7 +770,7 @@ void BulletPhysics::Report(std::vector<PhysicsReport>& reports) {
 
   // A touch is one contact from its first step until the pair has been apart for longer than
   // kSameContactSeconds.
-  const auto sameContactSteps = std::int64_t(std::llround(kSameContactSeconds / dt_));
+  const std::int64_t sameContactSteps = sameContactSteps_;
   for (const Pair& p : touching_) {
     auto at = std::find_if(contacts_.begin(), contacts_.end(),
                            [&](const Contact& c) { return c.pair == p; });
