@@ -1,0 +1,116 @@
+#pragma once
+// The racing scene's manager: adapts the scene to the device's memory, places the chosen car at
+// the chosen level's start, prepares the level (level 0 opens with a three-shot intro), starts the
+// race on the start-engine press, and owns pause, resume, the ways out (next, restart, home,
+// levels), music, the rewarded video and the three outcome sequences that end a level.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
+
+namespace tarmac {
+
+class Text;
+
+class Gamemanager_racing : public Component {
+ public:
+  static void Describe(Schema<Gamemanager_racing>& s);
+  void Start() override;
+
+  // Button actions.
+  void startenginee();
+  void Pause();
+  void resume();
+  void restart();
+  void next();
+  void home();
+  void Levels();
+  void musicOn();
+  void musicOf();
+  void rewardedads();
+
+  // Outcomes, started by the finish detection and the drift score.
+  void Fail();
+  void complete();
+  void complete1();
+
+  // The race is decided by the first outcome: a computer car's finish, a "fail" volume or the
+  // player's finish. Returns true for that first one and false for every later one, so a race
+  // already lost is not won afterwards and a second computer car starts no second loss.
+  bool DecideRace(const char* outcome);
+  bool raceDecided() const { return raceDecided_; }
+
+  // The player's car (Player[v]), or nullptr with a warning when v names no car.
+  GameObject* PlayerCar();
+  // Makes the car's body kinematic (frozen) or dynamic again; a car without a body is skipped.
+  void SetFrozen(GameObject* car, bool frozen, const char* what);
+  // Freezes AIcars[0] to [3], the cars that take part in a race.
+  void FreezeRacingCars();
+  // Enables or disables the camera component of `drivecamera`.
+  void SetDriveCameraEnabled(bool enabled);
+
+  // Scene data.
+  ObjectRef bgm;
+  ObjectRef drivecamera;
+  // Carries the vehicle camera; its child 0's child 0 carries the rendering camera.
+  ObjectRef DriveCameraRig;
+  ObjectRef ENV;
+  ObjectRef Directional_Light;
+  ObjectRef nextt;
+  ObjectRef addloadingpannel;
+  ObjectRef pause_p;
+  ObjectRef failpanel;
+  ObjectRef startengine;
+  ObjectRef blackpanel;
+  ObjectRef UI;
+  ObjectRef completepanel;
+  std::vector<ObjectRef> AIcars;
+  // One level object per racing level; level 0's children 0, 1 and 2 are its intro shots.
+  std::vector<ObjectRef> levels;
+  std::vector<ObjectRef> danceingirl;
+  std::vector<ObjectRef> instruction;
+  // The player cars, in the garage's order.
+  std::vector<ObjectRef> Player;
+  std::vector<ObjectRef> Startpos;
+  std::vector<ObjectRef> end_pint;
+  ComponentRef<Text> totalcoins;
+
+  // Coins for a race won at the finish, and for the rewarded video.
+  static constexpr int kRaceWinCredit = 500;
+  static constexpr int kRewardedCredit = 100;
+  // AIcars[0] to [3] take part in every race.
+  static constexpr int kRacingCarCount = 4;
+
+ private:
+  struct RaceWin {};
+  struct DriftWin {};
+
+  void ApplyMemoryTier();
+  void PlaceSelectedCar();
+  void SetUpLevel(std::int32_t level);
+  void SetActive(const ObjectRef& object, bool active, const char* field);
+  void SetListEntryActive(const std::vector<ObjectRef>& list, int index, bool active,
+                          const char* field);
+  void SetComputerDrivers(bool enabled, bool freezeFirst);
+  void SetFollowDistance(double metres);
+  // Shows or hides intro shot i, child i of levels[0].
+  void SetIntroShotActive(int shot, bool active);
+  void SetTopSpeed(double kmh);
+  void WriteLevelKey();
+  // The way-out buttons request a scene load; the first press while none is pending wins.
+  bool ClaimLoad(const char* action);
+
+  Task level1();
+  Task Delay_Pause();
+  Task closevictory11();
+  Task closevictory(RaceWin);
+  Task closevictory(DriftWin);
+  Task Delay_Next();
+
+  bool raceDecided_ = false;
+  bool loadPending_ = false;
+};
+
+}  // namespace tarmac
