@@ -182,6 +182,8 @@ def race_level(n):
     children += [
         obj("Start", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0]),
         route([[0.0, 0.0, 0.0], [0.0, 0.0, finish + 100.0]]),
+        # The start line carries no tag of the race: every car crosses it and nothing happens.
+        volume("StartLine", None, [0.0, 0.0, 10.0], [ROAD_HALF_WIDTH, 3.0, 1.0]),
         volume("Finish", "Complete", [0.0, 0.0, finish], [ROAD_HALF_WIDTH, 3.0, 2.0]),
     ]
     half_length = (finish + 100.0) / 2.0
