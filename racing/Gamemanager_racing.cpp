@@ -197,19 +197,22 @@ void Gamemanager_racing::SetIntroShotActive(int shot, bool active) {
 void Gamemanager_racing::startenginee() {
   SetActive(UI, true, "UI");
   // The computer cars begin to drive only now.
-  SetComputerDrivers(true, false);
+  EnableRacingDrivers();
 }
 
-void Gamemanager_racing::SetComputerDrivers(bool enabled, bool freezeFirst) {
+void Gamemanager_racing::EnableRacingDrivers() {
   for (int i = 0; i < kRacingCarCount; ++i) {
     GameObject* car = Element(*this, AIcars, i, "AIcars");
     if (!car) continue;
-    if (freezeFirst) SetFrozen(car, true, "AIcars");
-    if (auto* driver = car->GetComponent<ComputerDriver>())
-      driver->SetEnabled(enabled);
-    else
-      game().Warn("Gamemanager_racing.AIcars[" + std::to_string(i) + "] has no ComputerDriver");
+    SetDriverEnabled(*car, true);
   }
+}
+
+void Gamemanager_racing::SetDriverEnabled(GameObject& car, bool enabled) {
+  if (auto* driver = car.GetComponent<ComputerDriver>())
+    driver->SetEnabled(enabled);
+  else
+    game().Warn("Gamemanager_racing: computer car " + car.TraceName() + " has no ComputerDriver");
 }
 
 void Gamemanager_racing::Pause() {
@@ -221,7 +224,7 @@ Task Gamemanager_racing::Delay_Pause() {
     GameObject* car = Element(*this, AIcars, static_cast<int>(i), "AIcars");
     if (!car) continue;
     SetFrozen(car, true, "AIcars");
-    if (auto* driver = car->GetComponent<ComputerDriver>()) driver->SetEnabled(false);
+    SetDriverEnabled(*car, false);
   }
   SetFrozen(PlayerCar(), true, "Player");
   game().listener().SetVolume(0);
@@ -239,7 +242,7 @@ void Gamemanager_racing::resume() {
     GameObject* car = Element(*this, AIcars, static_cast<int>(i), "AIcars");
     if (!car) continue;
     SetFrozen(car, false, "AIcars");
-    if (auto* driver = car->GetComponent<ComputerDriver>()) driver->SetEnabled(true);
+    SetDriverEnabled(*car, true);
   }
   SetFrozen(PlayerCar(), false, "Player");
   game().listener().SetVolume(1);

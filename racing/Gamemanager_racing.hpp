@@ -93,7 +93,9 @@ class Gamemanager_racing : public Component {
   void SetActive(const ObjectRef& object, bool active, const char* field);
   void SetListEntryActive(const std::vector<ObjectRef>& list, int index, bool active,
                           const char* field);
-  void SetComputerDrivers(bool enabled, bool freezeFirst);
+  // Enables the computer drivers of AIcars[0] to [3], in that order.
+  void EnableRacingDrivers();
+  void SetDriverEnabled(GameObject& car, bool enabled);
   void SetFollowDistance(double metres);
   // Shows or hides intro shot i, child i of levels[0].
   void SetIntroShotActive(int shot, bool active);
