@@ -10,6 +10,8 @@
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/DeviceSettings.hpp"
+#include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
@@ -21,7 +23,8 @@ namespace {
 
 // The vehicle package's driving behaviour for races.
 constexpr int kRaceBehaviourPreset = 2;
-constexpr int kNeverSleep = -1;
+// Both ways of losing lose the one race: the second starts nothing.
+constexpr const char* kRaceLost = "race lost";
 
 // The intro of level 0: three shots, then 2 s of black before the start-engine button.
 constexpr double kFirstShot = 18.0;
@@ -36,12 +39,6 @@ constexpr double kDriftCelebration = 10.0;
 // Level 1 lets the car go faster; levels 2 and 0 (after its intro) pull the camera back.
 constexpr double kLevel1TopSpeed = 250.0;
 constexpr double kFarFollowDistance = 8.5;
-
-// The view distance and lighting of each memory tier.
-constexpr double kHighTierFarClip = 300;
-constexpr double kMiddleTierFarClip = 150;
-constexpr double kLowTierFarClip = 110;
-constexpr Color kTierAmbient{1, 1, 1, 1.0 / 255.0};
 
 }  // namespace
 
@@ -81,7 +78,8 @@ void Gamemanager_racing::Describe(Schema<Gamemanager_racing>& s) {
 
 void Gamemanager_racing::Start() {
   Game& g = game();
-  ApplyMemoryTier();
+  ApplyMemoryTier(*this, {DriveCameraRig, "DriveCameraRig", Directional_Light, "Directional_Light"},
+                  {.showsTopBanners = true});
   g.SetTimeScale(1);
   g.vehicles().SetBehaviourPreset(kRaceBehaviourPreset);
   g.device().SetSleepTimeout(kNeverSleep);
@@ -90,36 +88,6 @@ void Gamemanager_racing::Start() {
   PlaceSelectedCar();
   SetUpLevel(level);
   g.ads().HideBottomLeftBanner();
-}
-
-void Gamemanager_racing::ApplyMemoryTier() {
-  Game& g = game();
-  int memory = g.device().MemoryMB();
-  Camera* camera = nullptr;
-  if (GameObject* rig = DriveCameraRig.get(); rig && rig->childCount() > 0)
-    if (GameObject* pivot = rig->children()[0]; pivot->childCount() > 0)
-      camera = pivot->children()[0]->GetComponent<Camera>();
-  auto setFarClip = [&](double metres) {
-    if (camera)
-      camera->SetFarClipPlane(metres);
-    else
-      g.Warn("Gamemanager_racing.DriveCameraRig has no rendering camera at child 0/0");
-  };
-  // 5000 and 2050 exactly belong to no tier: the scene's own settings stay.
-  if (memory > 5000) {
-    setFarClip(kHighTierFarClip);
-    SetActive(Directional_Light, true, "Directional_Light");
-  } else if (memory > 2050 && memory <= 4999) {
-    setFarClip(kMiddleTierFarClip);
-    SetActive(Directional_Light, false, "Directional_Light");
-    g.render().SetAmbientColor(kTierAmbient);
-  } else if (memory < 2050) {
-    SetActive(Directional_Light, false, "Directional_Light");
-    setFarClip(kLowTierFarClip);
-    g.render().SetAmbientColor(kTierAmbient);
-    g.ads().ShowTopLeftBanner();
-    g.ads().ShowTopRightBanner();
-  }
 }
 
 void Gamemanager_racing::PlaceSelectedCar() {
@@ -229,10 +197,9 @@ Task Gamemanager_racing::Delay_Pause() {
   SetFrozen(PlayerCar(), true, "Player");
   game().listener().SetVolume(0);
   // The banner stays up until resume.
-  return AdvertBreak(*this, {addloadingpannel, true, false, [this] {
-                               SetActive(addloadingpannel, false, "addloadingpannel");
-                               SetActive(pause_p, true, "pause_p");
-                             }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
+  SetActive(addloadingpannel, false, "addloadingpannel");
+  SetActive(pause_p, true, "pause_p");
 }
 
 void Gamemanager_racing::resume() {
@@ -250,12 +217,9 @@ void Gamemanager_racing::resume() {
 }
 
 bool Gamemanager_racing::ClaimLoad(const char* action) {
-  if (loadPending_) {
-    game().Log(std::string("Gamemanager_racing: ") + action + " ignored, a scene load is pending");
-    return false;
-  }
-  loadPending_ = true;
-  return true;
+  if (sceneChange().Begin()) return true;
+  game().Log(std::string("Gamemanager_racing: ") + action + " ignored, a scene change is pending");
+  return false;
 }
 
 void Gamemanager_racing::restart() {
@@ -278,10 +242,9 @@ void Gamemanager_racing::next() {
 
 Task Gamemanager_racing::Delay_Next() {
   game().SetTimeScale(1);
-  return AdvertBreak(*this, {addloadingpannel, false, false, [this] {
-                               ++RacingLevel(game());
-                               game().LoadScene(game().ActiveBuildIndex());
-                             }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::None);
+  ++RacingLevel(game());
+  game().LoadScene(game().ActiveBuildIndex());
 }
 
 void Gamemanager_racing::home() {
@@ -311,27 +274,35 @@ void Gamemanager_racing::rewardedads() {
   game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
 }
 
-bool Gamemanager_racing::DecideRace(const char* outcome) {
-  if (raceDecided_) {
-    game().Log(std::string("Gamemanager_racing: ") + outcome + " ignored, the race is decided");
+bool Gamemanager_racing::BeginLoss(const char* how) {
+  if (raceWon_ || !failures_.First(kRaceLost)) {
+    game().Log(std::string("Gamemanager_racing: ") + how + " ignored, the race is decided");
     return false;
   }
-  raceDecided_ = true;
+  raceLost_ = true;
+  return true;
+}
+
+bool Gamemanager_racing::BeginWin() {
+  if (raceLost_) {
+    game().Log("Gamemanager_racing: player finish ignored, the race is lost");
+    return false;
+  }
+  raceWon_ = true;
   return true;
 }
 
 void Gamemanager_racing::Fail() {
-  if (!DecideRace("Fail")) return;
+  if (!BeginLoss("computer car finish")) return;
   closevictory11();
 }
 
 Task Gamemanager_racing::closevictory11() {
   SetActive(UI, false, "UI");
-  return AdvertBreak(*this, {addloadingpannel, true, false, [this] {
-                               SetActive(addloadingpannel, false, "addloadingpannel");
-                               SetActive(failpanel, true, "failpanel");
-                               game().SetTimeScale(1);
-                             }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
+  SetActive(addloadingpannel, false, "addloadingpannel");
+  SetActive(failpanel, true, "failpanel");
+  game().SetTimeScale(1);
 }
 
 void Gamemanager_racing::complete() {
@@ -341,15 +312,13 @@ void Gamemanager_racing::complete() {
 Task Gamemanager_racing::closevictory(RaceWin) {
   SetActive(UI, false, "UI");
   FreezeRacingCars();
-  return AdvertBreak(*this, {addloadingpannel, true, false, [this] {
-                               SetActive(addloadingpannel, false, "addloadingpannel");
-                               SetActive(completepanel, true, "completepanel");
-                               WriteLevelKey();
-                               std::int32_t balance =
-                                   game().prefs().Credit(keys::kTotalCash, kRaceWinCredit);
-                               SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
-                               game().SetTimeScale(1);
-                             }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
+  SetActive(addloadingpannel, false, "addloadingpannel");
+  SetActive(completepanel, true, "completepanel");
+  WriteLevelKey();
+  std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kRaceWinCredit);
+  SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
+  game().SetTimeScale(1);
 }
 
 void Gamemanager_racing::complete1() {
@@ -366,14 +335,13 @@ Task Gamemanager_racing::closevictory(DriftWin) {
   co_await Wait(kDriftCelebration);
   SetListEntryActive(danceingirl, level, false, "danceingirl");
   SetDriveCameraEnabled(true);
+  co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
+  SetActive(bgm, true, "bgm");
+  SetActive(addloadingpannel, false, "addloadingpannel");
+  SetActive(completepanel, true, "completepanel");
   // The drift win credits no coins.
-  AdvertBreak(*this, {addloadingpannel, true, false, [this] {
-                        SetActive(bgm, true, "bgm");
-                        SetActive(addloadingpannel, false, "addloadingpannel");
-                        SetActive(completepanel, true, "completepanel");
-                        WriteLevelKey();
-                        game().SetTimeScale(1);
-                      }});
+  WriteLevelKey();
+  game().SetTimeScale(1);
 }
 
 void Gamemanager_racing::WriteLevelKey() {

@@ -9,12 +9,13 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
 
 namespace tarmac {
 
 class Text;
 
-class Gamemanager_racing : public Component {
+class Gamemanager_racing : public Component, public GuardsSceneChange {
  public:
   static void Describe(Schema<Gamemanager_racing>& s);
   void Start() override;
@@ -36,11 +37,12 @@ class Gamemanager_racing : public Component {
   void complete();
   void complete1();
 
-  // The race is decided by the first outcome: a computer car's finish, a "fail" volume or the
-  // player's finish. Returns true for that first one and false for every later one, so a race
-  // already lost is not won afterwards and a second computer car starts no second loss.
-  bool DecideRace(const char* outcome);
-  bool raceDecided() const { return raceDecided_; }
+  // A race has one outcome. A loss (a computer car's finish, a "fail" volume) may start only
+  // while the race is undecided: a second computer car, or a fail volume after the loss, starts
+  // no second loss, and nothing is lost after a win. The player's finish may win only while no
+  // loss has started: a race lost is not won afterwards. True when the outcome may go ahead.
+  bool BeginLoss(const char* how);
+  bool BeginWin();
 
   // The player's car (Player[v]), or nullptr with a warning when v names no car.
   GameObject* PlayerCar();
@@ -87,7 +89,6 @@ class Gamemanager_racing : public Component {
   struct RaceWin {};
   struct DriftWin {};
 
-  void ApplyMemoryTier();
   void PlaceSelectedCar();
   void SetUpLevel(std::int32_t level);
   void SetActive(const ObjectRef& object, bool active, const char* field);
@@ -101,7 +102,7 @@ class Gamemanager_racing : public Component {
   void SetIntroShotActive(int shot, bool active);
   void SetTopSpeed(double kmh);
   void WriteLevelKey();
-  // The way-out buttons request a scene load; the first press while none is pending wins.
+  // The way-out buttons change the scene; the first press goes ahead, the others do nothing.
   bool ClaimLoad(const char* action);
 
   Task level1();
@@ -111,8 +112,9 @@ class Gamemanager_racing : public Component {
   Task closevictory(DriftWin);
   Task Delay_Next();
 
-  bool raceDecided_ = false;
-  bool loadPending_ = false;
+  FailureOnce failures_;
+  bool raceLost_ = false;
+  bool raceWon_ = false;
 };
 
 }  // namespace tarmac

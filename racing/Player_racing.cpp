@@ -29,8 +29,8 @@ void Player_racing::OnTriggerEnter(GameObject& other) {
     return;
   }
   // Two independent tests on the tag; a race already decided takes no second outcome.
-  if (other.tag() == kFailTag && manager->DecideRace("fail volume")) closevictory1();
-  if (other.tag() == kFinishTag && manager->DecideRace("player finish")) closevictory(other.ref());
+  if (other.tag() == kFailTag && manager->BeginLoss("fail volume")) closevictory1();
+  if (other.tag() == kFinishTag && manager->BeginWin()) closevictory(other.ref());
 }
 
 Task Player_racing::closevictory1() {
