@@ -100,8 +100,8 @@ void GameManager::PlaceSelectedCar() {
   if (!car) return;
   car->SetActive(true);
   if (GameObject* start = Element(*this, playerpos, CareerLevel(game()), "playerpos")) {
-    car->position = start->position;
-    car->rotation = start->rotation;
+    car->SetWorldPosition(start->WorldPosition());
+    car->SetWorldRotation(start->WorldRotation());
   }
   // The vehicle package drives, and the camera follows, the registered player vehicle.
   game().vehicles().SetPlayerVehicle(car->ref());

@@ -340,8 +340,8 @@ void Player::PlaceAt(ObjectRef& spot) {
     game().Warn("Player: the spot to put the car at is gone; skipped");
     return;
   }
-  gameObject().position = place->position;
-  gameObject().rotation = place->rotation;
+  gameObject().SetWorldPosition(place->WorldPosition());
+  gameObject().SetWorldRotation(place->WorldRotation());
 }
 
 void Player::MusicSwitch() {
@@ -477,8 +477,8 @@ void Player::GlideTo(const char* tag) {
   target = spot->ref();
   GameObject& car = gameObject();
   // The tween turns by the shortest route.
-  game().tweens().LocalRotate(car, spot->rotation, kGlideSeconds, Ease::InOutSine);
-  game().tweens().Move(car, spot->position, kGlideSeconds, Ease::InOutSine);
+  game().tweens().LocalRotate(car, spot->WorldRotation(), kGlideSeconds, Ease::InOutSine);
+  game().tweens().Move(car, spot->WorldPosition(), kGlideSeconds, Ease::InOutSine);
 }
 
 // Win sequences: the crowd claps for 1.5 s, the ending camera takes over, then the advert break

@@ -91,7 +91,7 @@ void Vehicalselection::DisableAllVehicles() {
 void Vehicalselection::ReturnShownVehicle() {
   GameObject* shown = Element(*this, Vehicle, _index(game()), "Vehicle");
   GameObject* spot = carpossion.get();
-  if (shown && spot) shown->position = spot->position;
+  if (shown && spot) shown->SetWorldPosition(spot->WorldPosition());
 }
 
 bool Vehicalselection::CanBrowse() {
