@@ -98,8 +98,8 @@ void Gamemanager_racing::PlaceSelectedCar() {
   if (!car) return;
   car->SetActive(true);
   if (GameObject* start = Element(*this, Startpos, RacingLevel(g), "Startpos")) {
-    car->position = start->position;
-    car->rotation = start->rotation;
+    car->SetWorldPosition(start->WorldPosition());
+    car->SetWorldRotation(start->WorldRotation());
   }
   // The vehicle package drives, and the camera follows, the registered player vehicle.
   g.vehicles().SetPlayerVehicle(car->ref());
