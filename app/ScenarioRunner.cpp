@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Button.hpp"
@@ -152,9 +153,9 @@ class Run {
     go.memoryMB = memoryMB_;
     go.network = network_;
     go.analyticsAvailable = analyticsAvailable_;
-    go.registry = options_.registry;
     try {
-      game_ = std::make_unique<Game>(Store(), go);
+      game_ = std::make_unique<Game>(Store(),
+                                     options_.registry ? *options_.registry : GameComponents(), go);
     } catch (const std::exception& e) {
       Fail(c, e.what());
     }

@@ -1,5 +1,6 @@
 // The shared advert break, the retry reload and the career entry: their timings at frame
 // precision.
+#include "app/GameComponents.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 #include "state/AdvertBreak.hpp"
@@ -88,7 +89,7 @@ class CareerEntryTest : public ::testing::Test {
   CareerEntryTest() {
     GameOptions options;
     options.scenesDir = std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
-    game = std::make_unique<Game>(store, options);
+    game = std::make_unique<Game>(store, GameComponents(), options);
   }
   MemoryPreferenceStore store;
   std::unique_ptr<Game> game;

@@ -9,6 +9,7 @@
 #include "platform/core/Game.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/Selections.hpp"
 #include "state/StateComponents.hpp"
 
 namespace tarmac {
@@ -53,6 +54,7 @@ const ComponentRegistry& FixtureRegistry() {
     ComponentRegistry r;
     RegisterEngineComponents(r);
     RegisterStateComponents(r);
+    RegisterSelectionValues(r);
     r.Add<AdvertSite>("AdvertSite");
     r.Add<Warner>("Warner");
     r.Add<ReportLog>("ReportLog");
