@@ -138,18 +138,16 @@ void GamePlayParking::PlaceSelectedCar() {
 }
 
 GameObject* GamePlayParking::PlayerCar() const {
-  std::int32_t index = SelectedVehicle(game());
-  if (index < 0 || static_cast<std::size_t>(index) >= player.size()) return nullptr;
-  return player[static_cast<std::size_t>(index)].get();
+  return Element(*this, player, SelectedVehicle(game()), "player");
 }
 
 void GamePlayParking::SetDrag(double drag) {
   GameObject* car = PlayerCar();
-  Rigidbody* body = car ? car->GetComponent<Rigidbody>() : nullptr;
-  if (body)
+  if (!car) return;
+  if (auto* body = car->GetComponent<Rigidbody>())
     body->SetDrag(drag);
   else
-    game().Warn("GamePlayParking: no player car body to set the drag of; skipped");
+    game().Warn("GamePlayParking: the player car has no body to set the drag of; skipped");
 }
 
 void GamePlayParking::Pause() {
@@ -157,10 +155,7 @@ void GamePlayParking::Pause() {
   SetActive(*this, UI, false, "UI");
   SetDrag(kPauseDrag);
   // Hiding the car ends its parking component's running sequences where they stand.
-  if (GameObject* car = PlayerCar())
-    car->SetActive(false);
-  else
-    game().Warn("GamePlayParking: no player car to take out of play");
+  if (GameObject* car = PlayerCar()) car->SetActive(false);
   pausee();
 }
 
@@ -174,10 +169,7 @@ Task GamePlayParking::pausee() {
 
 void GamePlayParking::resume() {
   game().ads().HideBottomLeftBanner();
-  if (GameObject* car = PlayerCar())
-    car->SetActive(true);
-  else
-    game().Warn("GamePlayParking: no player car to put back into play");
+  if (GameObject* car = PlayerCar()) car->SetActive(true);
   SetDrag(kResumeDrag);
   SetActive(*this, UI, true, "UI");
   SetActive(*this, Pausepanel, false, "Pausepanel");

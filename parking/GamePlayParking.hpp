@@ -36,7 +36,7 @@ class GamePlayParking : public Component {
   void complete();
   void fail();
 
-  // The car the scene start placed (player[v]), or nullptr when v names no car.
+  // The car the scene start placed (player[v]), or nullptr (with a warning) when v names none.
   GameObject* PlayerCar() const;
 
   // Scene data: one level object and one start point per parking level, one car per garage
