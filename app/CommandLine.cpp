@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Commands.hpp"
+#include "app/ScenarioCommands.hpp"
 #include "app/Version.hpp"
 
 namespace tarmac {
@@ -67,6 +68,7 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* run = app.add_subcommand("run", kRunHelp);
   run->add_option("FILE", files, "Scenario files")->required()->type_name("FILE");
   AddRunOptions(*run, runSettings);
+  run->footer("The commands of a scenario file, one a line:\n\n" + CommandUsage());
 
   RunSettings playSettings;
   CLI::App* play = app.add_subcommand(

@@ -29,7 +29,8 @@ class AdvertSite : public Component {
 
  private:
   Task LoadingScene() {
-    return AdvertBreak(*this, {LoadingPanel, true, true, [this] { game().LoadScene("Next"); }});
+    co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
+    game().LoadScene("Next");
   }
 };
 
