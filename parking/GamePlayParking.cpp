@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "platform/components/Camera.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/packages/VehicleCamera.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
+#include "state/StartSwitches.hpp"
 
 namespace tarmac {
 
@@ -20,12 +21,6 @@ namespace {
 constexpr int kCameraModeCount = 3;
 constexpr int kThirdPerson = 0;
 constexpr int kFirstPerson = 1;
-
-// The view distance and lighting of each memory tier.
-constexpr double kHighTierFarClip = 300;
-constexpr double kMiddleTierFarClip = 150;
-constexpr double kLowTierFarClip = 110;
-constexpr Color kTierAmbient{1, 1, 1, 1.0 / 255.0};
 
 }  // namespace
 
@@ -62,60 +57,21 @@ void GamePlayParking::Describe(Schema<GamePlayParking>& s) {
 }
 
 void GamePlayParking::Start() {
-  ApplyMemoryTier();
-  ApplyMusic();
-  ApplySound();
+  // The low tier leaves the vehicle camera rig shown: the career hides it only until its intro
+  // ends, and a parking level has no intro, so the player would drive without a view.
+  ApplyMemoryTier(*this, {VHXCamera, "VHXCamera", Directional_Light, "Directional_Light"},
+                  LowTierExtras{});
+  ApplyStartSwitch(*this, keys::kMusic, musicc, "musicc");
+  // The two top banners belong to the sound-off path only.
+  if (ApplyStartSwitch(*this, keys::kSound, soundd, "soundd") == 0) {
+    game().ads().ShowTopLeftBanner();
+    game().ads().ShowTopRightBanner();
+  }
   if (ParkingLevel(game()) == kLastLevel) SetActive(*this, nextbtn, false, "nextbtn");
   PlaceSelectedCar();
   if (GameObject* level = Element(*this, Level, ParkingLevel(game()), "Level"))
     level->SetActive(true);
   game().ads().HideBottomLeftBanner();
-}
-
-void GamePlayParking::ApplyMemoryTier() {
-  int memory = game().device().MemoryMB();
-  Camera* camera = nullptr;
-  if (GameObject* rig = VHXCamera.get(); rig && rig->childCount() > 0)
-    if (GameObject* pivot = rig->children()[0]; pivot->childCount() > 0)
-      camera = pivot->children()[0]->GetComponent<Camera>();
-  auto setFarClip = [&](double metres) {
-    if (camera)
-      camera->SetFarClipPlane(metres);
-    else
-      game().Warn("GamePlayParking: VHXCamera has no rendering camera at child 0/0");
-  };
-  // 5000 and 2050 exactly belong to no tier: the scene's own settings stay.
-  if (memory > 5000) {
-    setFarClip(kHighTierFarClip);
-    SetActive(*this, Directional_Light, true, "Directional_Light");
-  } else if (memory > 2050 && memory <= 4999) {
-    setFarClip(kMiddleTierFarClip);
-    SetActive(*this, Directional_Light, false, "Directional_Light");
-    game().render().SetAmbientColor(kTierAmbient);
-  } else if (memory < 2050) {
-    SetActive(*this, Directional_Light, false, "Directional_Light");
-    setFarClip(kLowTierFarClip);
-    // The vehicle camera rig stays shown: the career hides it only until its intro ends, and a
-    // parking level has no intro, so hiding it would leave the player without a view to drive by.
-    game().render().SetAmbientColor(kTierAmbient);
-  }
-}
-
-void GamePlayParking::ApplyMusic() {
-  // Only 1 and 0 switch; any other stored value leaves the object as the scene built it.
-  std::int32_t music = game().prefs().GetInt(keys::kMusic);
-  if (music == 1 || music == 0) SetActive(*this, musicc, music == 1, "musicc");
-}
-
-void GamePlayParking::ApplySound() {
-  std::int32_t sound = game().prefs().GetInt(keys::kSound);
-  if (sound == 1) SetActive(*this, soundd, true, "soundd");
-  if (sound == 0) {
-    SetActive(*this, soundd, false, "soundd");
-    // The two top banners belong to this path only.
-    game().ads().ShowTopLeftBanner();
-    game().ads().ShowTopRightBanner();
-  }
 }
 
 void GamePlayParking::PlaceSelectedCar() {
@@ -126,10 +82,10 @@ void GamePlayParking::PlaceSelectedCar() {
   car->SetActive(true);
   if (GameObject* start = Element(*this, startpositions, ParkingLevel(game()), "startpositions")) {
     if (auto* body = car->GetComponent<Rigidbody>()) {
-      body->Teleport(start->position, start->rotation);
+      body->Teleport(start->WorldPosition(), start->WorldRotation());
     } else {
-      car->position = start->position;
-      car->rotation = start->rotation;
+      car->SetWorldPosition(start->WorldPosition());
+      car->SetWorldRotation(start->WorldRotation());
     }
   }
   // The vehicle package drives, and the camera follows, the registered player vehicle.
@@ -160,11 +116,10 @@ void GamePlayParking::Pause() {
 }
 
 Task GamePlayParking::pausee() {
-  // The time scale and the audio are left as they are.
-  return AdvertBreak(*this, {LoadingPanel, true, false, [this] {
-                               SetActive(*this, LoadingPanel, false, "LoadingPanel");
-                               SetActive(*this, Pausepanel, true, "Pausepanel");
-                             }});
+  // The time scale and the audio are left as they are; resume takes the banner down.
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(*this, LoadingPanel, false, "LoadingPanel");
+  SetActive(*this, Pausepanel, true, "Pausepanel");
 }
 
 void GamePlayParking::resume() {
@@ -176,27 +131,21 @@ void GamePlayParking::resume() {
 }
 
 void GamePlayParking::complete() {
-  if (outcomeStarted_) return;
-  outcomeStarted_ = true;
   completed();
 }
 
 void GamePlayParking::fail() {
-  if (outcomeStarted_) return;
-  outcomeStarted_ = true;
   fails();
 }
 
 Task GamePlayParking::completed() {
   SetActive(*this, UI, false, "UI");
-  return AdvertBreak(*this, {LoadingPanel, true, false, [this] {
-                               SetActive(*this, LoadingPanel, false, "LoadingPanel");
-                               SetActive(*this, Completepanel, true, "Completepanel");
-                               std::int32_t balance =
-                                   game().prefs().Credit(keys::kTotalCash, kCompletionCredit);
-                               SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
-                               UnlockNextLevel();
-                             }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(*this, LoadingPanel, false, "LoadingPanel");
+  SetActive(*this, Completepanel, true, "Completepanel");
+  std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kCompletionCredit);
+  SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
+  UnlockNextLevel();
 }
 
 void GamePlayParking::UnlockNextLevel() {
@@ -210,10 +159,9 @@ void GamePlayParking::UnlockNextLevel() {
 
 Task GamePlayParking::fails() {
   SetActive(*this, UI, false, "UI");
-  return AdvertBreak(*this, {LoadingPanel, true, false, [this] {
-                               SetActive(*this, LoadingPanel, false, "LoadingPanel");
-                               SetActive(*this, Failpanel, true, "Failpanel");
-                             }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(*this, LoadingPanel, false, "LoadingPanel");
+  SetActive(*this, Failpanel, true, "Failpanel");
 }
 
 void GamePlayParking::StopLevelComplete() {
@@ -224,8 +172,7 @@ void GamePlayParking::StopLevelComplete() {
 }
 
 void GamePlayParking::next() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!sceneChange().Begin()) return;
   StopLevelComplete();
   if (ParkingLevel(game()) < static_cast<std::int32_t>(Level.size()) - 1)
     Delay_Next();
@@ -235,15 +182,14 @@ void GamePlayParking::next() {
 
 Task GamePlayParking::Delay_Next() {
   game().SetTimeScale(1);
-  return AdvertBreak(*this, {LoadingPanel, true, false, [this] {
-                               ++ParkingLevel(game());
-                               game().LoadScene(game().ActiveBuildIndex());
-                             }});
+  // The banner stays up: the reloaded scene's start hides it.
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  ++ParkingLevel(game());
+  game().LoadScene(game().ActiveBuildIndex());
 }
 
 void GamePlayParking::restart() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!sceneChange().Begin()) return;
   StopLevelComplete();
   game().LoadScene(game().ActiveBuildIndex());
   // The reload happens at the end of the frame: this stop still acts on the outgoing scene.
@@ -251,8 +197,7 @@ void GamePlayParking::restart() {
 }
 
 void GamePlayParking::home() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!sceneChange().Begin()) return;
   SetActive(*this, LoadingPanel, true, "LoadingPanel");
   homedelay();
 }

@@ -2,7 +2,8 @@
 // The parking scene's manager: prepares the scene for the chosen parking level and vehicle, offers
 // the driving screen's, the pause menu's and the result panels' buttons (pause, resume, camera,
 // control style, restart, next level, home, the two rewards), and owns the two outcome sequences
-// that the car's parking component starts: the win `completed` and the loss `fails`.
+// that the car's parking component starts: the win `completed` and the loss `fails`. While next,
+// restart or home is on its way to another scene, further presses of the three do nothing.
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +12,11 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
 
 namespace tarmac {
 
-class GamePlayParking : public Component {
+class GamePlayParking : public Component, public GuardsSceneChange {
  public:
   static void Describe(Schema<GamePlayParking>& s);
   void Start() override;
@@ -73,9 +75,6 @@ class GamePlayParking : public Component {
   static constexpr double kHomeDelay = 5.0;
 
  private:
-  void ApplyMemoryTier();
-  void ApplyMusic();
-  void ApplySound();
   void PlaceSelectedCar();
   void SetDrag(double drag);
   void StopLevelComplete();
@@ -88,11 +87,6 @@ class GamePlayParking : public Component {
   Task fails();
   Task Delay_Next();
   Task homedelay();
-
-  // Set once an outcome sequence has started: a level is won or lost once.
-  bool outcomeStarted_ = false;
-  // Set once next, restart or home has asked for a scene: a second tap must not skip a level.
-  bool leaving_ = false;
 };
 
 }  // namespace tarmac

@@ -23,6 +23,11 @@ Run from the repository root:  python3 scenes/tools/make_parking.py
 """
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the generators
+# The scene-file helpers the career's generator defines: objects, components and cameras.
+from make_gameplay import camera, comp, obj
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -31,30 +36,6 @@ WALL_HALF_THICKNESS = 0.25
 WALL_HALF_HEIGHT = 1.0
 SPOT_HALF = [1.5, 1.0, 2.5]
 MANAGER = "GamePlayParking"
-
-
-def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [float(v) for v in pos]
-    if rot is not None:
-        o["rotation"] = [float(v) for v in rot]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def box(name, tag, centre, half, trigger):
@@ -69,10 +50,6 @@ def sound(name, clip, loop=False, play_on_awake=False):
     if play_on_awake:
         fields["playOnAwake"] = True
     return obj(name, components=[comp("AudioSource", **fields)])
-
-
-def camera(name, active=False, pos=None):
-    return obj(name, active=active, pos=pos, components=[comp("Camera", farClipPlane=1000.0)])
 
 
 def button(name, action, component=MANAGER, target=MANAGER, active=True):
