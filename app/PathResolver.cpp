@@ -111,6 +111,17 @@ PathResult ResolveFirst(Game& game, const std::string& path, const std::string& 
     if (!r.object) return Nothing(path, part, "no player vehicle in this scene");
     return r;
   }
+  if (part[0] == '@') {
+    const ComponentType* type = game.registry().Find(part.substr(1));
+    if (!type) return Malformed(path, "no component class \"" + part.substr(1) + "\"");
+    Component* component = FirstComponent(game, type->name);
+    if (!component)
+      return Nothing(path, part,
+                     "no " + type->name + " in scene \"" + game.ActiveSceneName() + "\"");
+    PathResult r;
+    r.object = &component->gameObject();
+    return r;
+  }
   if (part.rfind("tag:", 0) == 0) {
     PathResult r;
     r.object = scene.FindWithTag(part.substr(4));
