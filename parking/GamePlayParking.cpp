@@ -8,6 +8,7 @@
 #include "state/AdvertBreak.hpp"
 #include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
@@ -209,19 +210,13 @@ Task GamePlayParking::homedelay() {
   game().LoadScene(scenes::kMainMenu);
 }
 
-void GamePlayParking::Reward() {
-  if (!HasNetwork(game().device())) return;
-  game().ads().ShowRewardedVideo();
-  // The label is not refreshed: the new balance shows on the next screen.
-  game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
-}
-
 void GamePlayParking::rewardedads() {
-  Reward();
+  // The label is not refreshed: the new balance shows on the next screen.
+  RewardCoins(game(), kRewardedCredit);
 }
 
 void GamePlayParking::coinsdouble() {
-  Reward();
+  RewardCoins(game(), kRewardedCredit);
 }
 
 void GamePlayParking::setcontrolsarrow() {

@@ -78,7 +78,6 @@ class GamePlayParking : public Component, public GuardsSceneChange {
   void PlaceSelectedCar();
   void SetDrag(double drag);
   void StopLevelComplete();
-  void Reward();
   void UnlockNextLevel();
   void SetMirrors(bool shown);
 
