@@ -12,6 +12,8 @@
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/DeviceSettings.hpp"
+#include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
@@ -37,15 +39,8 @@ constexpr double kEnterSettle = 0.1;
 constexpr double kCongratulationBanner = 2.0;
 constexpr double kCompleteLoading = 2.0;
 constexpr int kVehicleBehaviourPreset = 3;
-constexpr int kNeverSleep = -1;
-
-// The view distance and lighting of each memory tier.
-constexpr double kHighTierFarClip = 300;
-constexpr double kMiddleTierFarClip = 150;
-constexpr double kLowTierFarClip = 110;
-constexpr Color kTierAmbient{1, 1, 1, 1.0 / 255.0};
-constexpr double kLowTierShadowDistance = 50;
-constexpr int kLowTierFrameRate = 30;
+// The failure sequence's kind for the once-per-failure guard.
+constexpr const char* kFailKind = "Fail";
 
 }  // namespace
 
@@ -159,32 +154,10 @@ void Gamemanager_Openworld::Start() {
 }
 
 void Gamemanager_Openworld::ApplyMemoryTier() {
-  int memory = game().device().MemoryMB();
-  Camera* camera = nullptr;
-  if (GameObject* rig = DriveCameraRig.get(); rig && rig->childCount() > 0)
-    if (GameObject* pivot = rig->children()[0]; pivot->childCount() > 0)
-      camera = pivot->children()[0]->GetComponent<Camera>();
-  auto setFarClip = [&](double metres) {
-    if (camera)
-      camera->SetFarClipPlane(metres);
-    else
-      game().Warn("Gamemanager_Openworld: DriveCameraRig has no camera at child 0/0");
-  };
-  // 5000 and 2050 exactly belong to no tier: the scene's own settings stay.
-  if (memory > 5000) {
-    setFarClip(kHighTierFarClip);
-    SetActive(Directional_Light, true, "Directional_Light");
-  } else if (memory > 2050 && memory <= 4999) {
-    setFarClip(kMiddleTierFarClip);
-    SetActive(Directional_Light, false, "Directional_Light");
-    game().render().SetAmbientColor(kTierAmbient);
-  } else if (memory < 2050) {
-    SetActive(Directional_Light, false, "Directional_Light");
-    setFarClip(kLowTierFarClip);
-    game().render().SetAmbientColor(kTierAmbient);
-    game().render().SetShadowDistance(kLowTierShadowDistance);
-    game().device().SetTargetFrameRate(kLowTierFrameRate);
-  }
+  LowTierExtras low;
+  low.cutsShadowsAndFrameRate = true;
+  tarmac::ApplyMemoryTier(
+      *this, {DriveCameraRig, "DriveCameraRig", Directional_Light, "Directional_Light"}, low);
 }
 
 Task Gamemanager_Openworld::level1() {
@@ -278,8 +251,8 @@ Task Gamemanager_Openworld::SetUpMission(MissionSetUp mission) {
   // The checkpoint set-up leaves the offer's 0.6 in force, so its break lasts longer.
   if (!mission.checkpointSteps) game().SetTimeScale(1);
   SetActive(minimapsystem, false, "minimapsystem");
-  return AdvertBreak(*this,
-                     {addloadingpannel, true, true, [this, mission] { FinishSetUp(mission); }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::ShowThenHide);
+  FinishSetUp(mission);
 }
 
 void Gamemanager_Openworld::FinishSetUp(const MissionSetUp& mission) {
@@ -330,7 +303,8 @@ void Gamemanager_Openworld::startenginee() {
 Task Gamemanager_Openworld::Fail() {
   // Once per failure: later red boxes or a repeated speed-check failure would otherwise run a
   // second advert break and interstitial over the failure panel.
-  if (FailureUnderWay()) co_return;
+  if (!failureOnce_.First(kFailKind)) co_return;
+  failureStarted_ = true;
   SetActive(minimapsystem, false, "minimapsystem");
   SetActive(stridercontroller, false, "stridercontroller");
   // The camera is skipped when it cannot be found.
@@ -341,11 +315,10 @@ Task Gamemanager_Openworld::Fail() {
       if (auto* body = ai->GetComponent<Rigidbody>()) body->SetDrag(kFailDrag);
   SetCarDrag(kFailDrag);
   SetActive(UI, false, "UI");
-  failSequence_ = AdvertBreak(*this, {addloadingpannel, true, false, [this] {
-                                        SetActive(addloadingpannel, false, "addloadingpannel");
-                                        SetActive(failpanel, true, "failpanel");
-                                        game().SetTimeScale(1);
-                                      }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
+  SetActive(addloadingpannel, false, "addloadingpannel");
+  SetActive(failpanel, true, "failpanel");
+  game().SetTimeScale(1);
 }
 
 Task Gamemanager_Openworld::Congratulation() {
@@ -397,10 +370,9 @@ void Gamemanager_Openworld::next() {
 
 Task Gamemanager_Openworld::NextBreak() {
   game().SetTimeScale(1);
-  return AdvertBreak(*this, {addloadingpannel, false, false, [this] {
-                               RaiseProgress();
-                               ReloadScene();
-                             }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::None);
+  RaiseProgress();
+  ReloadScene();
 }
 
 void Gamemanager_Openworld::Pause() {
@@ -418,11 +390,10 @@ Task Gamemanager_Openworld::PauseBreak() {
   SetActive(minimapsystem, false, "minimapsystem");
   game().listener().SetVolume(0);
   // The break runs on game time while the world stands frozen; the panel then stops time.
-  return AdvertBreak(*this, {addloadingpannel, true, false, [this] {
-                               SetActive(addloadingpannel, false, "addloadingpannel");
-                               SetActive(pause_p, true, "pause_p");
-                               game().SetTimeScale(0);
-                             }});
+  co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
+  SetActive(addloadingpannel, false, "addloadingpannel");
+  SetActive(pause_p, true, "pause_p");
+  game().SetTimeScale(0);
 }
 
 void Gamemanager_Openworld::resume() {
@@ -613,11 +584,11 @@ void Gamemanager_Openworld::PointMinimapAt(GameObject* camera, const char* what)
 
 void Gamemanager_Openworld::Place(GameObject& object, const GameObject& where) const {
   // A body is moved so that the next physics step sees it where it now stands.
-  if (auto* body = object.GetComponent<Rigidbody>())
-    body->Teleport(where.position, where.rotation);
-  else {
-    object.position = where.position;
-    object.rotation = where.rotation;
+  if (auto* body = object.GetComponent<Rigidbody>()) {
+    body->Teleport(where.WorldPosition(), where.WorldRotation());
+  } else {
+    object.SetWorldPosition(where.WorldPosition());
+    object.SetWorldRotation(where.WorldRotation());
   }
 }
 
@@ -648,17 +619,14 @@ void Gamemanager_Openworld::ReloadScene() {
 
 bool Gamemanager_Openworld::FailureUnderWay() const {
   GameObject* panel = failpanel.get();
-  return failSequence_.Running() || (panel && panel->activeSelf());
+  return failureStarted_ || (panel && panel->activeSelf());
 }
 
 bool Gamemanager_Openworld::LoadUnderWay(const char* button) {
-  if (loadUnderWay_) {
-    game().Log(std::string("Gamemanager_Openworld: ") + button +
-               " ignored, a scene change is already under way");
-    return true;
-  }
-  loadUnderWay_ = true;
-  return false;
+  if (sceneChange().Begin()) return false;
+  game().Log(std::string("Gamemanager_Openworld: ") + button +
+             " ignored, a scene change is already under way");
+  return true;
 }
 
 void Gamemanager_Openworld::SetActive(const ObjectRef& object, bool active,

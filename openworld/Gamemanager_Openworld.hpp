@@ -12,12 +12,13 @@
 #include "platform/core/Sequence.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
 
 namespace tarmac {
 
 class Rigidbody;
 
-class Gamemanager_Openworld : public Component {
+class Gamemanager_Openworld : public Component, public GuardsSceneChange {
  public:
   static void Describe(Schema<Gamemanager_Openworld>& s);
   void Start() override;
@@ -155,8 +156,9 @@ class Gamemanager_Openworld : public Component {
   Task PauseBreak();
   Task NextBreak();
 
-  Task failSequence_;
-  bool loadUnderWay_ = false;
+  FailureOnce failureOnce_;
+  // A failure has begun: a congratulation after it changes nothing.
+  bool failureStarted_ = false;
 };
 
 }  // namespace tarmac

@@ -29,7 +29,7 @@ void PlayerStayInRadiusMeters::OnEnable() {
 void PlayerStayInRadiusMeters::Update() {
   GameObject* target = centerPoint.get();
   if (!target) return;
-  double distance = (gameObject().position - target->position).Length();
+  double distance = (gameObject().WorldPosition() - target->WorldPosition()).Length();
   SetLabel(*this, distanceText, "Distance from center: " + Fixed(distance, 2) + " meters",
            "distanceText");
   if (distance > radiusInMeters) {

@@ -67,13 +67,12 @@ Task Player_OpenWorld::FailSequence(GameObject& volume) {
   SetActive(manager, manager.minimapsystem, false, "minimapsystem");
   SetActive(*this, youwin, false, "youwin");
   SetActive(manager, manager.UI, false, "UI");
-  return AdvertBreak(*this, {manager.addloadingpannel, true, false, [this] {
-                               Gamemanager_Openworld* m = gamemanager.get();
-                               if (!m) return;
-                               SetActive(*m, m->addloadingpannel, false, "addloadingpannel");
-                               SetActive(*m, m->failpanel, true, "failpanel");
-                               game().SetTimeScale(1);
-                             }});
+  co_await AdvertBreak(*this, manager.addloadingpannel, Banner::KeepUp);
+  Gamemanager_Openworld* m = gamemanager.get();
+  if (!m) co_return;
+  SetActive(*m, m->addloadingpannel, false, "addloadingpannel");
+  SetActive(*m, m->failpanel, true, "failpanel");
+  game().SetTimeScale(1);
 }
 
 Task Player_OpenWorld::CompletionSequence(GameObject& volume) {

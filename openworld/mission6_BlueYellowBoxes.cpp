@@ -113,13 +113,13 @@ void mission6_BlueYellowBoxes::Fail() {
 Task mission6_BlueYellowBoxes::DriftAway(ObjectRef box) {
   GameObject* hit = box.get();
   if (!hit) co_return;
-  Vec3 away = hit->position - gameObject().position;
+  Vec3 away = hit->WorldPosition() - gameObject().WorldPosition();
   double length = away.Length();
   Vec3 direction = length <= kZeroDirection ? Vec3{} : away * (1.0 / length);
   double elapsed = 0;
   while (elapsed < destroyDelay && (hit = box.get()) && !hit->removed()) {
     double dt = game().deltaTime();
-    hit->position += direction * (moveAwaySpeed * dt);
+    hit->SetWorldPosition(hit->WorldPosition() + direction * (moveAwaySpeed * dt));
     elapsed += dt;
     co_await NextFrame();
   }

@@ -3,9 +3,9 @@
 car, the six mission offers along the main road and the six mission areas.
 
 Layout (metres; +z is north, headings are yaw degrees, 0 facing +z). Level content sits under
-parents at the origin with zero rotation, and everything that must move with a car (door volume,
-exit point, minimap camera, fire) is a child of the car with its offset from the car, so the scene
-reads the same whether children follow their parent or not.
+parents at the origin with zero rotation, so its positions are world positions; everything that
+moves with a car (door volume, exit point, minimap camera, fire) or with the character (its reach
+and minimap camera) is a child with its offset in its parent's frame.
 
   Start: the cars of Player wait at the origin facing north; the on-foot character starts at
     striderPos (-8, 0, 0) facing west, away from the car, so walking backwards reaches the door
@@ -170,16 +170,15 @@ def car(index):
 
 def character():
     start = [-8.0, 0.0, 0.0]
-    # Facing west: the reach stands 2.5 m further west.
-    reach = [start[0] - REACH_AHEAD, 0.0, 0.0]
     return obj("stridercontroller", active=False, pos=start, rot=[0, -90, 0], components=[
         comp("Rigidbody", kinematic=True, halfSize=[0.4, 0.9, 0.4]),
         comp("CharacterController", walkSpeed=2.0),
         comp("TouchWalk", stickRange=100.0, turnRate=120.0),
         comp("Man_controller_Script", manager=MANAGER)],
         children=[
-            camera("MinimapCamera", pos=[start[0], 80, 0]),
-            obj("StriderReach", pos=reach, rot=[0, -90, 0], components=[
+            camera("MinimapCamera", pos=[0, 80, 0]),
+            # 2.5 m ahead of the character, whichever way it faces.
+            obj("StriderReach", pos=[0, 0, REACH_AHEAD], components=[
                 comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.9, 0.3]),
                 comp("Player_controler", gamemanager=MANAGER,
                      stridercontroller="stridercontroller",

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameComponents.hpp"
 #include "openworld/Gamemanager_Openworld.hpp"
 #include "openworld/mission6_BlueYellowBoxes.hpp"
 #include "platform/components/Camera.hpp"
@@ -29,7 +30,7 @@ class OpenWorldScene : public ::testing::Test {
   void Load(int levelNo, int memoryMB = 4096) {
     GameOptions options;
     options.memoryMB = memoryMB;
-    game = std::make_unique<Game>(store, options);
+    game = std::make_unique<Game>(store, GameComponents(), options);
     OpenWorldLevel(*game) = levelNo;
     ASSERT_TRUE(game->LoadSceneNow("Gamemanager_Openworld"));
     game->RunFrame();
@@ -149,7 +150,7 @@ TEST_F(OpenWorldScene, TenRedBoxesEmptyTheHealthInThirtyTwoBits) {
 
 TEST_F(OpenWorldScene, ACarIndexBeyondTheListIsSkippedWithAWarning) {
   GameOptions options;
-  game = std::make_unique<Game>(store, options);
+  game = std::make_unique<Game>(store, GameComponents(), options);
   SelectedVehicle(*game) = 9;
   OpenWorldLevel(*game) = 0;
   ASSERT_TRUE(game->LoadSceneNow("Gamemanager_Openworld"));
