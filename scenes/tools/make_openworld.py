@@ -24,8 +24,10 @@ and minimap camera) is a child with its offset in its parent's frame.
     2 maintain speed at x 300: a 600 m straight with no volume on it;
     3 boxes at x 400: 25 blue boxes along x 400, 12 yellow along x 410, 12 red along x 390;
     4 stay in radius at x 600: the centre (600, 0, 0) with radius 25 and delay 20 s; the start
-      (600, 0, -10) and "Contarulation_openworld" (600, 0, 15) lie within it;
-    5 speed check at x 700: "Contarulation_openworld" at z 400, limit 60 km/h.
+      (600, 0, -10) and "Contarulation_openworld" (615, 0, 0) lie within it, and the way north
+      from the start leaves it;
+    5 speed check at x 700: "Contarulation_openworld" at z 1200 (a minute and more at the
+      limit), limit 60 km/h.
   After a congratulation the car stands at Pos_Conratulation[i] (mission x + 20, z 0, facing
   north), 20 m short of that mission's "Complete" volume, which stays in the world.
   Computer cars: two, on routes beside the checkpoint course (x 85 and x 115).
@@ -221,10 +223,10 @@ def mission_points():
 
 
 def missions():
-    def area(name, index, children, length):
+    def area(name, index, children, length, waypoints=None):
         x = MISSION_X[index]
         return obj(name, active=False, children=[
-            route("Route", [[x, 0, 0], [x, 0, length]])] + children)
+            route("Route", waypoints or [[x, 0, 0], [x, 0, length]])] + children)
 
     x0, x1, x3, x4, x5 = MISSION_X[0], MISSION_X[1], MISSION_X[3], MISSION_X[4], MISSION_X[5]
     checkpoints = [volume("Checkpoint%d" % i, "checkpoint", [x0, 0, 30 + 30 * i])
@@ -241,15 +243,17 @@ def missions():
              # The log line speaks of 20 seconds: the scene makes it so.
              exitDelay=20.0, manager_Gamemanager_Openworld=MANAGER,
              distanceText="Canvas/RadiusHud/DistanceText")])
-    radius_end = volume("Contarulation", "Contarulation_openworld", [x4, 0, 15])
-    speed_end = volume("Contarulation", "Contarulation_openworld", [x5, 0, 400])
+    # East of the centre, off the straight north that leaves the radius.
+    radius_end = volume("Contarulation", "Contarulation_openworld", [x4 + 15, 0, 0])
+    speed_end = volume("Contarulation", "Contarulation_openworld", [x5, 0, 1200])
     return obj("Missions", children=[
         area("CheckpointCourse", 0, checkpoints, 200),
         area("StuntCourse", 1, ramps + [stunt_end], 200),
         area("SpeedTrack", 2, [], 600),
         area("BoxField", 3, boxes, 240),
-        area("RadiusArea", 4, [centre, radius_end], 100),
-        area("SpeedCheckRoad", 5, [speed_end], 500),
+        area("RadiusArea", 4, [centre, radius_end], 100,
+             [[x4, 0, -10], [x4 + 15, 0, 0], [x4 + 40, 0, 30]]),
+        area("SpeedCheckRoad", 5, [speed_end], 1300),
     ])
 
 

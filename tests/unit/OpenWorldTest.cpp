@@ -1,8 +1,8 @@
 // What the open-world scene does that a scenario cannot see: the render and device settings of
 // the memory tiers, the never-sleeping screen and the vehicle preset, where the minimap renderer
 // looks, the engine switched off on leaving the car, the stick walking the character, the boxes
-// mission's 32-bit health and its texts with their line break, and a short list skipped instead
-// of indexed.
+// mission's 32-bit health, its texts with their line break, a lower red limit and the fire, the
+// radius's boundary, the speed check's pictures, and a short list skipped instead of indexed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,9 +10,12 @@
 
 #include "app/GameComponents.hpp"
 #include "openworld/Gamemanager_Openworld.hpp"
+#include "openworld/PlayerStayInRadiusMeters.hpp"
+#include "openworld/SpeedCheckerr.hpp"
 #include "openworld/mission6_BlueYellowBoxes.hpp"
 #include "platform/components/Camera.hpp"
 #include "platform/components/Image.hpp"
+#include "platform/components/ParticleEffect.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/packages/MinimapRenderer.hpp"
@@ -146,6 +149,70 @@ TEST_F(OpenWorldScene, TenRedBoxesEmptyTheHealthInThirtyTwoBits) {
   // "You Died!" is written and at once replaced by the counts.
   EXPECT_EQ(At("Canvas/BoxesHud/StatusText").GetComponent<Text>()->text(),
             "Blue Boxes: 0/20\nYellow Boxes: 0/10");
+}
+
+TEST_F(OpenWorldScene, ARedLimitBelowTenFailsWithItsOwnWordsAndTheFireGrowsPerBox) {
+  Load(3);
+  auto& boxes = *At("Player/Car0").GetComponent<mission6_BlueYellowBoxes>();
+  boxes.redBoxesLimit = 3;
+  boxes.SetEnabled(true);
+  At("Canvas/BoxesHud").SetActive(true);
+  GameObject& red = At("Missions/BoxField/Red0");
+  auto& fire = *At("Player/Car0/Fire").GetComponent<ParticleEffect>();
+  for (int hit = 1; hit <= 2; ++hit) {
+    boxes.OnTriggerEnter(red);
+    EXPECT_EQ(fire.maxParticles(), hit);
+  }
+  EXPECT_TRUE(At("Canvas/BoxesHud").activeSelf());
+  boxes.OnTriggerEnter(red);
+  EXPECT_EQ(fire.maxParticles(), 3);
+  EXPECT_EQ(At("Canvas/BoxesHud/StatusText").GetComponent<Text>()->text(), "Mission Failed!");
+  EXPECT_FALSE(At("Canvas/BoxesHud").activeSelf());
+  EXPECT_TRUE(At("Canvas/LoadingPanel").activeSelf());
+}
+
+TEST_F(OpenWorldScene, ExactlyTheRadiusCountsAsInside) {
+  Load(4);
+  OpenWorldLevel(*game) = 4;
+  At("Missions/RadiusArea").SetActive(true);
+  auto& radius = *At("Missions/RadiusArea/RadiusCentre").GetComponent<PlayerStayInRadiusMeters>();
+  GameObject& car = At("Player/Car0");
+  struct Case {
+    double distance;
+    bool pending;
+    const char* label;
+  } cases[] = {
+      {25.0, false, "Distance from center: 25.00 meters"},
+      {25.001, true, "Distance from center: 25.00 meters"},
+      {24.0, false, "Distance from center: 24.00 meters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    car.GetComponent<Rigidbody>()->SetKinematic(true);
+    car.SetWorldPosition(At("Missions/RadiusArea/RadiusCentre").WorldPosition() +
+                         Vec3{c.distance, 0, 0});
+    game->RunFrame();
+    EXPECT_EQ(radius.exitSequence.Running(), c.pending);
+    EXPECT_EQ(At("Canvas/RadiusHud/DistanceText").GetComponent<Text>()->text(), c.label);
+  }
+}
+
+TEST_F(OpenWorldScene, TheSpeedCheckShowsTheWarningOverPraiseAtOnce) {
+  Load(5);
+  auto& check = *At("Player/Car0").GetComponent<SpeedCheckerr>();
+  check.SetEnabled(true);
+  auto& picture = *At("Canvas/SpeedCheckHud/Message").GetComponent<Image>();
+  auto& controller = *At("Player/Car0").GetComponent<VehicleController>();
+  controller.Cruise(40);
+  game->RunFrames(2);
+  EXPECT_EQ(picture.sprite(), "goodjob");
+  EXPECT_TRUE(check.goodJobSequence.Running());
+  controller.Cruise(70);
+  game->RunFrames(2);
+  EXPECT_EQ(picture.sprite(), "warning");
+  EXPECT_TRUE(picture.enabled());
+  EXPECT_FALSE(check.goodJobSequence.Running());
+  EXPECT_TRUE(check.warningSequence.Running());
 }
 
 TEST_F(OpenWorldScene, ACarIndexBeyondTheListIsSkippedWithAWarning) {
