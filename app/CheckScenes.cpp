@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/Commands.hpp"
+#include "app/GameComponents.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/scene/BuildList.hpp"
 #include "platform/scene/SceneLoader.hpp"
@@ -37,7 +38,7 @@ int CheckScenes(const std::string& dir, std::ostream& out) {
   options.scenesDir = dir;
   std::unique_ptr<Game> game;
   try {
-    game = std::make_unique<Game>(store, options);
+    game = std::make_unique<Game>(store, GameComponents(), options);
   } catch (const std::exception& e) {
     out << e.what() << '\n';
     return 1;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Commands.hpp"
+#include "app/ScenarioCommands.hpp"
 #include "app/ServeServer.hpp"
 #include "app/Version.hpp"
 
@@ -11,19 +12,32 @@ namespace tarmac {
 
 namespace {
 
+// An empty value is never what was meant: `--prefs ""` would otherwise fall back on the real
+// store, `--scenes ""` on the project's scenes.
+const CLI::Validator kNotEmpty(
+    [](std::string& value) {
+      return value.empty() ? std::string("must not be empty") : std::string();
+    },
+    "", "not empty");
+
 void AddRunOptions(CLI::App& command, RunSettings& settings) {
   command.add_option("--fps", settings.framesPerSecond, "Frames per second (default 60)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000));
   command.add_option("--trace", settings.tracePath, "Write the trace as JSON lines to FILE")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   command.add_flag("--quiet", settings.quiet, "Print only failures and the summary");
-  command.add_option("--prefs", settings.prefsPath, "Use the preference store at PATH")
-      ->type_name("PATH");
+  command
+      .add_option("--prefs", settings.prefsPath,
+                  "Use the preference store at PATH (its folder must exist)")
+      ->type_name("PATH")
+      ->check(kNotEmpty);
   command
       .add_option("--scenes", settings.scenesDir,
                   "Scenes folder (default: the project's scenes/, or $TARMAC_SCENES)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(kNotEmpty);
 }
 
 constexpr const char* kRunHelp =
@@ -39,20 +53,23 @@ constexpr const char* kRunHelp =
 
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"tarmac: plays the game headlessly and shows, second by second, what a player sees"};
-  app.set_version_flag("--version", kVersion);
-  app.require_subcommand(1);
+  app.set_version_flag("--version", kVersionLine);
+  app.require_subcommand(0, 1);
   app.footer(
       "Examples:\n"
       "  tarmac play-through                      a first session on your own store\n"
       "  tarmac run --quiet tests/scenarios/engine/*.scn\n"
       "  tarmac check-scenes scenes\n"
-      "  tarmac prefs get TotalCash");
+      "  tarmac prefs get TotalCash\n"
+      "Exit codes: 0 passed, 1 an expectation or the preference store failed, 2 a usage or input "
+      "error.");
 
   RunSettings runSettings;
   std::vector<std::string> files;
   CLI::App* run = app.add_subcommand("run", kRunHelp);
   run->add_option("FILE", files, "Scenario files")->required()->type_name("FILE");
   AddRunOptions(*run, runSettings);
+  run->footer("The commands of a scenario file, one a line:\n\n" + CommandUsage());
 
   RunSettings playSettings;
   CLI::App* play = app.add_subcommand(
@@ -65,12 +82,15 @@ int RunCommandLine(int argc, char** argv) {
   std::string scenesDir;
   CLI::App* check = app.add_subcommand(
       "check-scenes", "Validates every scene file listed in DIR/build.json (default: scenes/)");
-  check->add_option("DIR", scenesDir, "Scenes folder")->type_name("DIR");
+  check->add_option("DIR", scenesDir, "Scenes folder")->type_name("DIR")->check(kNotEmpty);
 
   std::string prefsPath;
   CLI::App* prefs = app.add_subcommand("prefs", "Reads and writes the preference store");
-  prefs->add_option("--prefs", prefsPath, "The store file (default: the game's own)")
-      ->type_name("PATH");
+  prefs
+      ->add_option("--prefs", prefsPath,
+                   "The store file (default: the game's own; an explicit file's folder must exist)")
+      ->type_name("PATH")
+      ->check(kNotEmpty);
   prefs->require_subcommand(1);
   CLI::App* list = prefs->add_subcommand("list", "Every key with its value");
   list->fallthrough();
@@ -119,23 +139,33 @@ int RunCommandLine(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    // --help and --version succeed; any usage error fails with 1, as a failed run does, so that
-    // scripts need to know one failure code only.
-    return app.exit(e) == 0 ? 0 : 1;
+    // --help and --version succeed; a usage error is told apart from a failed expectation.
+    return app.exit(e) == 0 ? 0 : kUsageError;
+  }
+  if (argc <= 1) {
+    std::cout << app.help();
+    return 0;
   }
 
   std::ostream& out = std::cout;
-  if (*run) {
-    runSettings.progress = files.size() > 1 && isatty(STDOUT_FILENO);
-    return RunFiles(files, runSettings, out);
+  try {
+    if (*run) {
+      runSettings.progress = files.size() > 1 && isatty(STDOUT_FILENO);
+      return RunFiles(files, runSettings, out);
+    }
+    if (*play) return PlayThrough(playSettings, out);
+    if (*serve) return Serve(serveSettings, out, std::cerr);
+    if (*check) return CheckScenes(scenesDir, out);
+    if (*list) return PrefsList(prefsPath, out);
+    if (*get) return PrefsGet(prefsPath, key, out);
+    if (*set) return PrefsSet(prefsPath, key, value, asText, out);
+  } catch (const std::exception& e) {
+    // Whatever failed (the store, a file), the command ends with the message, never an abort.
+    std::cerr << "tarmac: " << e.what() << '\n';
+    return 1;
   }
-  if (*play) return PlayThrough(playSettings, out);
-  if (*serve) return Serve(serveSettings, out, std::cerr);
-  if (*check) return CheckScenes(scenesDir, out);
-  if (*list) return PrefsList(prefsPath, out);
-  if (*get) return PrefsGet(prefsPath, key, out);
-  if (*set) return PrefsSet(prefsPath, key, value, asText, out);
-  return 1;
+  std::cout << app.help();
+  return kUsageError;
 }
 
 }  // namespace tarmac

@@ -6,6 +6,10 @@
 
 namespace tarmac {
 
+// Exit codes of every subcommand: 0 passed, 1 an expectation or the store failed, 2 a usage or
+// input error (a bad option, a value of the wrong kind).
+inline constexpr int kUsageError = 2;
+
 struct RunSettings {
   int framesPerSecond = 60;
   std::string scenesDir;  // empty: the project's scenes/ or $TARMAC_SCENES

@@ -117,10 +117,16 @@ int PlayThrough(const RunSettings& settings, std::ostream& out) {
   SqlitePreferenceStore* store = setup.store();
   const RunOptions& options = setup.options();
   out << "store: " << store->path() << '\n';
-  RunResult result = RunScenario(ParseScenario(PlayThroughScenario(), "play-through"), options);
-  if (!result.passed) out << result.failure << '\n';
-  PrintProgress(*store, out);
-  return result.passed ? 0 : 1;
+  try {
+    RunResult result = RunScenario(ParseScenario(PlayThroughScenario(), "play-through"), options);
+    if (!result.passed) out << result.failure << '\n';
+    PrintProgress(*store, out);
+    return result.passed ? 0 : 1;
+  } catch (const PreferenceStoreError& e) {
+    // The store failed after it opened (a full disk, a file damaged meanwhile).
+    out << e.what() << '\n';
+    return 1;
+  }
 }
 
 }  // namespace tarmac

@@ -25,7 +25,10 @@ bool RunSetup::Open(const RunSettings& settings, const std::string& defaultStore
   std::string storePath = settings.prefsPath.empty() ? defaultStorePath : settings.prefsPath;
   if (!storePath.empty()) {
     try {
-      store_ = std::make_unique<SqlitePreferenceStore>(storePath);
+      // Only the game's own default place gets its folders made.
+      store_ = std::make_unique<SqlitePreferenceStore>(
+          storePath, settings.prefsPath.empty() ? SqlitePreferenceStore::Folder::Create
+                                                : SqlitePreferenceStore::Folder::MustExist);
     } catch (const std::exception& e) {
       out << e.what() << '\n';
       return false;

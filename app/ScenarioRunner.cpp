@@ -11,7 +11,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/DrivingInput.hpp"
+#include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
+#include "app/ScenarioCommands.hpp"
+#include "app/ScenarioReader.hpp"
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/components/InputField.hpp"
@@ -92,23 +96,22 @@ bool Overlaps(const Vec3& a, const Vec3& ha, const Vec3& b, const Vec3& hb) {
          std::abs(a.z - b.z) <= ha.z + hb.z;
 }
 
-// The outcome of one check: empty when it holds, else "expected ..., found ...".
-using Check = std::optional<std::string>;
-
 Check Expected(const std::string& expected, const std::string& found) {
   return "expected " + expected + ", found " + found;
 }
 
-class Run {
+}  // namespace
+
+class ScenarioRun {
  public:
-  Run(const Scenario& scenario, const RunOptions& options)
+  ScenarioRun(const Scenario& scenario, const RunOptions& options)
       : scenario_(scenario), options_(options), scenesDir_(options.scenesDir) {}
-  ~Run() {
+  ~ScenarioRun() {
     // The game may still report while it is torn down, after the members the listener uses.
     if (game_) game_->trace().SetListener(nullptr);
   }
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
+  ScenarioRun(const ScenarioRun&) = delete;
+  ScenarioRun& operator=(const ScenarioRun&) = delete;
 
   RunResult Play() {
     RunResult result;
@@ -152,9 +155,9 @@ class Run {
     go.memoryMB = memoryMB_;
     go.network = network_;
     go.analyticsAvailable = analyticsAvailable_;
-    go.registry = options_.registry;
     try {
-      game_ = std::make_unique<Game>(Store(), go);
+      game_ = std::make_unique<Game>(Store(),
+                                     options_.registry ? *options_.registry : GameComponents(), go);
     } catch (const std::exception& e) {
       Fail(c, e.what());
     }
@@ -199,49 +202,14 @@ class Run {
 
   // --- commands ---------------------------------------------------------------------------
 
-  using Handler = void (Run::*)(const Command&);
-
   void Execute(const Command& c) {
-    static const std::map<std::string, Handler> handlers = {
-        {"device memory", &Run::DeviceMemory},
-        {"device network", &Run::DeviceNetwork},
-        {"analytics", &Run::AnalyticsAvailability},
-        {"pref", &Run::Pref},
-        {"value", &Run::Value},
-        {"scenes", &Run::Scenes},
-        {"allow warnings", &Run::Nothing},
-        {"launch", &Run::Launch},
-        {"load", &Run::Load},
-        {"player", &Run::Player},
-        {"timescale", &Run::TimeScale},
-        {"wait", &Run::WaitSeconds},
-        {"frames", &Run::Frames},
-        {"press", &Run::Press},
-        {"call", &Run::Call},
-        {"type", &Run::Type},
-        {"speed", &Run::Speed},
-        {"enter", &Run::Enter},
-        {"leave", &Run::Leave},
-        {"collide", &Run::Collide},
-        {"teleport", &Run::Teleport},
-        {"drive", &Run::Drive},
-        {"touch begin", &Run::TouchInput},
-        {"touch move", &Run::TouchInput},
-        {"touch end", &Run::TouchInput},
-        {"touch count", &Run::TouchInput},
-        {"mouse down", &Run::MouseInput},
-        {"mouse up", &Run::MouseInput},
-        {"mouse move", &Run::MouseInput},
-        {"mark", &Run::Mark},
-        {"within", &Run::Within},
-    };
-    if (c.verb.rfind("expect ", 0) == 0) {
-      if (Check failed = Evaluate(c)) Fail(c, *failed);
+    const CommandSpec* spec = FindCommand(c.verb);
+    if (!spec) Fail(c, "the runner cannot do \"" + c.verb + "\"");
+    if (spec->check) {
+      if (Check failed = (this->*(spec->check))(c)) Fail(c, *failed);
       return;
     }
-    auto it = handlers.find(c.verb);
-    if (it == handlers.end()) Fail(c, "the runner cannot do \"" + c.verb + "\" yet");
-    (this->*(it->second))(c);
+    (this->*(spec->run))(c);
   }
 
   void Nothing(const Command&) {}
@@ -380,7 +348,7 @@ class Run {
   void Enter(const Command& c) {
     BoxVolume& volume = Volume(c, Object(c, c.target));
     GameObject& body = BodyObject(c);
-    Need<Rigidbody>(c, body, "Rigidbody").Teleport(volume.worldCenter(), body.rotation);
+    Need<Rigidbody>(c, body, "Rigidbody").Teleport(volume.worldCenter(), body.WorldRotation());
   }
 
   void Leave(const Command& c) {
@@ -389,7 +357,7 @@ class Run {
     auto& rb = Need<Rigidbody>(c, body, "Rigidbody");
     Vec3 outside = volume.worldCenter();
     outside.x += volume.halfSize().x + rb.halfSize().x + kLeaveClearance;
-    rb.Teleport(outside, body.rotation);
+    rb.Teleport(outside, body.WorldRotation());
   }
 
   void Collide(const Command& c) {
@@ -402,7 +370,7 @@ class Run {
       half = box->halfSize();
     } else {
       auto& otherBody = Need<Rigidbody>(c, other, "Rigidbody or BoxVolume");
-      centre = other.position;
+      centre = other.WorldPosition();
       half = otherBody.halfSize();
     }
     Vec3 touching = centre;
@@ -414,10 +382,10 @@ class Run {
     GameObject& place = Object(c, c.target);
     GameObject& body = BodyObject(c);
     if (auto* rb = body.GetComponent<Rigidbody>()) {
-      rb->Teleport(place.position, place.rotation);
+      rb->Teleport(place.WorldPosition(), place.WorldRotation());
     } else {
-      body.position = place.position;
-      body.rotation = place.rotation;
+      body.SetWorldPosition(place.WorldPosition());
+      body.SetWorldRotation(place.WorldRotation());
     }
   }
 
@@ -436,11 +404,11 @@ class Run {
                               bool& near) {
     auto* box = volume && volume->activeInHierarchy() ? volume->GetComponent<BoxVolume>() : nullptr;
     if (!box) return near ? Arrival::Reached : Arrival::Gone;
-    if (Overlaps(body.position, rb.halfSize(), box->worldCenter(), box->halfSize()))
+    if (Overlaps(body.WorldPosition(), rb.halfSize(), box->worldCenter(), box->halfSize()))
       return Arrival::Reached;
     double margin = rb.velocity.Length() * dt * 2 + 0.5;
-    near = Overlaps(body.position, rb.halfSize() + Vec3{margin, margin, margin}, box->worldCenter(),
-                    box->halfSize());
+    near = Overlaps(body.WorldPosition(), rb.halfSize() + Vec3{margin, margin, margin},
+                    box->worldCenter(), box->halfSize());
     return Arrival::OnTheWay;
   }
 
@@ -480,6 +448,13 @@ class Run {
     Fail(c, "drive: did not reach " + name + " within " + Number(kDriveLimitSeconds) +
                 " s of game time (the body stopped at " + Number(at.x) + ", " + Number(at.y) +
                 ", " + Number(at.z) + ")");
+  }
+
+  void DriveInput(const Command& c) {
+    GameObject* car = SceneGame(c).vehicles().playerVehicle();
+    if (!car) Fail(c, "input: the scene has no player's car");
+    ApplyDrivingInput(Need<VehicleController>(c, *car, "VehicleController"),
+                      {c.number, c.number2, c.number3, c.number4});
   }
 
   void TouchInput(const Command& c) {
@@ -522,36 +497,10 @@ class Run {
 
   // --- expectations -----------------------------------------------------------------------
 
-  using Evaluator = Check (Run::*)(const Command&);
-
   Check Evaluate(const Command& c) {
-    static const std::map<std::string, Evaluator> evaluators = {
-        {"expect active", &Run::ExpectActive},
-        {"expect inactive", &Run::ExpectActive},
-        {"expect shown", &Run::ExpectShown},
-        {"expect absent", &Run::ExpectAbsent},
-        {"expect enabled", &Run::ExpectEnabled},
-        {"expect disabled", &Run::ExpectEnabled},
-        {"expect interactable", &Run::ExpectInteractable},
-        {"expect locked", &Run::ExpectInteractable},
-        {"expect text", &Run::ExpectText},
-        {"expect pref", &Run::ExpectPref},
-        {"expect value", &Run::ExpectValue},
-        {"expect scene", &Run::ExpectScene},
-        {"expect timescale", &Run::ExpectTimeScale},
-        {"expect volume", &Run::ExpectVolume},
-        {"expect speed", &Run::ExpectSpeed},
-        {"expect drag", &Run::ExpectDrag},
-        {"expect kinematic", &Run::ExpectKinematic},
-        {"expect dynamic", &Run::ExpectKinematic},
-        {"expect at", &Run::ExpectAt},
-        {"expect playing", &Run::ExpectPlaying},
-        {"expect silent", &Run::ExpectPlaying},
-        {"expect count", &Run::ExpectCount},
-    };
-    auto it = evaluators.find(c.verb);
-    if (it == evaluators.end()) Fail(c, "the runner cannot check \"" + c.verb + "\" yet");
-    return (this->*(it->second))(c);
+    const CommandSpec* spec = FindCommand(c.verb);
+    if (!spec || !spec->check) Fail(c, "the runner cannot check \"" + c.verb + "\"");
+    return (this->*(spec->check))(c);
   }
 
   // The object at path, or the message saying what found nothing.
@@ -725,7 +674,7 @@ class Run {
   Check ExpectAt(const Command& c) {
     return OnObject(c, c.target, [&](GameObject& place) -> Check {
       return OnObject(c, BodyPath(c), [&](GameObject& body) -> Check {
-        Vec3 d = body.position - place.position;
+        Vec3 d = body.WorldPosition() - place.WorldPosition();
         if (d.Length() <= kPositionTolerance) return {};
         return Expected(body.TraceName() + " at " + place.TraceName(),
                         Number(d.Length()) + " m away");
@@ -818,12 +767,344 @@ class Run {
   int currentLine_ = 0;
   // The warnings not yet counted by the scenario: trace index to the line that caused them.
   std::map<std::size_t, int> warnLines_;
+
+  friend const std::vector<CommandSpec>& ScenarioCommands();
 };
+
+namespace {
+
+constexpr int kMostTouches = 10;
+
+CommandSpec Act(const char* verb, CommandGroup group, std::vector<std::string> forms,
+                const char* meaning, CommandParser parse, CommandAction run) {
+  return {verb, group, std::move(forms), meaning, parse, run, nullptr};
+}
+
+CommandSpec Expect(const char* verb, std::vector<std::string> forms, const char* meaning,
+                   CommandParser parse, CommandCheck check) {
+  return {verb, CommandGroup::Expectations, std::move(forms), meaning, parse, nullptr, check};
+}
+
+void ParseFlagWord(LineReader& r, Command& c, const char* yes, const char* no) {
+  std::string w = r.Word((std::string(yes) + " or " + no).c_str());
+  if (w != yes && w != no) r.Fail(c.verb + ": expected " + yes + " or " + no + ", found " + w);
+  c.flag = w == yes;
+}
 
 }  // namespace
 
+// An entry whose meaning is empty shares the row of the entry before it in the reference.
+const std::vector<CommandSpec>& ScenarioCommands() {
+  using R = ScenarioRun;
+  using G = CommandGroup;
+  static const std::vector<CommandSpec> table = {
+      // --- set-up and state ---
+      Act(
+          "scenes", G::SetUp, {"scenes \"DIR\""},
+          "play on the scenes of DIR (relative to the scenario file); first in the file, before "
+          "anything that uses the game",
+          [](LineReader& r, Command& c) { c.target = r.Quoted("the scenes folder"); }, &R::Scenes),
+      Act(
+          "device memory", G::SetUp, {"device memory MB"},
+          "the device's memory (default 4096): `device memory 2048`",
+          [](LineReader& r, Command& c) { c.number = r.Int("the megabytes"); }, &R::DeviceMemory),
+      Act(
+          "device network", G::SetUp, {"device network on|off"},
+          "network reachability (default on): `device network off`",
+          [](LineReader& r, Command& c) { ParseFlagWord(r, c, "on", "off"); }, &R::DeviceNetwork),
+      Act(
+          "analytics", G::SetUp, {"analytics available|unavailable"},
+          "whether the analytics dependency check succeeds (default available)",
+          [](LineReader& r, Command& c) { ParseFlagWord(r, c, "available", "unavailable"); },
+          &R::AnalyticsAvailability),
+      Act(
+          "pref", G::SetUp, {"pref KEY INT", "pref KEY \"TEXT\""},
+          "write a preference now: `pref TotalCash 500`, `pref AvtarName \"Ada\"`",
+          [](LineReader& r, Command& c) {
+            c.target = r.Name("the key");
+            c.value = r.IntOrText("the value");
+          },
+          &R::Pref),
+      Act("value", G::SetUp, {"value CLASS.NAME INT"},
+          "set a process-wide value now: `value MainMenio.levelNo 2`, "
+          "`value Vehicalselection._index 1`",
+          ParseKeyAndValue, &R::Value),
+      Act("launch", G::SetUp, {"launch"},
+          "load the launch scene (build index 0) and run its first frame", ParseNothing,
+          &R::Launch),
+      Act(
+          "load", G::SetUp, {"load SCENE"},
+          "load a scene by name (or alias) and run its first frame: `load GamePlay`",
+          [](LineReader& r, Command& c) { c.target = r.Name("the scene"); }, &R::Load),
+      Act("player", G::SetUp, {"player PATH"},
+          "make the object the scene's player vehicle, as a mode manager does when its scene "
+          "starts (for fixture scenes without a manager): `player Car`",
+          ParsePath, &R::Player),
+      Act("allow warnings", G::SetUp, {"allow warnings"},
+          "this file may cause warnings (see below)", ParseNothing, &R::Nothing),
+
+      // --- time ---
+      Act(
+          "wait", G::Time, {"wait SECONDS"},
+          "run frames for that much real time, as a player waits: at time scale 0.6, `wait 10` is "
+          "6 s of game time; at 0 the game time stands still",
+          [](LineReader& r, Command& c) { c.number = r.Duration("the seconds"); }, &R::WaitSeconds),
+      Act(
+          "frames", G::Time, {"frames N"}, "run N frames: `frames 1`",
+          [](LineReader& r, Command& c) {
+            c.number = r.Int("the frame count");
+            if (c.number < 0) r.Fail("frames: the frame count must not be negative");
+            if (c.number > kLongestRunFrames)
+              r.Fail("frames: the frame count must be at most " +
+                     std::to_string(kLongestRunFrames) +
+                     " (a day of play at the highest frame rate)");
+          },
+          &R::Frames),
+      Act(
+          "timescale", G::Time, {"timescale X"},
+          "set the time scale now, as the game does when it pauses: `timescale 0` (the engine "
+          "holds it between 0 and 100)",
+          [](LineReader& r, Command& c) { c.number = r.NonNegative("the time scale"); },
+          &R::TimeScale),
+
+      // --- acting ---
+      Act("press", G::Acting, {"press PATH"},
+          "press the button at PATH, running its bound actions with their arguments. If it is not "
+          "shown, has no enabled Button or is not interactable, a player could not press it: the "
+          "scenario fails saying which. `press MainMenio.LevelBtn[2]`",
+          ParsePath, &R::Press),
+      Act(
+          "call", G::Acting, {"call CLASS.ACTION [ARG]"},
+          "run an action of the first component of that class (on an active object first): "
+          "`call GameManager.Pause`, `call MainMenio.levels 3`, "
+          "`call Splash_1.Ad \"https://example.org\"`",
+          [](LineReader& r, Command& c) {
+            c.target = r.Name("CLASS.ACTION");
+            if (!r.AtEnd()) c.value = r.IntOrText("the argument");
+          },
+          &R::Call),
+      Act("type", G::Acting, {"type PATH \"TEXT\""},
+          "type into a shown text input field: `type profilee.NameField \"Ada\"`", ParsePathAndText,
+          &R::Type),
+      Act("speed", G::Acting, {"speed KMH [of BODY]"},
+          "the body (default: the player's car) holds that speed along its heading, as its "
+          "vehicle controller reports it, until changed; drag set by the game slows it as the "
+          "vehicle model does. `speed 50`, `speed 0 of Truck`",
+          ParseSetSpeed, &R::Speed),
+      Act("input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
+          "the player's driving input, held until the next: pedals 0 to 1, the wheel -1 (left) "
+          "to 1 (right), as a browser session records it. `input 1 0 -0.5`, `input 0 0 0 1`",
+          ParseDrivingInput, &R::DriveInput),
+      Act("enter", G::Acting, {"enter VOLUME [by BODY]"},
+          "place the body at the trigger volume's centre; the next physics step reports the "
+          "enter, and every later step a stay while it rests there. `enter tag:finishL2`",
+          ParseVolumeByBody, &R::Enter),
+      Act("leave", G::Acting, {"leave VOLUME [by BODY]"},
+          "place the body just outside the volume (beside it along x); the next step reports the "
+          "leave. `leave tag:stopzone`",
+          ParseVolumeByBody, &R::Leave),
+      Act(
+          "collide", G::Acting, {"collide BODY2 [by BODY]"},
+          "place the body touching BODY2 (a solid box or another body); the next step reports one "
+          "collision. `collide tag:barrier`",
+          [](LineReader& r, Command& c) {
+            c.target = r.Name("the body touched");
+            c.body = r.OptionalBody("by");
+          },
+          &R::Collide),
+      Act(
+          "teleport", G::Acting, {"teleport PATH [BODY]"},
+          "the body takes the position and rotation of the object at PATH: "
+          "`teleport GameManager.StartPoints[1]`",
+          [](LineReader& r, Command& c) {
+            c.target = r.Name("the path");
+            c.body = r.OptionalName();
+          },
+          &R::Teleport),
+      Act("drive", G::Acting, {"drive to VOLUME at KMH [by BODY]"},
+          "follow the active route (the first active object carrying a `Route`, its children the "
+          "waypoints) at that cruise speed until the body enters VOLUME; fails after 600 s of game "
+          "time. The car keeps following the route afterwards. `drive to tag:finishL1 at 40`",
+          ParseDrive, &R::Drive),
+      Act("touch begin", G::Acting, {"touch begin X Y"},
+          "touch input, seen from the next frame on: `touch begin 400 300`", ParseXY,
+          &R::TouchInput),
+      Act("touch move", G::Acting, {"touch move X Y"}, "", ParseXY, &R::TouchInput),
+      Act("touch end", G::Acting, {"touch end"}, "", ParseNothing, &R::TouchInput),
+      Act(
+          "touch count", G::Acting, {"touch count N"}, "",
+          [](LineReader& r, Command& c) {
+            c.number = r.Int("the touch count");
+            if (c.number < 0 || c.number > kMostTouches)
+              r.Fail("touch count: the count must be 0 to " + std::to_string(kMostTouches));
+          },
+          &R::TouchInput),
+      Act("mouse down", G::Acting, {"mouse down"},
+          "mouse button 0 and one frame's pointer movement: `mouse move 5 -2`", ParseNothing,
+          &R::MouseInput),
+      Act("mouse move", G::Acting, {"mouse move DX DY"}, "", ParseXY, &R::MouseInput),
+      Act("mouse up", G::Acting, {"mouse up"}, "", ParseNothing, &R::MouseInput),
+
+      // --- expectations ---
+      Expect("expect active", {"expect active PATH"},
+             "the object's own active flag: `expect inactive GameManager.PausePanel`", ParsePath,
+             &R::ExpectActive),
+      Expect("expect inactive", {"expect inactive PATH"}, "", ParsePath, &R::ExpectActive),
+      Expect("expect shown", {"expect shown PATH"},
+             "the object is active with all its parents: `expect shown Player.YouWinPanel`",
+             ParsePath, &R::ExpectShown),
+      Expect("expect absent", {"expect absent PATH"},
+             "the path finds nothing (removed, or never there): `expect absent tag:pedestrian`",
+             ParsePath, &R::ExpectAbsent),
+      Expect("expect enabled", {"expect enabled PATH:TYPE"},
+             "the component's enabled flag, a game class or an engine type: "
+             "`expect disabled \"Main Camera:Camera\"`",
+             ParseEnabled, &R::ExpectEnabled),
+      Expect("expect disabled", {"expect disabled PATH:TYPE"}, "", ParseEnabled, &R::ExpectEnabled),
+      Expect("expect interactable", {"expect interactable PATH"},
+             "a button's interactable flag: `expect locked MainMenio.LevelBtn[3]`", ParsePath,
+             &R::ExpectInteractable),
+      Expect("expect locked", {"expect locked PATH"}, "", ParsePath, &R::ExpectInteractable),
+      Expect("expect text", {"expect text PATH \"TEXT\""},
+             "a text label (or input field) shows exactly TEXT: "
+             "`expect text MainMenio.coinText \"500\"`",
+             ParsePathAndText, &R::ExpectText),
+      Expect("expect pref",
+             {"expect pref KEY VALUE", "expect pref KEY \"TEXT\"", "expect pref KEY absent"},
+             "the stored value, integer or text: `expect pref Levels0 1`", ParsePrefExpectation,
+             &R::ExpectPref),
+      Expect("expect value", {"expect value CLASS.NAME N"},
+             "a process-wide value: `expect value MainMenio.levelNo 1`", ParseKeyAndValue,
+             &R::ExpectValue),
+      Expect(
+          "expect scene", {"expect scene NAME"}, "the active scene: `expect scene GamePlay`",
+          [](LineReader& r, Command& c) { c.target = r.Name("the scene"); }, &R::ExpectScene),
+      Expect(
+          "expect timescale", {"expect timescale X"}, "`expect timescale 0`",
+          [](LineReader& r, Command& c) { c.number = r.NonNegative("the time scale"); },
+          &R::ExpectTimeScale),
+      Expect(
+          "expect volume", {"expect volume X"}, "the listener volume: `expect volume 1`",
+          [](LineReader& r, Command& c) { c.number = r.NonNegative("the volume"); },
+          &R::ExpectVolume),
+      Expect("expect speed", {"expect speed KMH [of BODY]"},
+             "the speed its controller reports, within 0.1 km/h: `expect speed 0`",
+             ParseSpeedOfBody, &R::ExpectSpeed),
+      Expect(
+          "expect drag", {"expect drag X [of BODY]"}, "the body's linear drag: `expect drag 15`",
+          [](LineReader& r, Command& c) {
+            c.number = r.NonNegative("the drag");
+            c.body = r.OptionalBody("of");
+          },
+          &R::ExpectDrag),
+      Expect("expect kinematic", {"expect kinematic [BODY]"},
+             "the body's kinematic flag: `expect kinematic`", ParseBodyOnly, &R::ExpectKinematic),
+      Expect("expect dynamic", {"expect dynamic [BODY]"}, "", ParseBodyOnly, &R::ExpectKinematic),
+      Expect(
+          "expect at", {"expect at PATH [BODY]"},
+          "the body stands at the object's position, within 0.001 m: "
+          "`expect at GameManager.EndPoint`",
+          [](LineReader& r, Command& c) {
+            c.target = r.Name("the path");
+            c.body = r.OptionalName();
+          },
+          &R::ExpectAt),
+      Expect("expect playing", {"expect playing PATH"},
+             "an audio source: `expect playing GameManager.clap`", ParsePath, &R::ExpectPlaying),
+      Expect("expect silent", {"expect silent PATH"}, "", ParsePath, &R::ExpectPlaying),
+      Act("mark", G::Expectations, {"mark"}, "start counting trace events from here", ParseNothing,
+          &R::Mark),
+      Expect("expect count", {"expect count EVENT N"},
+             "N trace events of that kind since the last `mark` (or the start)", ParseCount,
+             &R::ExpectCount),
+      Act("within", G::Expectations, {"within SECONDS expect ..."},
+          "run frames until the expectation holds, for at most SECONDS of real time: "
+          "`within 7.5 expect shown Player.YouWinPanel`",
+          ParseWithin, &R::Within),
+  };
+  return table;
+}
+
+const CommandSpec* FindCommand(const std::string& verb) {
+  static const std::map<std::string, const CommandSpec*> byVerb = [] {
+    std::map<std::string, const CommandSpec*> index;
+    for (const CommandSpec& spec : ScenarioCommands()) {
+      // A verb that parses must run: an entry without a parser or with neither (or both) of an
+      // action and a check is a mistake in the table, found at the first command parsed.
+      if (!spec.parse || !spec.run == !spec.check || !index.emplace(spec.verb, &spec).second)
+        throw std::logic_error("scenario command table: bad entry \"" + spec.verb + "\"");
+    }
+    return index;
+  }();
+  auto it = byVerb.find(verb);
+  return it == byVerb.end() ? nullptr : it->second;
+}
+
+bool StartsTwoWordVerb(const std::string& word) {
+  for (const CommandSpec& spec : ScenarioCommands())
+    if (spec.verb.rfind(word + " ", 0) == 0) return true;
+  return false;
+}
+
+namespace {
+
+const char* GroupTitle(CommandGroup group) {
+  switch (group) {
+    case CommandGroup::SetUp:
+      return "Set-up and state";
+    case CommandGroup::Time:
+      return "Time";
+    case CommandGroup::Acting:
+      return "Acting";
+    case CommandGroup::Expectations:
+      return "Expectations";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CommandUsage() {
+  std::string text;
+  for (CommandGroup group : {CommandGroup::SetUp, CommandGroup::Time, CommandGroup::Acting,
+                             CommandGroup::Expectations}) {
+    text += std::string(text.empty() ? "" : "\n") + GroupTitle(group) + ":\n";
+    for (const CommandSpec& spec : ScenarioCommands())
+      if (spec.group == group)
+        for (const std::string& form : spec.forms) text += "  " + form + "\n";
+  }
+  return text;
+}
+
+std::string CommandReference(CommandGroup group) {
+  std::string text = std::string("| Command | ") +
+                     (group == CommandGroup::Expectations ? "Holds when" : "Meaning") +
+                     " |\n|---|---|\n";
+  std::string forms, meaning;
+  auto flush = [&] {
+    if (!forms.empty()) text += "| " + forms + " | " + meaning + " |\n";
+  };
+  for (const CommandSpec& spec : ScenarioCommands()) {
+    if (spec.group != group) continue;
+    if (!spec.meaning.empty()) {
+      flush();
+      forms.clear();
+      meaning = spec.meaning;
+    }
+    for (std::string form : spec.forms) {
+      // A bar inside a table cell must be escaped.
+      for (std::size_t bar = form.find('|'); bar != std::string::npos;
+           bar = form.find('|', bar + 2))
+        form.insert(bar, "\\");
+      forms += (forms.empty() ? "`" : ", `") + form + "`";
+    }
+  }
+  flush();
+  return text;
+}
+
 RunResult RunScenario(const Scenario& scenario, const RunOptions& options) {
-  Run run(scenario, options);
+  ScenarioRun run(scenario, options);
   return run.Play();
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/DrivingInput.hpp"
+#include "app/GameComponents.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/components/InputField.hpp"
 #include "platform/core/Game.hpp"
@@ -48,12 +50,12 @@ void ServeGame::Start() {
   go.memoryMB = options_.memoryMB;
   go.network = options_.online ? NetworkReachability::ViaLocalAreaNetwork
                                : NetworkReachability::NotReachable;
-  go.registry = options_.registry;
   if (options_.record) {
     recorder_ = std::make_unique<ServeRecorder>(*options_.record);
     recorder_->Begin(store_, options_.memoryMB, options_.online, go.analyticsAvailable);
   }
-  game_ = std::make_unique<Game>(store_, go);
+  game_ =
+      std::make_unique<Game>(store_, options_.registry ? *options_.registry : GameComponents(), go);
   game_->trace().SetListener([this](const TraceEvent& event) {
     if (event.kind == "load") loaded_ = true;
     events_.push_back({{"frame", event.frame},
@@ -147,8 +149,7 @@ void ServeGame::Drive(double throttle, double brake, double steer, double handbr
   if (release && !driving_) return;
   Record("input " + Number(throttle) + " " + Number(brake) + " " + Number(steer) +
          (handbrake > 0 ? " " + Number(handbrake) : ""));
-  // The car's controller has one brake: the handbrake pulls it as hard as the pedal would.
-  controller->SetInput(throttle, std::max(brake, handbrake), steer);
+  ApplyDrivingInput(*controller, {throttle, brake, steer, handbrake});
   driving_ = !release;
 }
 
@@ -160,7 +161,7 @@ void ServeGame::ReleaseDrivingWhenHidden() {
   driving_ = false;
   Record("input 0 0 0");
   if (auto* controller = car ? car->GetComponent<VehicleController>() : nullptr)
-    controller->SetInput(0, 0, 0);
+    ApplyDrivingInput(*controller, {});
 }
 
 void ServeGame::Touch(PointerPhase phase, double x, double y) {

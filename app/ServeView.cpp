@@ -101,11 +101,11 @@ bool OnFoot(const Scene& scene) {
 }  // namespace
 
 Vec3 ViewPosition(const GameObject& object) {
-  return object.position;
+  return object.WorldPosition();
 }
 
 Vec3 ViewRotation(const GameObject& object) {
-  return object.rotation;
+  return object.WorldRotation();
 }
 
 json DescribeComponents(const GameObject& object) {

@@ -60,9 +60,8 @@ const ComponentRegistry& BenchRegistry() {
 struct BusyScene {
   BusyScene() {
     GameOptions options;
-    options.registry = &BenchRegistry();
     options.scenesDir = std::string(TARMAC_SCENES_DIR);
-    game = std::make_unique<Game>(store, options);
+    game = std::make_unique<Game>(store, BenchRegistry(), options);
     auto scene = std::make_unique<Scene>(*game, "Bench", 0);
     const ComponentRegistry& r = BenchRegistry();
     std::vector<Spinner*> spinners;

@@ -65,12 +65,8 @@ class GameManager : public Component {
   static constexpr int kLevelCount = 8;
 
  private:
-  void ApplyMemoryTier();
-  void ApplySwitch(const char* key, ObjectRef& object);
   void PlaceSelectedCar();
   void StartIntro();
-  // The object in list at index, or nullptr with a warning naming what was skipped.
-  GameObject* Entry(std::vector<ObjectRef>& list, std::int32_t index, const char* listName);
   void SetActive(ObjectRef& object, bool active, const char* fieldName);
   void SetDrag(double drag);
 

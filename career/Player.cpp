@@ -340,8 +340,8 @@ void Player::PlaceAt(ObjectRef& spot) {
     game().Warn("Player: the spot to put the car at is gone; skipped");
     return;
   }
-  gameObject().position = place->position;
-  gameObject().rotation = place->rotation;
+  gameObject().SetWorldPosition(place->WorldPosition());
+  gameObject().SetWorldRotation(place->WorldRotation());
 }
 
 void Player::MusicSwitch() {
@@ -384,19 +384,12 @@ void Player::Checkpoint(GameObject& /*volume*/) {
     return;
   }
   std::int32_t& check = manager->check;
-  auto marker = [this](std::int32_t index) -> ObjectRef* {
-    if (index < 0 || static_cast<std::size_t>(index) >= Checkpoints.size()) {
-      game().Warn("Player: the checkpoint chain has no marker " + std::to_string(index) +
-                  "; skipped");
-      return nullptr;
-    }
-    return &Checkpoints[static_cast<std::size_t>(index)];
-  };
-  if (ObjectRef* current = marker(check)) SetActive(*current, false);
+  if (GameObject* current = Element(*this, Checkpoints, check, "Checkpoints"))
+    current->SetActive(false);
   // The last marker of the level stays the current one once passed.
   if (check == last) return;
   ++check;
-  if (ObjectRef* next = marker(check)) SetActive(*next, true);
+  if (GameObject* next = Element(*this, Checkpoints, check, "Checkpoints")) next->SetActive(true);
 }
 
 void Player::Hint(GameObject& volume) {
@@ -484,19 +477,21 @@ void Player::GlideTo(const char* tag) {
   target = spot->ref();
   GameObject& car = gameObject();
   // The tween turns by the shortest route.
-  game().tweens().LocalRotate(car, spot->rotation, kGlideSeconds, Ease::InOutSine);
-  game().tweens().Move(car, spot->position, kGlideSeconds, Ease::InOutSine);
+  game().tweens().LocalRotate(car, spot->WorldRotation(), kGlideSeconds, Ease::InOutSine);
+  game().tweens().Move(car, spot->WorldPosition(), kGlideSeconds, Ease::InOutSine);
 }
 
 // Win sequences: the crowd claps for 1.5 s, the ending camera takes over, then the advert break
 // ends on the win panel (7.5 s after the finish; level 2 holds its ending camera 4.5 s longer).
+// The banner stays up under the win panel.
 
 Task Player::Op() {
   co_await Wait(kEndingCameraDelay);
   SetActive(VHXCamera, false);
   SetActive(EndCamera2, true);
   SetActive(VHXCanvas, false);
-  WinBreak(YouWinPanel, true);
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, true);
 }
 
 Task Player::Op2() {
@@ -505,7 +500,8 @@ Task Player::Op2() {
   SetActive(EndCamera, true);
   SetActive(VHXCanvas2, false);
   co_await Wait(kLevel2EndingHold);
-  WinBreak(YouWinPanel2, true);
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel2, true);
 }
 
 Task Player::Op3() {
@@ -513,7 +509,8 @@ Task Player::Op3() {
   SetActive(VHXCamera, false);
   SetActive(endingCam3, true);
   SetActive(VHXCanvas, false);
-  WinBreak(YouWinPanel, true);
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, true);
 }
 
 Task Player::Op4() {
@@ -521,7 +518,8 @@ Task Player::Op4() {
   // Level 4 keeps the vehicle camera on under its ending camera.
   SetActive(VHXCamera, true);
   SetActive(endingCam4, true);
-  WinBreak(YouWinPanel, true);
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, true);
 }
 
 Task Player::Op5() {
@@ -538,17 +536,13 @@ Task Player::Op8() {
   return EndingCamera(endingCam8, false);
 }
 
+// The win of levels 5 to 8, which differ only in their ending camera.
 Task Player::EndingCamera(ObjectRef& camera, bool writesKey) {
   co_await Wait(kEndingCameraDelay);
   SetActive(VHXCamera, false);
   SetActive(camera, true);
-  WinBreak(YouWinPanel, writesKey);
-}
-
-Task Player::WinBreak(ObjectRef& panel, bool writesKey) {
-  // The banner stays up under the win panel.
-  return AdvertBreak(*this, {loooading, true, false,
-                             [this, &panel, writesKey] { ShowWinPanel(panel, writesKey); }});
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, writesKey);
 }
 
 void Player::ShowWinPanel(ObjectRef& panel, bool writesKey) {
@@ -567,49 +561,49 @@ void Player::ShowWinPanel(ObjectRef& panel, bool writesKey) {
 }
 
 // Failure sequences: an immediate step, then the advert break (the interstitial at 2 s) ending on
-// the failure panel at 6 s.
+// the failure panel at 6 s. The banner stays up under the panel.
 
 Task Player::Fail() {
   SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    Vibrate();
-    SetActive(LevelFailPanel1, true);
-    Play(LevelFailAudio);
-    StopEngine();
-    MusicSwitch();
-  });
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false);
+  Vibrate();
+  SetActive(LevelFailPanel1, true);
+  Play(LevelFailAudio);
+  StopEngine();
+  MusicSwitch();
 }
 
 Task Player::Faill() {
   SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    Play(LevelFailAudio);
-    game().listener().SetVolume(1);
-  });
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false);
+  SetActive(LevelFailPanel1, true);
+  Play(LevelFailAudio);
+  game().listener().SetVolume(1);
 }
 
 Task Player::Levfail() {
   Brake(kPedestrianFailDrag);
   SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    Play(LevelFailAudio);
-    Vibrate();
-    StopEngine();
-    MusicSwitch();
-  });
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false);
+  SetActive(LevelFailPanel1, true);
+  Play(LevelFailAudio);
+  Vibrate();
+  StopEngine();
+  MusicSwitch();
 }
 
 Task Player::delay(ObjectRef volume) {
   SetActive(volume, false);
   SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    Vibrate();
-    StopEngine();
-    MusicSwitch();
-  });
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false);
+  SetActive(LevelFailPanel1, true);
+  Vibrate();
+  StopEngine();
+  MusicSwitch();
 }
 
 Task Player::delayy(ObjectRef volume) {
@@ -617,18 +611,11 @@ Task Player::delayy(ObjectRef volume) {
   PlaceAt(L3Pos);
   SetActive(volume, false);
   SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    game().listener().SetVolume(0);
-    game().SetTimeScale(1);
-  });
-}
-
-Task Player::FailBreak(std::function<void()> showPanel) {
-  return AdvertBreak(*this, {loooading, true, false, [this, showPanel] {
-                               SetActive(loooading, false);
-                               showPanel();
-                             }});
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false);
+  SetActive(LevelFailPanel1, true);
+  game().listener().SetVolume(0);
+  game().SetTimeScale(1);
 }
 
 }  // namespace tarmac

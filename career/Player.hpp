@@ -6,7 +6,6 @@
 // PlayerRulesLevels1to3.cpp (indicator, traffic lights, speed limit) and PlayerRulesLevels4to8.cpp
 // (pedestrians, no-standstill zone, U-turn, stop lines, wrong way).
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,7 +182,6 @@ class Player : public Component {
   Task Op7();
   Task Op8();
   Task EndingCamera(ObjectRef& camera, bool writesKey);
-  Task WinBreak(ObjectRef& panel, bool writesKey);
   void ShowWinPanel(ObjectRef& panel, bool writesKey);
 
   // Failure sequences.
@@ -192,7 +190,6 @@ class Player : public Component {
   Task Levfail();
   Task delay(ObjectRef volume);
   Task delayy(ObjectRef volume);
-  Task FailBreak(std::function<void()> showPanel);
 
   // Level 1: indicator.
   void EnterOkay(GameObject& volume);

@@ -4,18 +4,13 @@
 
 #include "platform/core/Game.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/DeviceSettings.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
-
-namespace {
-// The device service's "platform default" frame rate and "never sleep" timeout.
-constexpr int kDefaultFrameRate = -1;
-constexpr int kNeverSleep = -1;
-}  // namespace
 
 void Vehicalselection::Describe(Schema<Vehicalselection>& s) {
   s.Objects("Vehicle", &Vehicalselection::Vehicle);
@@ -52,7 +47,7 @@ void Vehicalselection::Start() {
   if (spec.size() != Vehicle.size() || VehiclePrice.size() != Vehicle.size())
     g.Warn("Vehicalselection: Vehicle, spec and VehiclePrice differ in length");
   g.SetTimeScale(1);
-  g.device().SetTargetFrameRate(kDefaultFrameRate);
+  g.device().SetTargetFrameRate(kPlatformDefaultFrameRate);
   g.device().SetSleepTimeout(kNeverSleep);
   _index(g) = 0;
   g.prefs().SetInt(Key(keys::kVehicle, 0), 1);
@@ -96,7 +91,7 @@ void Vehicalselection::DisableAllVehicles() {
 void Vehicalselection::ReturnShownVehicle() {
   GameObject* shown = Element(*this, Vehicle, _index(game()), "Vehicle");
   GameObject* spot = carpossion.get();
-  if (shown && spot) shown->position = spot->position;
+  if (shown && spot) shown->SetWorldPosition(spot->WorldPosition());
 }
 
 bool Vehicalselection::CanBrowse() {
@@ -179,11 +174,10 @@ void Vehicalselection::SelectVehicle() {
 }
 
 Task Vehicalselection::Delay_Select() {
-  return AdvertBreak(*this, {LOADING, true, true, [this] {
-                               SetActive(*this, LOADING, false, "LOADING");
-                               SetActive(*this, mode, true, "mode");
-                               SetActive(*this, garage_panle, false, "garage_panle");
-                             }});
+  co_await AdvertBreak(*this, LOADING, Banner::ShowThenHide);
+  SetActive(*this, LOADING, false, "LOADING");
+  SetActive(*this, mode, true, "mode");
+  SetActive(*this, garage_panle, false, "garage_panle");
 }
 
 void Vehicalselection::Back() {

@@ -3,10 +3,33 @@
 // MainMenio's levelNo). They live in the game instance and survive scene loads; 0 at start.
 #include <cstdint>
 
+#include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
-#include "platform/core/ProcessValues.hpp"
 
 namespace tarmac {
+
+namespace value_names {
+inline constexpr const char* kCareerLevel = "MainMenio.levelNo";
+inline constexpr const char* kParkingLevel = "LevelSelection.levelNo";
+inline constexpr const char* kOpenWorldLevel = "LevelSelection_Openworld.LevelNo";
+inline constexpr const char* kRacingLevel = "LevelSelection_racing.LevelNo";
+inline constexpr const char* kVehicle = "Vehicalselection._index";
+inline constexpr const char* kAvatar = "profilee.avt";
+inline constexpr const char* kCountry = "profilee.con";
+inline constexpr const char* kCheckpointIndex = "mission_2CheckPointTimer.checkpointIndex";
+inline constexpr const char* kOpenWorldProgress = "Gamemanager_Openworld.progress";
+}  // namespace value_names
+
+// Declares every selection below as a process-wide value of the game.
+inline void RegisterSelectionValues(ComponentRegistry& registry) {
+  using namespace value_names;
+  for (const char* name : {kCareerLevel, kParkingLevel, kOpenWorldLevel, kRacingLevel, kVehicle,
+                           kAvatar, kCountry, kCheckpointIndex, kOpenWorldProgress})
+    registry.AddValue(name);
+}
+
+// Each accessor looks its value up by name; a reference it returns stays valid for the game's
+// life, so code reading a value every frame keeps the reference.
 
 // MainMenio.levelNo: the career level, 0-based (level n of the career is n - 1).
 inline std::int32_t& CareerLevel(Game& g) {

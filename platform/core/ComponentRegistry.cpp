@@ -1,5 +1,7 @@
 #include "platform/core/ComponentRegistry.hpp"
 
+#include <algorithm>
+
 #include "platform/components/Animator.hpp"
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Button.hpp"
@@ -31,6 +33,11 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
   std::vector<const ComponentType*> all;
   for (auto& [name, type] : types_) all.push_back(&type);
   return all;
+}
+
+void ComponentRegistry::AddValue(std::string qualifiedName) {
+  if (std::find(values_.begin(), values_.end(), qualifiedName) == values_.end())
+    values_.push_back(std::move(qualifiedName));
 }
 
 void RegisterEngineComponents(ComponentRegistry& r) {

@@ -1,5 +1,6 @@
 #pragma once
-// The component classes a scene file may name, each with its declared fields and actions.
+// What a game is made of, as the engine sees it: the component classes a scene file may name (each
+// with its declared fields and actions) and the process-wide values the game keeps.
 #include <map>
 #include <memory>
 #include <string>
@@ -24,13 +25,18 @@ class ComponentRegistry {
   const ComponentType* Find(const std::string& name) const;
   std::vector<const ComponentType*> All() const;
 
+  // Declares the process-wide value "Class.name" (see ProcessValues); declaring it twice is
+  // harmless.
+  void AddValue(std::string qualifiedName);
+  const std::vector<std::string>& values() const { return values_; }
+
  private:
   std::map<std::string, ComponentType> types_;
+  std::vector<std::string> values_;
 };
 
-// The engine's own classes (Camera, Button, Rigidbody, ...).
+// The engine's own classes (Camera, Button, Rigidbody, ...). The game's own list lives with the
+// game, which passes it to every Game it creates.
 void RegisterEngineComponents(ComponentRegistry& registry);
-// Every class of the engine and of the game; built once and shared read-only by all games.
-const ComponentRegistry& GameComponents();
 
 }  // namespace tarmac

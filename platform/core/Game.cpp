@@ -21,12 +21,13 @@ constexpr std::int64_t kPhysicsStepMicros = 20'000;
 
 }  // namespace
 
-Game::Game(PreferenceStore& store, GameOptions options)
-    : registry_(options.registry ? *options.registry : GameComponents()),
+Game::Game(PreferenceStore& store, const ComponentRegistry& registry, GameOptions options)
+    : registry_(registry),
       options_(options),
       scenesDir_(ScenesDirFor(options)),
       buildList_(BuildList::Load(scenesDir_)),
       clock_(options.framesPerSecond),
+      values_(registry.values()),
       prefs_(store, *this),
       ads_(std::make_unique<HeadlessAdvertising>(*this)),
       analytics_(std::make_unique<HeadlessAnalytics>(*this, options.analyticsAvailable)),

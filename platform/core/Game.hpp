@@ -36,13 +36,13 @@ struct GameOptions {
   int memoryMB = 4096;
   NetworkReachability network = NetworkReachability::ViaLocalAreaNetwork;
   bool analyticsAvailable = true;
-  // The component classes scene files may name; nullptr: every class of the game.
-  const ComponentRegistry* registry = nullptr;
 };
 
 class Game {
  public:
-  Game(PreferenceStore& store, GameOptions options = {});
+  // registry: the component classes scene files may name and the process-wide values, all the
+  // engine knows of the game; it must outlive the game.
+  Game(PreferenceStore& store, const ComponentRegistry& registry, GameOptions options = {});
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

@@ -45,6 +45,37 @@ const std::string& GameObject::TraceName() const {
   return traceName_;
 }
 
+Vec3 GameObject::WorldPosition() const {
+  return parent_ ? parent_->TransformPoint(position) : position;
+}
+
+Vec3 GameObject::WorldRotation() const {
+  return parent_ ? ComposeEuler(parent_->WorldRotation(), rotation) : rotation;
+}
+
+Vec3 GameObject::TransformPoint(const Vec3& local) const {
+  // Zero parts are skipped rather than added, so that an object under parents at the origin
+  // keeps its values bit for bit (0 + -0.0 would turn into +0.0).
+  Vec3 turned = Rotate(WorldRotation(), local);
+  Vec3 origin = WorldPosition();
+  return IsZero(origin) ? turned : origin + turned;
+}
+
+void GameObject::SetWorldPosition(const Vec3& world) {
+  if (!parent_) {
+    position = world;
+    return;
+  }
+  Vec3 origin = parent_->WorldPosition();
+  Vec3 offset = IsZero(origin) ? world : world - origin;
+  Vec3 turn = parent_->WorldRotation();
+  position = IsZero(turn) ? offset : RotationOf(turn).Transposed() * offset;
+}
+
+void GameObject::SetWorldRotation(const Vec3& world) {
+  rotation = parent_ ? RelativeEuler(parent_->WorldRotation(), world) : world;
+}
+
 void GameObject::SetActive(bool active) {
   if (removed_) return;
   if (activeSelf_ == active) return;

@@ -34,11 +34,22 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Shows or hides the object with its children; hiding ends the timed sequences it owns.
   void SetActive(bool active);
 
-  // World-space position in metres; children do not inherit their parent's transform.
+  // The transform is a tree: position (metres) and rotation (Euler degrees, y the heading) are
+  // relative to the parent, so moving or turning an object carries its children with it. For a
+  // root object they are world values. World values are computed from the chain of parents on
+  // each call (nothing cached, so a changed parent is seen at once).
   Vec3 position;
-  // Euler angles in degrees; y is the heading.
   Vec3 rotation;
-  Vec3 forward() const { return ForwardOf(rotation); }
+  Vec3 WorldPosition() const;
+  Vec3 WorldRotation() const;
+  // Sets the local values that put the object at this world position or rotation under its
+  // current parent.
+  void SetWorldPosition(const Vec3& world);
+  void SetWorldRotation(const Vec3& world);
+  // A point given in this object's own frame, in world space.
+  Vec3 TransformPoint(const Vec3& local) const;
+  // The world heading's direction on the ground.
+  Vec3 forward() const { return ForwardOf(WorldRotation()); }
 
   GameObject* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }

@@ -36,6 +36,31 @@ inline Vec3 ForwardOf(const Vec3& euler) {
   return {std::sin(Radians(euler.y)), 0.0, std::cos(Radians(euler.y))};
 }
 
+// A rotation as a 3x3 matrix acting on column vectors.
+struct Mat3 {
+  double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  Mat3 operator*(const Mat3& o) const;
+  Vec3 operator*(const Vec3& v) const;
+  Mat3 Transposed() const;
+};
+
+// Euler angles in degrees compose as a heading (y), then a pitch (x, positive tips the nose
+// down), then a roll (z): R = Ry * Rx * Rz, so a pure heading turns +z toward +x as ForwardOf.
+Mat3 RotationOf(const Vec3& euler);
+// The Euler angles of a rotation, each in (-180, 180]; at a pitch of +-90 the roll is 0.
+Vec3 EulerOf(const Mat3& rotation);
+// v turned by the Euler angles; exact when the angles are zero.
+Vec3 Rotate(const Vec3& euler, const Vec3& v);
+// The rotation `local` applied within a frame turned by `parent`, as Euler angles. Headings
+// alone add up exactly (no wrapping), so a turned parent with level children stays exact.
+Vec3 ComposeEuler(const Vec3& parent, const Vec3& local);
+// The local rotation that gives `world` inside a frame turned by `parent`.
+Vec3 RelativeEuler(const Vec3& parent, const Vec3& world);
+
+inline bool IsZero(const Vec3& v) {
+  return v.x == 0 && v.y == 0 && v.z == 0;
+}
+
 struct Color {
   double r = 0, g = 0, b = 0, a = 1;
   friend bool operator==(const Color&, const Color&) = default;

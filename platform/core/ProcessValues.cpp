@@ -1,29 +1,34 @@
 #include "platform/core/ProcessValues.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarmac {
 
-ProcessValues::ProcessValues() {
-  using namespace value_names;
-  for (const char* name : {kCareerLevel, kParkingLevel, kOpenWorldLevel, kRacingLevel, kVehicle,
-                           kAvatar, kCountry, kCheckpointIndex, kOpenWorldProgress})
-    values_[name] = 0;
+ProcessValues::ProcessValues(const std::vector<std::string>& qualifiedNames) {
+  for (const std::string& name : qualifiedNames) entries_.push_back({name, 0});
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                             [](const Entry& a, const Entry& b) { return a.name == b.name; }),
+                 entries_.end());
 }
 
-std::int32_t* ProcessValues::Find(const std::string& qualifiedName) {
-  auto it = values_.find(qualifiedName);
-  return it == values_.end() ? nullptr : &it->second;
+std::int32_t* ProcessValues::Find(std::string_view qualifiedName) {
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), qualifiedName,
+                       [](const Entry& entry, std::string_view name) { return entry.name < name; });
+  return it != entries_.end() && it->name == qualifiedName ? &it->value : nullptr;
 }
 
-std::int32_t& ProcessValues::Get(const std::string& qualifiedName) {
+std::int32_t& ProcessValues::Get(std::string_view qualifiedName) {
   if (std::int32_t* value = Find(qualifiedName)) return *value;
-  throw std::logic_error("no process-wide value named " + qualifiedName);
+  throw std::logic_error("no process-wide value named " + std::string(qualifiedName));
 }
 
 std::vector<std::string> ProcessValues::Names() const {
   std::vector<std::string> names;
-  for (auto& [name, value] : values_) names.push_back(name);
+  for (const Entry& entry : entries_) names.push_back(entry.name);
   return names;
 }
 

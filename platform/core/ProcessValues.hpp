@@ -1,37 +1,36 @@
 #pragma once
-// The process-wide values: integers that carry the player's selections across scene loads. They
-// start at 0, are never saved under their own names, and live in the game instance; each is
-// reached through the class that owns it (for example MainMenio::levelNo(game)).
+// The process-wide values: integers that carry the player's selections across scene loads. The
+// game declares them in its registry as "Class.name", each owned by the class named; they start
+// at 0, are never saved under their own names, and live in the game instance.
+//
+// The set is fixed when the game is created, so a reference returned by Get or Find stays valid
+// for the game's whole life: code that reads a value every frame resolves it once and keeps the
+// reference, never looking it up by name per frame.
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarmac {
 
 class ProcessValues {
  public:
-  ProcessValues();
-  // The value "Class.name"; nullptr when no class owns such a value.
-  std::int32_t* Find(const std::string& qualifiedName);
-  // The value "Class.name", which must be one of Names().
-  std::int32_t& Get(const std::string& qualifiedName);
+  explicit ProcessValues(const std::vector<std::string>& qualifiedNames);
+  ProcessValues(const ProcessValues&) = delete;
+  ProcessValues& operator=(const ProcessValues&) = delete;
+  // The value "Class.name"; nullptr when the game declared no such value.
+  std::int32_t* Find(std::string_view qualifiedName);
+  // The value "Class.name", which the game must have declared.
+  std::int32_t& Get(std::string_view qualifiedName);
+  // Every declared name, sorted.
   std::vector<std::string> Names() const;
 
  private:
-  std::map<std::string, std::int32_t> values_;
+  struct Entry {
+    std::string name;
+    std::int32_t value = 0;
+  };
+  std::vector<Entry> entries_;  // sorted by name; never resized after construction
 };
-
-namespace value_names {
-inline constexpr const char* kCareerLevel = "MainMenio.levelNo";
-inline constexpr const char* kParkingLevel = "LevelSelection.levelNo";
-inline constexpr const char* kOpenWorldLevel = "LevelSelection_Openworld.LevelNo";
-inline constexpr const char* kRacingLevel = "LevelSelection_racing.LevelNo";
-inline constexpr const char* kVehicle = "Vehicalselection._index";
-inline constexpr const char* kAvatar = "profilee.avt";
-inline constexpr const char* kCountry = "profilee.con";
-inline constexpr const char* kCheckpointIndex = "mission_2CheckPointTimer.checkpointIndex";
-inline constexpr const char* kOpenWorldProgress = "Gamemanager_Openworld.progress";
-}  // namespace value_names
 
 }  // namespace tarmac

@@ -10,8 +10,10 @@ class CharacterController : public Component {
   static void Describe(Schema<CharacterController>& s) {
     s.Float("walkSpeed", &CharacterController::walkSpeed);
   }
-  // Walks by the given offset (metres), as the stick moves the character.
-  void Move(const Vec3& offset) { gameObject().position += offset; }
+  // Walks by the given world offset (metres), as the stick moves the character.
+  void Move(const Vec3& offset) {
+    gameObject().SetWorldPosition(gameObject().WorldPosition() + offset);
+  }
   double walkSpeed = 2.0;  // m/s
 };
 

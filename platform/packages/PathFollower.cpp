@@ -20,14 +20,18 @@ void PathFollower::Update() {
   // At most one lap per frame, so waypoints on one spot cannot spin this loop forever.
   for (std::size_t hops = 0; step > 0 && next_ < route->childCount() && hops <= route->childCount();
        ++hops) {
-    Vec3 to = route->children()[next_]->position - self.position;
+    Vec3 here = self.WorldPosition();
+    Vec3 waypoint = route->children()[next_]->WorldPosition();
+    Vec3 to = waypoint - here;
     double distance = to.Length();
     if (distance > step) {
-      self.position += to * (step / distance);
-      self.rotation.y = std::atan2(to.x, to.z) * 180.0 / 3.14159265358979323846;
+      self.SetWorldPosition(here + to * (step / distance));
+      Vec3 heading = self.WorldRotation();
+      heading.y = std::atan2(to.x, to.z) * 180.0 / 3.14159265358979323846;
+      self.SetWorldRotation(heading);
       break;
     }
-    self.position = route->children()[next_]->position;
+    self.SetWorldPosition(waypoint);
     step -= distance;
     ++next_;
     if (next_ >= route->childCount() && loop_) next_ = 0;

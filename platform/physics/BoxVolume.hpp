@@ -1,6 +1,6 @@
 #pragma once
-// An axis-aligned box at its object's position: a trigger volume (reports enter, stay, leave) or
-// a solid obstacle (reports a collision when a body first touches it).
+// An axis-aligned box at its object's world position: a trigger volume (reports enter, stay, leave)
+// or a solid obstacle (reports a collision when a body first touches it).
 #include "platform/core/Component.hpp"
 #include "platform/scene/Schema.hpp"
 
@@ -12,9 +12,10 @@ class BoxVolume : public Component {
   bool isTrigger() const { return trigger_; }
   // Half extents, metres.
   const Vec3& halfSize() const { return size_; }
-  // Offset of the box centre from the object's position.
+  // Offset of the box centre in the object's own frame.
   const Vec3& center() const { return center_; }
-  Vec3 worldCenter() const { return gameObject().position + center_; }
+  // The box stays aligned with the world axes; only its centre follows the object's transform.
+  Vec3 worldCenter() const { return gameObject().TransformPoint(center_); }
 
  private:
   bool trigger_ = true;

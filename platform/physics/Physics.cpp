@@ -22,6 +22,13 @@ bool Participates(const Component& c) {
   return c.isActiveAndEnabled();
 }
 
+// A volume on the body's own object or under it (a car's door volume) is part of the body.
+bool PartOf(const GameObject& volume, const GameObject& body) {
+  for (const GameObject* o = &volume; o; o = o->parent())
+    if (o == &body) return true;
+  return false;
+}
+
 }  // namespace
 
 void SimplePhysics::Reset() {
@@ -47,20 +54,24 @@ void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
       controller->PhysicsStep(*body, dt);
     else
       body->velocity = body->velocity * std::clamp(1.0 - body->drag() * dt, 0.0, 1.0);
-    body->gameObject().position += body->velocity * dt;
+    GameObject& moved = body->gameObject();
+    moved.SetWorldPosition(moved.WorldPosition() + body->velocity * dt);
   }
 
-  // Overlaps and contacts as the bodies now stand; a teleported body is simply where it is.
+  // Overlaps and contacts as the bodies now stand; a teleported body is simply where it is. World
+  // transforms are computed from the parents, so a body's children (a door volume, a camera)
+  // have followed it by now.
   nextOverlaps_.clear();
   nextContacts_.clear();
   for (Rigidbody* body : bodies) {
     if (!Participates(*body)) continue;
     GameObject& b = body->gameObject();
+    Vec3 at = b.WorldPosition();
     for (BoxVolume* volume : volumes) {
       GameObject& v = volume->gameObject();
-      if (&v == &b || !Participates(*volume)) continue;
-      if (!Overlap(b.position, body->halfSize(), volume->worldCenter(), volume->halfSize()))
-        continue;
+      if (!Participates(*volume)) continue;
+      if (!Overlap(at, body->halfSize(), volume->worldCenter(), volume->halfSize())) continue;
+      if (PartOf(v, b)) continue;
       (volume->isTrigger() ? nextOverlaps_ : nextContacts_).push_back({b.id(), v.id()});
     }
     for (Rigidbody* other : bodies) {
@@ -68,7 +79,7 @@ void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
       GameObject& o = other->gameObject();
       // Each touching pair once, from the body earlier in scene order.
       if (o.id() < b.id()) continue;
-      if (Overlap(b.position, body->halfSize(), o.position, other->halfSize()))
+      if (Overlap(at, body->halfSize(), o.WorldPosition(), other->halfSize()))
         nextContacts_.push_back({b.id(), o.id()});
     }
   }

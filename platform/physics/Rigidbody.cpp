@@ -31,8 +31,8 @@ void Rigidbody::SetKinematic(bool kinematic) {
 }
 
 void Rigidbody::Teleport(const Vec3& position, const Vec3& rotation) {
-  gameObject().position = position;
-  gameObject().rotation = rotation;
+  gameObject().SetWorldPosition(position);
+  gameObject().SetWorldRotation(rotation);
 }
 
 }  // namespace tarmac

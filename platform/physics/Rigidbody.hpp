@@ -19,7 +19,8 @@ class Rigidbody : public Component {
   Vec3 velocity;
   // Half extents of the body's box, metres.
   const Vec3& halfSize() const { return size_; }
-  // Moves the body; the next physics step sees it where it now stands.
+  // Moves the body to a world position and rotation; the next physics step sees it where it now
+  // stands.
   void Teleport(const Vec3& position, const Vec3& rotation);
 
  private:

@@ -122,7 +122,8 @@ double Evaluate(Ease ease, double t) {
 }
 
 void Tweens::Move(GameObject& object, Vec3 target, double seconds, Ease ease) {
-  tweens_.push_back({object.ref(), false, object.position, target, ToMicros(seconds), 0, ease});
+  tweens_.push_back(
+      {object.ref(), false, object.WorldPosition(), target, ToMicros(seconds), 0, ease});
 }
 
 namespace {
@@ -151,7 +152,10 @@ void Tweens::Advance(std::int64_t deltaMicros) {
     double progress =
         t.duration <= 0 ? 1 : std::min(1.0, static_cast<double>(t.elapsed) / t.duration);
     Vec3 value = progress >= 1 ? t.to : Lerp(t.from, t.to, Evaluate(t.ease, progress));
-    (t.rotate ? object->rotation : object->position) = value;
+    if (t.rotate)
+      object->rotation = value;
+    else
+      object->SetWorldPosition(value);
   }
   std::erase_if(tweens_, [](const Tween& t) { return !t.object || t.elapsed >= t.duration; });
 }

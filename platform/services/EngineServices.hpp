@@ -117,9 +117,11 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InOutSine };
 // Moves and turns transforms over a duration of scaled time.
 class Tweens {
  public:
-  // Moves the object to target (world position) in seconds.
+  // Moves the object to the world position target in seconds (its parent may move meanwhile: the
+  // path runs in world space).
   void Move(GameObject& object, Vec3 target, double seconds, Ease ease = Ease::Linear);
-  // Turns the object to the Euler angles target (degrees) in seconds.
+  // Turns the object to the local Euler angles target (degrees, relative to its parent) in
+  // seconds.
   void LocalRotate(GameObject& object, Vec3 target, double seconds, Ease ease = Ease::Linear);
   // Advances every tween by the frame's scaled microseconds; finished tweens land exactly on
   // their target (integer time, so a 1.5 s tween ends on the frame 1.5 s have passed).

@@ -21,8 +21,9 @@ constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT, "
     "CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
 
-// Long enough to ride out another instance's write, short enough not to look like a hang.
-constexpr int kBusyTimeoutMs = 2000;
+// How long a write waits for other instances' writes. Each of their transactions lasts well under
+// a millisecond, so this is only reached when another process holds the file for good.
+constexpr int kBusyTimeoutMs = 30000;
 
 // The fixed 100-byte header every SQLite database file starts with.
 constexpr std::size_t kHeaderSize = 100;
@@ -106,13 +107,17 @@ void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* stateme
   sqlite3_finalize(statement);
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move(path)) {
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Folder folder, const char* vfs)
+    : path_(std::move(path)) {
   if (path_.empty()) Fail("no file name given");
   const fs::path file(path_);
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (status.type() == fs::file_type::not_found) {
-    if (file.has_parent_path()) {
+    if (file.has_parent_path() && !fs::is_directory(file.parent_path(), error)) {
+      if (folder == Folder::MustExist)
+        Fail("its folder " + file.parent_path().string() +
+             " does not exist: create it first, or choose another path");
       fs::create_directories(file.parent_path(), error);
       if (error) Fail("cannot create its folder: " + error.message());
     }
@@ -127,8 +132,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move
     // that belongs to someone else.
     if (size > 0) RefuseForeignHeader();
   }
-  OpenDatabase();
+  OpenDatabase(vfs);
+  RefuseDamagedFile();
   InitialiseOrValidate();
+  UseWriteAheadLog();
   find_ = Prepare("SELECT int_value, text_value FROM prefs WHERE key = ?1");
   write_ = Prepare("INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)");
   list_ = Prepare("SELECT key, int_value, text_value FROM prefs ORDER BY key");
@@ -221,8 +228,63 @@ void SqlitePreferenceStore::Fail(std::string_view reason) const {
 }
 
 void SqlitePreferenceStore::FailSqlite(std::string_view doing) const {
+  FailSqlite(doing, db_ ? sqlite3_extended_errcode(db_.get()) : SQLITE_NOMEM);
+}
+
+void SqlitePreferenceStore::FailSqlite(std::string_view doing, int code) const {
   const char* message = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
-  Fail(std::string(doing) + " failed: " + message);
+  std::string advice;
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      advice =
+          "; the file is damaged: move it away (the game then starts a new store) or restore "
+          "a copy";
+      break;
+    case SQLITE_FULL:
+      advice = "; the disk is full: free some space and try again";
+      break;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      advice = "; make the file and its folder writable, or choose another store with --prefs";
+      break;
+    case SQLITE_IOERR:
+      advice = "; the disk could not be read or written: check it has space and is writable";
+      break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      advice = "; another program holds the store: close it and try again";
+      break;
+    default:
+      break;
+  }
+  Fail(std::string(doing) + " failed: " + message + advice);
+}
+
+void SqlitePreferenceStore::RefuseDamagedFile() {
+  // Before anything is read or written: a damaged page far from the keys in use would otherwise
+  // go unnoticed while writes land in a file that is already lost. The file is small, so the
+  // check costs little.
+  Statement check = Prepare("PRAGMA quick_check");
+  int rc = sqlite3_step(check.get());
+  if (rc == SQLITE_ROW && ColumnText(check.get(), 0) == "ok") return;
+  if (rc != SQLITE_ROW) FailSqlite("checking the file");
+  Fail("the file is damaged (" + ColumnText(check.get(), 0) +
+       "): move it away (the game then starts a new store) or restore a copy");
+}
+
+void SqlitePreferenceStore::UseWriteAheadLog() {
+  // With the write-ahead log readers never wait for a writer and writers queue on one lock, so
+  // several games on one store all get through; FULL sync keeps every commit across a power cut.
+  Statement mode = Prepare("PRAGMA journal_mode = WAL");
+  const int rc = sqlite3_step(mode.get());
+  if (rc != SQLITE_ROW) FailSqlite("switching to the write-ahead log");
+  if (ColumnText(mode.get(), 0) != "wal")
+    Fail("cannot use the write-ahead log (journal mode " + ColumnText(mode.get(), 0) +
+         "): keep the store on a local disk");
+  Exec("PRAGMA synchronous = FULL", "setting the sync mode");
 }
 
 void SqlitePreferenceStore::RefuseForeignHeader() const {
@@ -251,10 +313,10 @@ void SqlitePreferenceStore::RefuseForeignMarks(std::int32_t application_id,
   }
 }
 
-void SqlitePreferenceStore::OpenDatabase() {
+void SqlitePreferenceStore::OpenDatabase(const char* vfs) {
   sqlite3* raw = nullptr;
   const int rc =
-      sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
   // Even a failed open hands back a handle that must be closed.
   db_.reset(raw);
   if (rc != SQLITE_OK) FailSqlite("opening");

@@ -15,7 +15,9 @@ struct sqlite3_stmt;
 
 namespace tarmac {
 
-// Not for use from several threads at once: the kept statements are shared by every call.
+// Not for use from several threads at once: the kept statements are shared by every call. Several
+// instances (threads or processes) may use one file at once: each operation is one short
+// transaction, and a write waits for another instance's write to end.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   // Written into the file header so that another program's SQLite database is never taken for ours.
@@ -24,9 +26,17 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // migrated.
   static constexpr std::int32_t kFormatVersion = 1;
 
-  // Opens the store at path, creating it (and its folders) when missing or empty; throws
-  // PreferenceStoreError, leaving the file untouched, when the file is not a store of ours.
-  explicit SqlitePreferenceStore(std::string path);
+  // Whether a missing folder of the store's path is made: only for the game's own default place,
+  // since a mistyped explicit path should be an error, not a new tree of folders.
+  enum class Folder { MustExist, Create };
+
+  // Opens the store at path, creating the file when missing or empty; throws
+  // PreferenceStoreError, leaving the file untouched, when the file is not a sound store of ours
+  // (another program's file, another layout, or a damaged one).
+  // vfs names a registered SQLite file layer (tests inject disk faults with one); null: the
+  // default.
+  explicit SqlitePreferenceStore(std::string path, Folder folder = Folder::MustExist,
+                                 const char* vfs = nullptr);
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -57,9 +67,12 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   [[noreturn]] void Fail(std::string_view reason) const;
   [[noreturn]] void FailSqlite(std::string_view doing) const;
+  [[noreturn]] void FailSqlite(std::string_view doing, int code) const;
+  void RefuseDamagedFile();
+  void UseWriteAheadLog();
   void RefuseForeignHeader() const;
   void RefuseForeignMarks(std::int32_t application_id, std::int32_t version) const;
-  void OpenDatabase();
+  void OpenDatabase(const char* vfs);
   void InitialiseOrValidate();
   void ValidateSchema();
   void Exec(const char* sql, std::string_view doing);

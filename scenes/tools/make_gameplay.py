@@ -43,6 +43,9 @@ CHECKPOINT_RANGES = [(0, 4), (5, 8), (9, 13), (14, 17), (18, 21), (22, 25), (26,
 
 
 def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
+    """pos and rot are local to the parent (world values for a root). Level content sits under
+    parents at the origin with no turn, so the numbers below are world values as well; only a
+    car's own children (its effects) are placed relative to the car."""
     o = {"name": name}
     if tag:
         o["tag"] = tag

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameComponents.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarmac::MemoryPreferenceStore store;
   tarmac::GameOptions options;
   options.scenesDir = TARMAC_FUZZ_SCENES_DIR;
-  tarmac::Game game(store, options);
+  tarmac::Game game(store, tarmac::GameComponents(), options);
   std::vector<std::string> errors;
   std::unique_ptr<tarmac::Scene> scene = tarmac::BuildScene(game, ScenePath(), "Fuzz", 0, errors);
   if (!scene) return 0;

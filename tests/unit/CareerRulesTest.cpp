@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/GameComponents.hpp"
 #include "career/GameManager.hpp"
 #include "career/Player.hpp"
 #include "platform/components/Animator.hpp"
@@ -30,7 +31,7 @@ class CareerScene : public ::testing::Test {
   void Load(int levelNo, int memoryMB = 4096) {
     GameOptions options;
     options.memoryMB = memoryMB;
-    game = std::make_unique<Game>(store, options);
+    game = std::make_unique<Game>(store, GameComponents(), options);
     CareerLevel(*game) = levelNo;
     ASSERT_TRUE(game->LoadSceneNow("GamePlay"));
     game->RunFrame();
@@ -88,7 +89,7 @@ TEST_F(CareerScene, StartSwitchesOnWhatTheSceneBuiltOff) {
   store.SetInt("sound", 1);
   GameOptions options;
   options.memoryMB = 5001;
-  game = std::make_unique<Game>(store, options);
+  game = std::make_unique<Game>(store, GameComponents(), options);
   ASSERT_TRUE(game->LoadSceneNow("GamePlay"));
   for (const char* path : {"Directional_Light", "Music", "Sounds"}) At(path).SetActive(false);
   game->RunFrame();

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "app/GameComponents.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/packages/VehicleController.hpp"
@@ -16,7 +17,7 @@ std::vector<TraceEvent> PlaySession() {
   MemoryPreferenceStore store;
   GameOptions options;
   options.scenesDir = std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
-  Game game(store, options);
+  Game game(store, GameComponents(), options);
   game.LoadSceneNow("Solid");
   GameObject* car = game.scene()->FindByPath("Car");
   car->GetComponent<VehicleController>()->Cruise(50);

@@ -3,6 +3,7 @@
 // checked here, through the real scenes.
 #include <gtest/gtest.h>
 
+#include "app/GameComponents.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/services/HeadlessServices.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
@@ -26,7 +27,7 @@ class FrontendMemoryTest : public ::testing::TestWithParam<MemoryCase> {
   std::unique_ptr<Game> Launch(const char* scene) {
     GameOptions options;
     options.memoryMB = GetParam().memoryMB;
-    auto game = std::make_unique<Game>(store, options);
+    auto game = std::make_unique<Game>(store, GameComponents(), options);
     // Settings a previous screen could have left, so that "unchanged" and "set" differ.
     game->render().SetQualityLevel(kEarlierQuality);
     game->device().SetTargetFrameRate(kEarlierFrameRate);

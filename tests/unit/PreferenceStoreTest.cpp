@@ -15,12 +15,14 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/store/MemoryPreferenceStore.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
+#include "tests/unit/support/FaultyVfs.hpp"
 
 namespace tarmac {
 namespace {
@@ -261,14 +263,109 @@ TEST_F(SqlitePreferenceStoreTest, TwoOpenInstancesSeeEachOthersWrites) {
   EXPECT_EQ(first.GetString("name"), "Bo");
 }
 
-TEST_F(SqlitePreferenceStoreTest, CreatesMissingFoldersAndAdoptsAnEmptyFile) {
+TEST_F(SqlitePreferenceStoreTest, MakesMissingFoldersOnlyWhenAskedAndAdoptsAnEmptyFile) {
   const fs::path nested = dir_.path() / "deep" / "er" / "prefs.sqlite3";
-  SqlitePreferenceStore(nested.string()).SetInt("k", 1);
+  try {
+    SqlitePreferenceStore store(nested.string());
+    ADD_FAILURE() << "opened a store in a folder that does not exist";
+  } catch (const PreferenceStoreError& error) {
+    EXPECT_NE(std::string(error.what()).find("does not exist"), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(fs::exists(dir_.path() / "deep"));
+
+  SqlitePreferenceStore(nested.string(), SqlitePreferenceStore::Folder::Create).SetInt("k", 1);
   EXPECT_EQ(SqlitePreferenceStore(nested.string()).GetInt("k"), 1);
 
   WriteBytes(file_, "");
   SqlitePreferenceStore(file_.string()).SetString("k", "v");
   EXPECT_EQ(SqlitePreferenceStore(file_.string()).GetString("k"), "v");
+}
+
+TEST_F(SqlitePreferenceStoreTest, RefusesADamagedFileBeforeAnythingIsReadOrWritten) {
+  {
+    SqlitePreferenceStore store(file_.string());
+    store.SetInt("TotalCash", 500);
+    // Enough rows for several pages, so the damage lies away from the key in use.
+    for (int i = 0; i < 300; ++i)
+      store.SetString("filler" + std::to_string(i), std::string(100, 'x'));
+  }
+  std::string bytes = ReadBytes(file_);
+  constexpr std::size_t kPage = 4096;
+  ASSERT_GE(bytes.size(), 4 * kPage);
+  bytes[bytes.size() - kPage] = '\x7f';  // the last page's type byte: no b-tree page has it
+  WriteBytes(file_, bytes);
+  const auto entries = FolderEntries(dir_.path());
+
+  try {
+    SqlitePreferenceStore store(file_.string());
+    ADD_FAILURE() << "read a damaged store: TotalCash = " << store.GetInt("TotalCash");
+  } catch (const PreferenceStoreError& error) {
+    EXPECT_NE(std::string(error.what()).find(file_.string()), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadBytes(file_), bytes);
+  EXPECT_EQ(FolderEntries(dir_.path()), entries);
+}
+
+TEST_F(SqlitePreferenceStoreTest, FailuresAfterOpeningNameTheFileSayWhatToDoAndKeepTheValue) {
+  testing::FaultyVfs::Faults& faults = testing::FaultyVfs::Install();
+  SqlitePreferenceStore(file_.string()).SetInt("TotalCash", 500);
+  struct Case {
+    const char* name;
+    testing::FaultyVfs::Faults faults;
+    bool fromTheOpen;
+    const char* advice;
+  };
+  const std::vector<Case> cases = {
+      // A full disk fails only when the credit is written.
+      {"full disk", {false, 0}, false, "disk is full"},
+      // A read-only folder already fails at the open: no log can be made beside the file.
+      {"read-only folder", {true, -1}, true, "writable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fromTheOpen) faults = c.faults;
+    try {
+      SqlitePreferenceStore store(file_.string(), SqlitePreferenceStore::Folder::MustExist,
+                                  testing::FaultyVfs::kName);
+      faults = c.faults;
+      store.AddInt("TotalCash", 100);
+      ADD_FAILURE() << "the write reported success";
+    } catch (const PreferenceStoreError& error) {
+      EXPECT_NE(std::string(error.what()).find(file_.string()), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.advice), std::string::npos) << error.what();
+    }
+    faults = {};
+    EXPECT_EQ(SqlitePreferenceStore(file_.string()).GetInt("TotalCash"), 500);
+  }
+}
+
+TEST_F(SqlitePreferenceStoreTest, FourWritersCreditingAtOnceCountEveryCredit) {
+  constexpr int kWriters = 4;
+  constexpr int kCredits = 250;
+  SqlitePreferenceStore(file_.string()).SetInt("TotalCash", 0);
+  std::vector<std::thread> writers;
+  std::atomic<int> failures{0};
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      try {
+        // Each game has its own connection, as two processes would; one also writes other keys
+        // back to back, as a game changing settings does.
+        SqlitePreferenceStore store(file_.string());
+        for (int i = 0; i < kCredits; ++i) {
+          store.AddInt("TotalCash", 2);
+          if (w == 0) store.SetInt("music", i % 2);
+          store.GetInt("TotalCash");
+        }
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+        ++failures;
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(SqlitePreferenceStore(file_.string()).GetInt("TotalCash"), kWriters * kCredits * 2);
 }
 
 TEST_F(SqlitePreferenceStoreTest, RefusesFilesThatAreNotOurStoreWithoutTouchingThem) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 class ScenarioPath : public ::testing::Test {
  protected:
-  ScenarioPath() : game_(store_, Options()) { game_.LoadSceneNow("Yard"); }
+  ScenarioPath() : game_(store_, GameComponents(), Options()) { game_.LoadSceneNow("Yard"); }
   static GameOptions Options() {
     GameOptions options;
     options.scenesDir = TARMAC_TEST_DATA_DIR "/runner";

@@ -9,6 +9,7 @@
 #include "platform/core/Game.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/Selections.hpp"
 #include "state/StateComponents.hpp"
 
 namespace tarmac {
@@ -28,7 +29,8 @@ class AdvertSite : public Component {
 
  private:
   Task LoadingScene() {
-    return AdvertBreak(*this, {LoadingPanel, true, true, [this] { game().LoadScene("Next"); }});
+    co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
+    game().LoadScene("Next");
   }
 };
 
@@ -53,6 +55,7 @@ const ComponentRegistry& FixtureRegistry() {
     ComponentRegistry r;
     RegisterEngineComponents(r);
     RegisterStateComponents(r);
+    RegisterSelectionValues(r);
     r.Add<AdvertSite>("AdvertSite");
     r.Add<Warner>("Warner");
     r.Add<ReportLog>("ReportLog");

@@ -160,7 +160,7 @@ TEST_F(ScenarioTools, PrefsWritesNumbersAsIntegersUnlessText) {
   EXPECT_NE(refused.str().find(foreign), std::string::npos) << refused.str();
 }
 
-TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOrHelpAndOneOnAnyFailure) {
+TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOneOnAFailureAndTwoOnAUsageError) {
   std::string passing = Write("pass.scn", "launch\n");
   std::string failing = Write("fail.scn", "launch\nexpect scene Nowhere\n");
   struct Case {
@@ -170,12 +170,20 @@ TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOrHelpAndOneOnAnyFailure) {
   const Case cases[] = {
       {{"run", "--quiet", passing}, 0},
       {{"run", "--quiet", failing}, 1},
-      {{"run", "--quiet", "--fps", "0", passing}, 1},  // a usage error is a failure too
-      {{"run"}, 1},
-      {{"fly"}, 1},
-      {{}, 1},
-      {{"prefs", "get"}, 1},
+      {{"run", "--quiet", "--fps", "0", passing}, 2},
+      {{"run"}, 2},
+      {{"fly"}, 2},
+      {{}, 0},  // the help
+      {{"prefs", "get"}, 2},
+      {{"run", "--quiet", "--prefs", "", passing}, 2},
+      {{"run", "--quiet", "--scenes", "", passing}, 2},
+      {{"run", "--quiet", "--trace", "", passing}, 2},
+      {{"check-scenes", ""}, 2},
+      {{"prefs", "--prefs", "", "list"}, 2},
+      {{"run", "--quiet", "--prefs", (dir_ / "no" / "such" / "p.sqlite3").string(), passing}, 1},
+      {{"prefs", "set", "TotalCash", "0x10"}, 2},
       {{"--help"}, 0},
+      {{"--version"}, 0},
       {{"run", "--help"}, 0},
       {{"check-scenes", TARMAC_TEST_DATA_DIR "/runner"}, 0},
   };

@@ -6,14 +6,20 @@
 #include "platform/core/Game.hpp"
 #include "platform/services/HeadlessServices.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
-#include "tests/unit/support/GameFixture.hpp"
+#include "tests/unit/support/EngineFixture.hpp"
 
 namespace tarmac {
 namespace {
 
-class ServicesTest : public testing::GameFixture {
+class ServicesTest : public testing::EngineTest {
  protected:
   ServicesTest() { game->LoadSceneNow("First"); }
+  std::vector<std::string> Events(const std::string& kind) const {
+    std::vector<std::string> found;
+    for (const TraceEvent& e : game->trace().Events())
+      if (e.kind == kind) found.push_back(e.subject);
+    return found;
+  }
 };
 
 struct UrlCase {

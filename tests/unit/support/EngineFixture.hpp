@@ -109,8 +109,7 @@ class EngineTest : public ::testing::Test {
   EngineTest() {
     GameOptions options;
     options.scenesDir = TestScenesDir();
-    options.registry = &TestRegistry();
-    game = std::make_unique<Game>(store, options);
+    game = std::make_unique<Game>(store, TestRegistry(), options);
   }
 
   // Builds a scene with Build(scene) and makes it the active one.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameComponents.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 
@@ -16,7 +17,7 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     GameOptions options;
     options.scenesDir = std::string(TARMAC_TEST_DATA_DIR) + "/scenes";
-    game = std::make_unique<Game>(store, options);
+    game = std::make_unique<Game>(store, GameComponents(), options);
   }
   // The subjects of the trace events of one kind, in order.
   std::vector<std::string> Events(const std::string& kind) const {

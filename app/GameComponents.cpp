@@ -1,10 +1,12 @@
+#include "app/GameComponents.hpp"
+
 #include "career/CareerComponents.hpp"
 #include "frontend/FrontendComponents.hpp"
 #include "openworld/OpenWorldComponents.hpp"
 #include "parking/ParkingComponents.hpp"
-#include "platform/core/ComponentRegistry.hpp"
 #include "presentation/PresentationComponents.hpp"
 #include "racing/RacingComponents.hpp"
+#include "state/Selections.hpp"
 #include "state/StateComponents.hpp"
 
 namespace tarmac {
@@ -21,6 +23,7 @@ const ComponentRegistry& GameComponents() {
     RegisterRacingComponents(r);
     RegisterParkingComponents(r);
     RegisterPresentationComponents(r);
+    RegisterSelectionValues(r);
     return r;
   }();
   return registry;

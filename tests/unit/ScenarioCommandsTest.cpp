@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/ScenarioCommands.hpp"
+
+namespace tarmac {
+namespace {
+
+std::string ReadDocs() {
+  std::ifstream in(TARMAC_TEST_DATA_DIR "/../../docs/scenarios.md");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The reference tables of docs/scenarios.md are the command table's own: a command added,
+// renamed or explained anew shows here until the docs say the same.
+TEST(ScenarioCommands, TheDocsGiveTheTableOfEverySection) {
+  std::string docs = ReadDocs();
+  ASSERT_FALSE(docs.empty());
+  for (CommandGroup group : {CommandGroup::SetUp, CommandGroup::Time, CommandGroup::Acting,
+                             CommandGroup::Expectations}) {
+    std::string table = CommandReference(group);
+    EXPECT_NE(docs.find(table), std::string::npos)
+        << "docs/scenarios.md lacks this table (paste it in its section):\n"
+        << table;
+  }
+}
+
+TEST(ScenarioCommands, EveryVerbIsFoundAndTheHelpGivesEveryForm) {
+  std::string usage = CommandUsage();
+  for (const CommandSpec& spec : ScenarioCommands()) {
+    EXPECT_EQ(FindCommand(spec.verb), &spec) << spec.verb;
+    for (const std::string& form : spec.forms)
+      EXPECT_NE(usage.find("  " + form + "\n"), std::string::npos) << form;
+  }
+  EXPECT_EQ(FindCommand("fly"), nullptr);
+  EXPECT_TRUE(StartsTwoWordVerb("touch"));
+  EXPECT_FALSE(StartsTwoWordVerb("wait"));
+}
+
+}  // namespace
+}  // namespace tarmac
