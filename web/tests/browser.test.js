@@ -68,7 +68,8 @@ async function click(page, path, timeout = 15000) {
   await button.waitFor({ state: 'visible', timeout });
   await page.waitForFunction((p) => !document.querySelector(`#ui [data-path="${p}"]`)?.disabled, path, { timeout });
   await closeAdverts(page);
-  await button.click();
+  if (page.context()._options?.hasTouch) await button.tap();
+  else await button.click();
 }
 
 async function closeAdverts(page) {
@@ -98,6 +99,29 @@ async function startUpChain(page) {
   await click(page, `${await byField(page, 'Splash_1', 'Privacy_Panel')}/Accept`);
   await waitScene(page, 'profie');
   await page.screenshot({ path: join(shots, '2-profile.png') });
+}
+
+async function toCareerLevel1(page) {
+  // The profile: country, gender, avatar and name, then on to the menu.
+  await click(page, await byField(page, 'profilee', 'miniCountry'));
+  await click(page, `${await byField(page, 'profilee', 'countryP')}/Next`);
+  await click(page, `${await byField(page, 'profilee', 'genderPanel')}/Male`);
+  await click(page, await byField(page, 'profilee', 'miniAvtar'));
+  await click(page, `${await byField(page, 'profilee', 'male_avtarP')}/Next`);
+  const name = page.locator(`#ui input[data-path="${await byField(page, 'profilee', 'nameInputField')}"]`);
+  await name.waitFor({ state: 'visible', timeout: 10000 });
+  await name.fill('Player');
+  await name.press('Enter');
+  await click(page, `${await byField(page, 'profilee', 'nameP')}/Next`);
+  await waitScene(page, 'MainMenio');
+  const menu = await byField(page, 'MainMenio', 'MainMenioPanel');
+  await click(page, `${menu}/Play`, 10000);
+  await page.screenshot({ path: join(shots, '3-menu.png') });
+  await click(page, await byField(page, 'Vehicalselection', 'selectButton'), 10000);
+  await click(page, `${await byField(page, 'MainMenio', 'ModeSelectionPanel')}/Career`, 10000);
+  await click(page, `${await byField(page, 'MainMenio', 'LevelSelectionPanel')}/Level1`, 10000);
+  await waitScene(page, 'GamePlay', 15000);
+
 }
 
 test('a WebGL context exists in the page', async () => {
@@ -130,25 +154,7 @@ test('the desktop session: start-up chain by clicks, career level 1 by keyboard,
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   await page.goto(url);
   await startUpChain(page);
-  // The profile: country, gender, avatar and name, then on to the menu.
-  await click(page, await byField(page, 'profilee', 'miniCountry'));
-  await click(page, `${await byField(page, 'profilee', 'countryP')}/Next`);
-  await click(page, `${await byField(page, 'profilee', 'genderPanel')}/Male`);
-  await click(page, await byField(page, 'profilee', 'miniAvtar'));
-  await click(page, `${await byField(page, 'profilee', 'male_avtarP')}/Next`);
-  const name = page.locator(`#ui input[data-path="${await byField(page, 'profilee', 'nameInputField')}"]`);
-  await name.waitFor({ state: 'visible', timeout: 10000 });
-  await name.fill('Player');
-  await name.press('Enter');
-  await click(page, `${await byField(page, 'profilee', 'nameP')}/Next`);
-  await waitScene(page, 'MainMenio');
-  const menu = await byField(page, 'MainMenio', 'MainMenioPanel');
-  await click(page, `${menu}/Play`, 10000);
-  await page.screenshot({ path: join(shots, '3-menu.png') });
-  await click(page, await byField(page, 'Vehicalselection', 'selectButton'), 10000);
-  await click(page, `${await byField(page, 'MainMenio', 'ModeSelectionPanel')}/Career`, 10000);
-  await click(page, `${await byField(page, 'MainMenio', 'LevelSelectionPanel')}/Level1`, 10000);
-  await waitScene(page, 'GamePlay', 15000);
+  await toCareerLevel1(page);
 
   // The intro: the driving controls are hidden, and the keyboard must not move the car.
   const carZ = () => page.evaluate(() => window.tarmac.game.objects.get(window.tarmac.game.state.car)?.position[2] ?? 0);
@@ -162,10 +168,12 @@ test('the desktop session: start-up chain by clicks, career level 1 by keyboard,
 
   // The controls come with the end of the intro; drive until the first instruction shows.
   await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 15000 });
+  await closeAdverts(page);
   await page.screenshot({ path: join(shots, '4-career-level-1.png') });
   await page.keyboard.down('ArrowUp');
   await page.waitForFunction(() => [...window.tarmac.game.objects.values()].some((o) => o.name === 'OkayPanel' && o.shown), null, { timeout: 20000 });
   await page.keyboard.up('ArrowUp');
+  await closeAdverts(page);
   await page.screenshot({ path: join(shots, '5-first-checkpoint.png') });
   assert.ok((await carZ()) > before + 5, 'the keyboard did not move the car');
   const okay = await panelShown(page, 'Levels/Level1/OkayPanel');
@@ -199,7 +207,19 @@ test('a phone viewport plays with touch: the on-screen pedals drive the car', as
   await page.goto(url);
   await startUpChain(page);
   await page.screenshot({ path: join(shots, '6-phone-profile.png') });
-  const accept = await page.locator('#ui button').first().boundingBox();
-  assert.ok(accept.x + accept.width <= 844 && accept.y + accept.height <= 390, 'a button lies outside the phone screen');
+  for (const box of await page.locator('#ui button').evaluateAll((all) => all.map((b) => b.getBoundingClientRect().toJSON())))
+    assert.ok(box.right <= 844 && box.bottom <= 390, 'a button lies outside the phone screen');
+  await toCareerLevel1(page);
+  await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 15000 });
+  const gas = page.locator('#controls [data-control="throttle"]');
+  await gas.waitFor({ state: 'visible' });
+  await closeAdverts(page);
+  await page.screenshot({ path: join(shots, '7-phone-career.png') });
+  const z = () => page.evaluate(() => window.tarmac.game.objects.get(window.tarmac.game.state.car).position[2]);
+  const start = await z();
+  await gas.dispatchEvent('pointerdown', { pointerType: 'touch', isPrimary: true });
+  await page.waitForTimeout(1500);
+  await gas.dispatchEvent('pointerup', { pointerType: 'touch', isPrimary: true });
+  assert.ok((await z()) > start + 2, 'the touch pedal did not move the car');
   await context.close();
 });
