@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/Closest.hpp"
+#include "app/DrivingInput.hpp"
 #include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
 #include "app/ScenarioCommands.hpp"
@@ -22,10 +25,12 @@
 #include "platform/components/Text.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/packages/Route.hpp"
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/scene/BuildList.hpp"
 #include "platform/services/HeadlessServices.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
@@ -160,12 +165,22 @@ class ScenarioRun {
       Fail(c, e.what());
     }
     game_->trace().SetListener([this](const TraceEvent& event) { Observe(event); });
+    columns_ = ColumnsFor(*game_);
+    if (options_.timeline) *options_.timeline << TimelineHeader(columns_) << '\n';
     return *game_;
+  }
+
+  // The scene column is as wide as the longest name a scene can be shown by.
+  static TimelineColumns ColumnsFor(const Game& game) {
+    TimelineColumns columns;
+    for (const BuildEntry& entry : game.buildList().entries())
+      columns.scene = std::max(columns.scene, entry.name.size() + 2);
+    return columns;
   }
 
   void Observe(const TraceEvent& event) {
     if (event.kind == "warn") warnLines_[game_->trace().Events().size() - 1] = currentLine_;
-    if (options_.timeline) *options_.timeline << TimelineLine(event) << '\n';
+    if (options_.timeline) *options_.timeline << TimelineLine(event, columns_) << '\n';
     if (options_.trace) WriteJsonLine(*options_.trace, event);
   }
 
@@ -191,7 +206,36 @@ class ScenarioRun {
   }
 
   void RunFrames(Game& game, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) game.RunFrame();
+    for (std::int64_t i = 0; i < count; ++i) Frame(game);
+  }
+
+  // Every frame the runner plays goes through here, so --positions sees each one.
+  void Frame(Game& game) {
+    game.RunFrame();
+    if (options_.positions && options_.timeline) ReportPosition(game);
+  }
+
+  // Once per second of real time: where the player's car stands and how fast it goes, so that a
+  // drive can be followed in the timeline.
+  void ReportPosition(Game& game) {
+    const std::int64_t second = game.clock().realMicros() / 1000000;
+    if (second == lastPositionSecond_) return;
+    GameObject* car = game.vehicles().playerVehicle();
+    if (!car || !game.scene()) return;
+    lastPositionSecond_ = second;
+    const Vec3 at = car->WorldPosition();
+    const auto* controller = car->GetComponent<VehicleController>();
+    char detail[128];
+    std::snprintf(detail, sizeof detail, "at %.1f %.1f %.1f  %.1f km/h", at.x, at.y, at.z,
+                  controller ? controller->speedKmh() : 0.0);
+    TraceEvent line;
+    line.realMicros = game.clock().realMicros();
+    line.gameMicros = game.clock().gameMicros();
+    line.scene = game.scene()->name();
+    line.kind = "position";
+    line.subject = car->TraceName();
+    line.detail = detail;
+    *options_.timeline << TimelineLine(line, columns_) << '\n';
   }
 
   std::int64_t FramesFor(double seconds) const {
@@ -257,7 +301,7 @@ class ScenarioRun {
 
   void AfterLoad(const Command& c, Game& game, bool loaded, const std::string& what) {
     if (!loaded) Fail(c, what + " was refused (see the warnings above)");
-    game.RunFrame();
+    Frame(game);
   }
 
   void Launch(const Command& c) {
@@ -302,9 +346,17 @@ class ScenarioRun {
     std::string className = c.target.substr(0, dot);
     std::string action = c.target.substr(dot + 1);
     const ComponentType* type = game.registry().Find(className);
-    if (!type) Fail(c, "call: no component class " + className);
+    if (!type) {
+      std::vector<std::string> classes;
+      for (const ComponentType* t : game.registry().All()) classes.push_back(t->name);
+      Fail(c, "call: no component class " + className + ClosestNames(className, classes));
+    }
     const ActionDesc* desc = type->Action(action);
-    if (!desc) Fail(c, "call: " + className + " has no action " + action);
+    if (!desc) {
+      std::vector<std::string> actions;
+      for (const ActionDesc& a : type->actions) actions.push_back(a.name);
+      Fail(c, "call: " + className + " has no action " + action + ClosestNames(action, actions));
+    }
     bool fits = (desc->arg == ArgKind::None && c.value.index() == 0) ||
                 (desc->arg == ArgKind::Int && c.value.index() == 1) ||
                 (desc->arg == ArgKind::String && c.value.index() == 2);
@@ -450,7 +502,7 @@ class ScenarioRun {
     const std::int64_t frameLimit = FramesFor(kDriveLimitSeconds) * 100;
     for (std::int64_t frame = 0; game.time() - start < kDriveLimitSeconds && frame < frameLimit;
          ++frame) {
-      game.RunFrame();
+      Frame(game);
       if (game.scene() != scene)
         Fail(c, "drive: scene \"" + game.ActiveSceneName() + "\" was loaded on the way to " + name);
       GameObject* body = bodyRef.get();
@@ -469,6 +521,13 @@ class ScenarioRun {
     Fail(c, "drive: did not reach " + name + " within " + Number(kDriveLimitSeconds) +
                 " s of game time (the body stopped at " + Number(at.x) + ", " + Number(at.y) +
                 ", " + Number(at.z) + ")");
+  }
+
+  void DriveInput(const Command& c) {
+    GameObject* car = SceneGame(c).vehicles().playerVehicle();
+    if (!car) Fail(c, "input: the scene has no player's car");
+    ApplyDrivingInput(Need<VehicleController>(c, *car, "VehicleController"),
+                      {c.number, c.number2, c.number3, c.number4});
   }
 
   void TouchInput(const Command& c) {
@@ -503,7 +562,7 @@ class ScenarioRun {
     std::int64_t frames = FramesFor(c.number);
     Check failed = Evaluate(*c.inner);
     for (std::int64_t i = 0; failed && i < frames; ++i) {
-      game.RunFrame();
+      Frame(game);
       failed = Evaluate(*c.inner);
     }
     if (failed) Fail(c, "within " + Number(c.number) + " s: " + *failed);
@@ -888,6 +947,8 @@ class ScenarioRun {
   std::unique_ptr<TemporaryStore> temporary_;
   // Declared after the store so that the game goes first.
   std::unique_ptr<Game> game_;
+  TimelineColumns columns_;
+  std::int64_t lastPositionSecond_ = -1;
   std::size_t mark_ = 0;
   bool marked_ = false;
   int currentLine_ = 0;
@@ -1040,6 +1101,10 @@ const std::vector<CommandSpec>& ScenarioCommands() {
             c.body = r.OptionalBody("of");
           },
           &R::Slide),
+      Act("input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
+          "the player's driving input, held until the next: pedals 0 to 1, the wheel -1 (left) "
+          "to 1 (right), as a browser session records it. `input 1 0 -0.5`, `input 0 0 0 1`",
+          ParseDrivingInput, &R::DriveInput),
       Act("enter", G::Acting, {"enter VOLUME [by BODY]"},
           "place the body at the trigger volume's centre; the next physics step reports the "
           "enter, and every later step a stay while it rests there. `enter tag:finishL2`",

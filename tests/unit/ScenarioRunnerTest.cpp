@@ -497,7 +497,8 @@ TEST(ScenarioRunner, WarningsPassWhenCountedOrAllowed) {
   EXPECT_EQ(o.result.failure,
             "inline.scn:2: unexpected warning: nothing to skip; count it with expect count warn, "
             "or add allow warnings");
-  EXPECT_NE(o.timeline.find("warn   engine  nothing to skip"), std::string::npos) << o.timeline;
+  EXPECT_NE(o.timeline.find("warn               engine  nothing to skip"), std::string::npos)
+      << o.timeline;
 }
 
 TEST(ScenarioRunner, InputFieldsAndButtonsActAsAPlayerWould) {
