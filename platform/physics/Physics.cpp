@@ -45,6 +45,7 @@ void SimplePhysics::Forget(const PhysicsReport& report) {
 }
 
 void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {
+  // Only what is enabled on active objects takes part; hidden level content costs nothing.
   const auto& bodies = scene.bodies();
   const auto& volumes = scene.volumes();
 
@@ -63,14 +64,17 @@ void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
   // have followed it by now.
   nextOverlaps_.clear();
   nextContacts_.clear();
+  centres_.clear();
+  for (BoxVolume* volume : volumes) centres_.push_back(volume->worldCenter());
   for (Rigidbody* body : bodies) {
     if (!Participates(*body)) continue;
     GameObject& b = body->gameObject();
     Vec3 at = b.WorldPosition();
-    for (BoxVolume* volume : volumes) {
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+      BoxVolume* volume = volumes[i];
       GameObject& v = volume->gameObject();
       if (!Participates(*volume)) continue;
-      if (!Overlap(at, body->halfSize(), volume->worldCenter(), volume->halfSize())) continue;
+      if (!Overlap(at, body->halfSize(), centres_[i], volume->halfSize())) continue;
       if (PartOf(v, b)) continue;
       (volume->isTrigger() ? nextOverlaps_ : nextContacts_).push_back({b.id(), v.id()});
     }
@@ -86,11 +90,7 @@ void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
   std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
   std::sort(nextContacts_.begin(), nextContacts_.end());
 
-  auto objectById = [&scene](std::uint32_t id) -> GameObject* {
-    for (GameObject* o : scene.Order())
-      if (o->id() == id) return o;
-    return nullptr;
-  };
+  auto objectById = [&scene](std::uint32_t id) { return scene.ObjectById(id); };
   auto live = [&](std::uint32_t id) {
     GameObject* o = objectById(id);
     return o && o->activeInHierarchy() ? o : nullptr;

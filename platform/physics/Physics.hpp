@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Math.hpp"
+
 namespace tarmac {
 
 class Scene;
@@ -47,6 +49,7 @@ class SimplePhysics final : public PhysicsWorld {
   };
   std::vector<Pair> overlaps_, nextOverlaps_;
   std::vector<Pair> contacts_, nextContacts_;
+  std::vector<Vec3> centres_;  // of the step's volumes, each computed once
 };
 
 }  // namespace tarmac
