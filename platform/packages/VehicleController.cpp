@@ -59,22 +59,21 @@ double VehicleController::speedKmh() const {
   auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body || body->isKinematic()) return 0;
   // Moved by something else since the model last set it: read the body itself.
-  if (!(body->velocity == lastSet_)) return Flat(body->velocity).Length() * 3.6;
+  if (!SetByModel(*body)) return Flat(body->velocity).Length() * 3.6;
   return std::hypot(forwardKmh_, sideMs_ * 3.6);
 }
 
 double VehicleController::sidewaysSpeed() const {
   auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body || body->isKinematic()) return 0;
-  if (!(body->velocity == lastSet_))
-    return Dot(body->velocity, RightOf(gameObject().WorldRotation().y));
+  if (!SetByModel(*body)) return Dot(body->velocity, RightOf(gameObject().WorldRotation().y));
   return sideMs_;
 }
 
 double VehicleController::forwardKmh() const {
   auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body || body->isKinematic()) return 0;
-  if (!(body->velocity == lastSet_)) return Dot(body->velocity, gameObject().forward()) * 3.6;
+  if (!SetByModel(*body)) return Dot(body->velocity, gameObject().forward()) * 3.6;
   return forwardKmh_;
 }
 
@@ -104,8 +103,13 @@ void VehicleController::SetInput(double throttle, double brake, double steer) {
   steer_ = std::clamp(steer, -1.0, 1.0);
 }
 
+bool VehicleController::SetByModel(const Rigidbody& body) const {
+  // The vertical part is the world's (gravity, a ramp); the model sets the other two.
+  return body.velocity.x == lastSet_.x && body.velocity.z == lastSet_.z;
+}
+
 void VehicleController::Adopt(const Rigidbody& body) {
-  if (body.velocity == lastSet_) return;
+  if (SetByModel(body)) return;
   double heading = gameObject().WorldRotation().y;
   forwardKmh_ = Dot(body.velocity, ForwardOf({0, heading, 0})) * 3.6;
   sideMs_ = Dot(body.velocity, RightOf(heading));
@@ -207,6 +211,11 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
   }
   Vec3 at = route->children()[waypoint_]->WorldPosition();
   Vec3 to = Flat(at - position);
+  // The last waypoint is a stop: brake in time to stand there.
+  if (waypoint_ + 1 >= count && !loop_) {
+    double stoppable = std::sqrt(2 * brakeDeceleration_ * std::max(0.0, to.Length() - 1.0)) * 3.6;
+    targetKmh = std::min(targetKmh, std::max(stoppable, 5.0));
+  }
   // Slow down ahead of a sharp turn at the waypoint, braking in time to take it at corner speed.
   if (waypoint_ + 1 < count || loop_) {
     Vec3 next = route->children()[(waypoint_ + 1) % count]->WorldPosition();
@@ -229,7 +238,7 @@ void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
   GameObject& car = gameObject();
   Adopt(body);
   // Standing with nothing to do: nothing changes (a route driver cannot turn a standing car).
-  if (forwardKmh_ == 0 && sideMs_ == 0 && !WantsToMove() && body.velocity == lastSet_) return;
+  if (forwardKmh_ == 0 && sideMs_ == 0 && !WantsToMove() && SetByModel(body)) return;
   const bool driving = isActiveAndEnabled() && engineRunning_;
   const double speedMs = std::hypot(forwardKmh_ / 3.6, sideMs_);
 

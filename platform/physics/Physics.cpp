@@ -27,6 +27,11 @@ constexpr btScalar kTouchGap = 0.01f;
 // Slower than this, m/s, a body with nothing driving it has come to rest and sleeps.
 constexpr double kRestSpeed = 0.01;
 constexpr btScalar kGravity = -9.81f;
+// Metres per second of change along the ground below which a body is taken not to have been
+// pushed (a road's contact leaves a trace of single-precision rounding).
+constexpr btScalar kVelocityNoise = 1e-4f;
+// Radians per second of spin below which a body is taken not to have been turned by a contact.
+constexpr btScalar kSpinNoise = 1e-3f;
 
 // Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads.
 enum Group : int {
@@ -233,6 +238,10 @@ class BulletPhysics final : public PhysicsWorld {
       : dispatcher_(&configuration_),
         world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     world_.setGravity({0, 0, 0});
+    // Penetration is mended by moving the bodies apart, never by giving them speed: a car pressed
+    // against a barrier stands still rather than bouncing off it step after step.
+    world_.getSolverInfo().m_splitImpulse = 1;
+    world_.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     // Only moving objects need their bounds refreshed each step.
     world_.setForceUpdateAllAabbs(false);
   }
@@ -356,10 +365,10 @@ void BulletPhysics::Configure(BodySlot& b) {
   }
   bt.updateInertiaTensor();
   // A world without roads is flat: bodies keep their height and turn only about y. With roads,
-  // gravity holds them on the ground and ramps tip them.
+  // gravity holds them on the ground and ramps tip them over, all but cars, which the vehicle
+  // model keeps upright (they climb a ramp level, and never roll over).
   bt.setLinearFactor(flat() ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
-  bt.setAngularFactor(flat() ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
-  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  bt.setAngularFactor(flat() || b.controller ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   bt.setLinearVelocity({0, 0, 0});
   bt.setAngularVelocity({0, 0, 0});
   world_.removeRigidBody(&bt);
@@ -368,6 +377,8 @@ void BulletPhysics::Configure(BodySlot& b) {
   else
     world_.addRigidBody(&bt, kDynamicGroup,
                         kDynamicGroup | kKinematicGroup | kSolidGroup | kSurfaceGroup);
+  // After adding: the world gives each body it adds its own gravity.
+  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
   // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
   bt.forceActivationState(DISABLE_DEACTIVATION);
   b.awake = true;
@@ -625,8 +636,12 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   if (b.kinematic) return;
   if (!b.stepped && !bt.isActive()) return;
   btVector3 v = bt.getLinearVelocity();
-  bool pushed = !b.stepped || v.x() != b.setVelocity.x() || v.z() != b.setVelocity.z() ||
-                bt.getAngularVelocity() != b.setSpin;
+  // Resting on a road, a body gets a trace of sideways speed, pitch or roll from its contacts each
+  // step; only a real push or turn counts.
+  btVector3 change = v - b.setVelocity;
+  change.setY(0);
+  bool pushed = !b.stepped || change.length2() > kVelocityNoise * kVelocityNoise ||
+                (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise;
   Vec3 at = b.position, turn = b.rotation;
   if (!pushed) {
     at.x += rb.velocity.x * dt;
