@@ -131,6 +131,7 @@ void ParsePathAndText(LineReader& r, Command& c);
 void ParseSpeedOfBody(LineReader& r, Command& c);
 // KMH [of BODY], not negative
 void ParseSetSpeed(LineReader& r, Command& c);
+void ParseDrivingInput(LineReader& r, Command& c);
 // VOLUME [by BODY]
 void ParseVolumeByBody(LineReader& r, Command& c);
 // CLASS.NAME INT
@@ -145,6 +146,12 @@ void ParseXY(LineReader& r, Command& c);
 void ParseDrive(LineReader& r, Command& c);
 // EVENT [ARG] N
 void ParseCount(LineReader& r, Command& c);
+// CLASS.FIELD[i] VALUE or PATH:TYPE.PROPERTY[i] VALUE
+void ParseFieldExpectation(LineReader& r, Command& c);
+// CLASS.FIELD[i] VALUE
+void ParseSetField(LineReader& r, Command& c);
+// BODY at PATH [offset X Y Z]
+void ParsePlace(LineReader& r, Command& c);
 // SECONDS expect ...: the expectation is parsed by its own entry.
 void ParseWithin(LineReader& r, Command& c);
 

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -387,6 +388,11 @@ class Builder {
 
 std::unique_ptr<Scene> BuildScene(Game& game, const std::string& path, const std::string& name,
                                   int buildIndex, std::vector<std::string>& errors) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    errors.push_back(path + ": is a directory, not a scene file");
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors.push_back(path + ": cannot read the scene file");
