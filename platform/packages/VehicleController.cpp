@@ -211,11 +211,6 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
   }
   Vec3 at = route->children()[waypoint_]->WorldPosition();
   Vec3 to = Flat(at - position);
-  // The last waypoint is a stop: brake in time to stand there.
-  if (waypoint_ + 1 >= count && !loop_) {
-    double stoppable = std::sqrt(2 * brakeDeceleration_ * std::max(0.0, to.Length() - 1.0)) * 3.6;
-    targetKmh = std::min(targetKmh, std::max(stoppable, 5.0));
-  }
   // Slow down ahead of a sharp turn at the waypoint, braking in time to take it at corner speed.
   if (waypoint_ + 1 < count || loop_) {
     Vec3 next = route->children()[(waypoint_ + 1) % count]->WorldPosition();

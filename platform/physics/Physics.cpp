@@ -50,14 +50,6 @@ Vec3 FromBt(const btVector3& v) {
   return {v.x(), v.y(), v.z()};
 }
 
-// Half extents of the world box around a box of half extents h turned by r.
-Vec3 Extent(const Mat3& r, const Vec3& h) {
-  const auto& m = r.m;
-  return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
-          std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,
-          std::abs(m[2][0]) * h.x + std::abs(m[2][1]) * h.y + std::abs(m[2][2]) * h.z};
-}
-
 btMatrix3x3 ToBt(const Mat3& r) {
   const auto& m = r.m;
   return btMatrix3x3(btScalar(m[0][0]), btScalar(m[0][1]), btScalar(m[0][2]), btScalar(m[1][0]),
@@ -98,20 +90,6 @@ std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const Vec3& half) {
       break;
   }
   return std::make_unique<btBoxShape>(ToBt(half));
-}
-
-// The half extents of the box around a shape in its own frame.
-Vec3 ShapeBox(ShapeKind kind, const Vec3& half) {
-  switch (kind) {
-    case ShapeKind::Sphere:
-      return {half.x, half.x, half.x};
-    case ShapeKind::Capsule:
-    case ShapeKind::Cylinder:
-      return {half.x, std::max(half.x, half.y), half.x};
-    case ShapeKind::Box:
-      break;
-  }
-  return half;
 }
 
 bool Overlap(const Vec3& a, const Vec3& ha, const Vec3& b, const Vec3& hb) {
@@ -708,7 +686,7 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
   b.overlapsAt = b.position;
   b.overlapsTurn = b.rotation;
   b.overlapsValid = true;
-  Vec3 half = Extent(RotationOf(b.rotation), ShapeBox(b.rb->shape(), b.rb->halfSize()));
+  Vec3 half = b.rb->WorldExtent(b.rotation);
   struct Collect : btDbvt::ICollide {
     BodySlot* body;
     Vec3 centre, half;

@@ -132,7 +132,9 @@ TEST_F(VehicleTest, AHeldSlideStaysUntilChangedAndTheSpeedIsTheMagnitude) {
   EXPECT_NEAR(car->WorldPosition().x, 3.0, 0.1);  // to the right of +z is +x
 }
 
-TEST_F(VehicleTest, ARouteDriverSlowsForASharpCornerAndStopsAtItsLastWaypointWithoutSnapping) {
+// Past the last waypoint the driver lets go (cruise 0) and brakes to a stop, as before the vehicle
+// model steered: a volume just beyond the end of a route is still reached.
+TEST_F(VehicleTest, ARouteDriverSlowsForASharpCornerAndStopsPastItsLastWaypointWithoutSnapping) {
   OpenWithCar(false);
   Scene& s = *game->scene();
   GameObject& route = s.CreateObject("Route");
@@ -151,7 +153,9 @@ TEST_F(VehicleTest, ARouteDriverSlowsForASharpCornerAndStopsAtItsLastWaypointWit
   EXPECT_EQ(controller->waypointIndex(), points.size());
   Seconds(2);
   EXPECT_EQ(controller->speedKmh(), 0.0);
-  EXPECT_LT((car->WorldPosition() - points.back()).Length(), 2.5);
+  // From 60 km/h at 12 m/s^2: within 12 m beyond it, near the line of the last segment.
+  EXPECT_LT((car->WorldPosition() - points.back()).Length(), 14);
+  EXPECT_NEAR(car->WorldPosition().z, 60, 2.5);
   EXPECT_NEAR(car->WorldRotation().y, 90, 15);
   // At most 60 degrees a second: 1.2 degrees a step, and a frame holds at most one step.
   EXPECT_LE(biggestTurn, 1.2 + 1e-9);
