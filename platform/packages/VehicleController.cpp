@@ -14,7 +14,10 @@ constexpr double kPi = 3.14159265358979323846;
 // Waypoints count as reached within this many metres (or one step and a half of travel).
 constexpr double kReachMetres = 2.0;
 // The heading error at which a route driver steers fully.
-constexpr double kFullSteerDegrees = 15.0;
+constexpr double kFullSteerDegrees = 5.0;
+// How far ahead along the route's line a route driver aims: metres, or seconds of travel.
+constexpr double kLookAheadMetres = 6.0;
+constexpr double kLookAheadSeconds = 0.6;
 // Below this speed, m/s, steering turns the car in proportion (a standing car cannot turn).
 constexpr double kFullTurnSpeed = 5.0;
 // A route driver takes turns sharper than this at the corner speed, straighter ones faster.
@@ -225,7 +228,22 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
       if (to.Length() < braking + kReachMetres) targetKmh = std::min(targetKmh, cornerKmh);
     }
   }
-  double error = AngleBetween(HeadingOf(to), heading);
+  // Aim a little ahead along the route's line rather than straight at the waypoint, so that the
+  // car keeps to the road between waypoints (the volumes a route passes lie on that line) and
+  // comes back to it after a wide turn.
+  Vec3 aim = to;
+  if (waypoint_ > 0) {
+    Vec3 from = route->children()[waypoint_ - 1]->WorldPosition();
+    Vec3 along = Flat(at - from);
+    double length = along.Length();
+    if (length > 1e-9) {
+      Vec3 dir = along * (1.0 / length);
+      double t = std::clamp(Dot(Flat(position - from), dir), 0.0, length);
+      double ahead = std::max(kLookAheadMetres, speedMs * kLookAheadSeconds);
+      if (length - t > ahead) aim = Flat(from + dir * (t + ahead) - position);
+    }
+  }
+  double error = AngleBetween(HeadingOf(aim), heading);
   return std::clamp(error / kFullSteerDegrees, -1.0, 1.0);
 }
 
