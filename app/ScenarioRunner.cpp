@@ -477,11 +477,13 @@ class ScenarioRun {
                               bool& near) {
     auto* box = volume && volume->activeInHierarchy() ? volume->GetComponent<BoxVolume>() : nullptr;
     if (!box) return near ? Arrival::Reached : Arrival::Gone;
-    if (Overlaps(body.WorldPosition(), rb.halfSize(), box->worldCenter(), box->halfSize()))
+    // The body's box as the physics tests it against triggers: turned with the body.
+    Vec3 half = rb.WorldExtent();
+    if (Overlaps(body.WorldPosition(), half, box->worldCenter(), box->halfSize()))
       return Arrival::Reached;
     double margin = rb.velocity.Length() * dt * 2 + 0.5;
-    near = Overlaps(body.WorldPosition(), rb.halfSize() + Vec3{margin, margin, margin},
-                    box->worldCenter(), box->halfSize());
+    near = Overlaps(body.WorldPosition(), half + Vec3{margin, margin, margin}, box->worldCenter(),
+                    box->halfSize());
     return Arrival::OnTheWay;
   }
 
