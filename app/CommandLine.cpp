@@ -28,6 +28,8 @@ void AddRunOptions(CLI::App& command, RunSettings& settings) {
       ->type_name("FILE")
       ->check(kNotEmpty);
   command.add_flag("--quiet", settings.quiet, "Print only failures and the summary");
+  command.add_flag("--positions", settings.positions,
+                   "Add a timeline line per second with the player car's position and speed");
   command
       .add_option("--prefs", settings.prefsPath,
                   "Use the preference store at PATH (its folder must exist)")
@@ -60,6 +62,7 @@ int RunCommandLine(int argc, char** argv) {
       "  tarmac play-through                      a first session on your own store\n"
       "  tarmac run --quiet tests/scenarios/engine/*.scn\n"
       "  tarmac check-scenes scenes\n"
+      "  tarmac describe GamePlay\n"
       "  tarmac prefs get TotalCash\n"
       "Exit codes: 0 passed, 1 an expectation or the preference store failed, 2 a usage or input "
       "error.");
@@ -83,6 +86,18 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* check = app.add_subcommand(
       "check-scenes", "Validates every scene file listed in DIR/build.json (default: scenes/)");
   check->add_option("DIR", scenesDir, "Scenes folder")->type_name("DIR")->check(kNotEmpty);
+
+  std::string describedScene, describeScenes;
+  CLI::App* describe = app.add_subcommand(
+      "describe",
+      "Lists a scene's objects by path with their tags and components, each component's fields "
+      "and actions and each button's bound actions: what a scenario can name");
+  describe->add_option("SCENE", describedScene, "A scene name of the build list, e.g. GamePlay")
+      ->required()
+      ->type_name("SCENE");
+  describe->add_option("--scenes", describeScenes, "Scenes folder (default: the project's)")
+      ->type_name("DIR")
+      ->check(kNotEmpty);
 
   std::string prefsPath;
   CLI::App* prefs = app.add_subcommand("prefs", "Reads and writes the preference store");
@@ -156,6 +171,7 @@ int RunCommandLine(int argc, char** argv) {
     if (*play) return PlayThrough(playSettings, out);
     if (*serve) return Serve(serveSettings, out, std::cerr);
     if (*check) return CheckScenes(scenesDir, out);
+    if (*describe) return DescribeScene(describedScene, describeScenes, out);
     if (*list) return PrefsList(prefsPath, out);
     if (*get) return PrefsGet(prefsPath, key, out);
     if (*set) return PrefsSet(prefsPath, key, value, asText, out);

@@ -16,6 +16,19 @@ std::string AtLine(const std::string& file, int line, const std::string& message
   return file + ":" + std::to_string(line) + ": " + message;
 }
 
+std::string QuoteText(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\')
+      quoted += std::string("\\") + c;
+    else if (c == '\n')
+      quoted += "\\n";
+    else
+      quoted += c;
+  }
+  return quoted + "\"";
+}
+
 std::string Command::where() const {
   return file + ":" + std::to_string(line);
 }
@@ -185,6 +198,8 @@ bool ParseInt32(const std::string& text, std::int32_t& out) {
   return ec == std::errc() && ptr == end && begin != end;
 }
 
+bool ParseComparison(LineReader& r, Command& c, const char* what);
+
 void ParseCount(LineReader& r, Command& c) {
   std::vector<Token> rest = r.TakeRest();
   if (rest.empty()) r.Fail("expect count: missing the event");
@@ -225,7 +240,7 @@ void ParsePathAndText(LineReader& r, Command& c) {
 }
 
 void ParseSpeedOfBody(LineReader& r, Command& c) {
-  c.number = r.Number("the speed");
+  if (!ParseComparison(r, c, "the speed")) c.number = r.Number("the speed");
   c.body = r.OptionalBody("of");
 }
 
@@ -294,6 +309,96 @@ void ParseDrive(LineReader& r, Command& c) {
   r.Next("at");
   c.number = r.NonNegative("the speed");
   c.body = r.OptionalBody("by");
+}
+
+namespace {
+
+// "NAME" or "NAME[i]": the name, and the index when there is one.
+void SplitIndex(LineReader& r, const std::string& spec, std::string& name,
+                std::optional<std::size_t>& index) {
+  std::size_t open = spec.find('[');
+  name = spec.substr(0, open);
+  if (open == std::string::npos) return;
+  std::int32_t i = -1;
+  if (spec.back() != ']' || !ParseInt32(spec.substr(open + 1, spec.size() - open - 2), i) || i < 0)
+    r.Fail("bad index in \"" + spec + "\" (a whole number in [ ], [0] the first)");
+  index = static_cast<std::size_t>(i);
+}
+
+// CLASS.FIELD[i] or PATH:TYPE.PROPERTY[i].
+void ParseFieldName(LineReader& r, Command& c, bool pathAllowed) {
+  std::string spec = r.Name(pathAllowed ? "CLASS.FIELD or PATH:TYPE.PROPERTY" : "CLASS.FIELD");
+  std::size_t colon = spec.rfind(':');
+  // "tag:TAG" has its colon in the path, not before a type.
+  if (colon != std::string::npos && !(spec.rfind("tag:", 0) == 0 && colon == 3)) {
+    if (!pathAllowed) r.Fail(c.verb + ": expected CLASS.FIELD, found " + spec);
+    c.target = spec.substr(0, colon);
+    if (c.target.empty()) r.Fail(c.verb + ": the path before \":\" is missing in " + spec);
+    spec = spec.substr(colon + 1);
+  }
+  std::size_t dot = spec.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size())
+    r.Fail(c.verb + ": expected " + (c.target.empty() ? "CLASS.FIELD" : "PATH:TYPE.PROPERTY") +
+           ", found " + spec);
+  c.componentType = spec.substr(0, dot);
+  SplitIndex(r, spec.substr(dot + 1), c.property, c.index);
+}
+
+// Numbers, true or false, or a text in quotes: the rest of the line.
+FieldValue ParseFieldValue(LineReader& r, const std::string& verb) {
+  if (r.AtEnd()) r.Fail(verb + ": missing the value");
+  const Token& first = r.Peek();
+  if (first.quoted) return r.Quoted("the text");
+  if (first.text == "true" || first.text == "false") return r.Word("true or false") == "true";
+  std::vector<double> numbers;
+  while (!r.AtEnd()) {
+    double n = 0;
+    if (r.Peek().quoted || !ParseDecimal(r.Peek().text, n))
+      r.Fail(verb + ": expected " +
+             (numbers.empty()
+                  ? "a value (numbers, true, false or a " + std::string("text in quotes)")
+                  : std::string("a number")) +
+             ", found " + r.Peek().text);
+    r.Next("a number");
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+}  // namespace
+
+// above X or below X: the comparison and its number; false when neither word comes next.
+bool ParseComparison(LineReader& r, Command& c, const char* what) {
+  if (!r.PeekWord("above") && !r.PeekWord("below")) return false;
+  c.compare = r.Word("above or below") == "above" ? Compare::Above : Compare::Below;
+  c.number = r.Number(what);
+  return true;
+}
+
+void ParseFieldExpectation(LineReader& r, Command& c) {
+  ParseFieldName(r, c, true);
+  if (ParseComparison(r, c, "the bound"))
+    c.fieldValue = std::vector<double>{c.number};
+  else
+    c.fieldValue = ParseFieldValue(r, c.verb);
+}
+
+void ParseSetField(LineReader& r, Command& c) {
+  ParseFieldName(r, c, false);
+  c.fieldValue = ParseFieldValue(r, c.verb);
+}
+
+void ParsePlace(LineReader& r, Command& c) {
+  c.body = r.Name("the body");
+  if (!r.PeekWord("at")) r.Fail("place: expected \"place BODY at PATH offset X Y Z\"");
+  r.Next("at");
+  c.target = r.Name("the path");
+  if (r.AtEnd()) return;
+  if (!r.PeekWord("offset")) r.Fail("place: expected \"offset X Y Z\", found " + r.Peek().text);
+  r.Next("offset");
+  c.offset.x = r.Number("X");
+  c.offset.y = r.Number("Y");
+  c.offset.z = r.Number("Z");
 }
 
 void ParseWithin(LineReader& r, Command& c) {

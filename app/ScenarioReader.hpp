@@ -146,6 +146,12 @@ void ParseXY(LineReader& r, Command& c);
 void ParseDrive(LineReader& r, Command& c);
 // EVENT [ARG] N
 void ParseCount(LineReader& r, Command& c);
+// CLASS.FIELD[i] VALUE or PATH:TYPE.PROPERTY[i] VALUE
+void ParseFieldExpectation(LineReader& r, Command& c);
+// CLASS.FIELD[i] VALUE
+void ParseSetField(LineReader& r, Command& c);
+// BODY at PATH [offset X Y Z]
+void ParsePlace(LineReader& r, Command& c);
 // SECONDS expect ...: the expectation is parsed by its own entry.
 void ParseWithin(LineReader& r, Command& c);
 

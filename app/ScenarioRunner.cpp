@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +12,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/Closest.hpp"
 #include "app/DrivingInput.hpp"
 #include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
 #include "app/ScenarioCommands.hpp"
+#include "app/ScenarioFields.hpp"
 #include "app/ScenarioReader.hpp"
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Button.hpp"
@@ -22,10 +25,12 @@
 #include "platform/components/Text.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/packages/Route.hpp"
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/scene/BuildList.hpp"
 #include "platform/services/HeadlessServices.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
@@ -40,6 +45,8 @@ namespace fs = std::filesystem;
 constexpr double kDriveLimitSeconds = 600;
 // How far from an expected position `expect at` still holds, metres.
 constexpr double kPositionTolerance = 0.001;
+// How far a number read by `expect field` may be from the one expected.
+constexpr double kFieldTolerance = 0.001;
 // `expect speed` compares what the dashboard would show.
 constexpr double kSpeedToleranceKmh = 0.1;
 // A body left outside a volume clears it by this much, metres.
@@ -162,12 +169,22 @@ class ScenarioRun {
       Fail(c, e.what());
     }
     game_->trace().SetListener([this](const TraceEvent& event) { Observe(event); });
+    columns_ = ColumnsFor(*game_);
+    if (options_.timeline) *options_.timeline << TimelineHeader(columns_) << '\n';
     return *game_;
+  }
+
+  // The scene column is as wide as the longest name a scene can be shown by.
+  static TimelineColumns ColumnsFor(const Game& game) {
+    TimelineColumns columns;
+    for (const BuildEntry& entry : game.buildList().entries())
+      columns.scene = std::max(columns.scene, entry.name.size() + 2);
+    return columns;
   }
 
   void Observe(const TraceEvent& event) {
     if (event.kind == "warn") warnLines_[game_->trace().Events().size() - 1] = currentLine_;
-    if (options_.timeline) *options_.timeline << TimelineLine(event) << '\n';
+    if (options_.timeline) *options_.timeline << TimelineLine(event, columns_) << '\n';
     if (options_.trace) WriteJsonLine(*options_.trace, event);
   }
 
@@ -193,7 +210,36 @@ class ScenarioRun {
   }
 
   void RunFrames(Game& game, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) game.RunFrame();
+    for (std::int64_t i = 0; i < count; ++i) Frame(game);
+  }
+
+  // Every frame the runner plays goes through here, so --positions sees each one.
+  void Frame(Game& game) {
+    game.RunFrame();
+    if (options_.positions && options_.timeline) ReportPosition(game);
+  }
+
+  // Once per second of real time: where the player's car stands and how fast it goes, so that a
+  // drive can be followed in the timeline.
+  void ReportPosition(Game& game) {
+    const std::int64_t second = game.clock().realMicros() / 1000000;
+    if (second == lastPositionSecond_) return;
+    GameObject* car = game.vehicles().playerVehicle();
+    if (!car || !game.scene()) return;
+    lastPositionSecond_ = second;
+    const Vec3 at = car->WorldPosition();
+    const auto* controller = car->GetComponent<VehicleController>();
+    char detail[128];
+    std::snprintf(detail, sizeof detail, "at %.1f %.1f %.1f  %.1f km/h", at.x, at.y, at.z,
+                  controller ? controller->speedKmh() : 0.0);
+    TraceEvent line;
+    line.realMicros = game.clock().realMicros();
+    line.gameMicros = game.clock().gameMicros();
+    line.scene = game.scene()->name();
+    line.kind = "position";
+    line.subject = car->TraceName();
+    line.detail = detail;
+    *options_.timeline << TimelineLine(line, columns_) << '\n';
   }
 
   std::int64_t FramesFor(double seconds) const {
@@ -259,7 +305,7 @@ class ScenarioRun {
 
   void AfterLoad(const Command& c, Game& game, bool loaded, const std::string& what) {
     if (!loaded) Fail(c, what + " was refused (see the warnings above)");
-    game.RunFrame();
+    Frame(game);
   }
 
   void Launch(const Command& c) {
@@ -304,9 +350,17 @@ class ScenarioRun {
     std::string className = c.target.substr(0, dot);
     std::string action = c.target.substr(dot + 1);
     const ComponentType* type = game.registry().Find(className);
-    if (!type) Fail(c, "call: no component class " + className);
+    if (!type) {
+      std::vector<std::string> classes;
+      for (const ComponentType* t : game.registry().All()) classes.push_back(t->name);
+      Fail(c, "call: no component class " + className + ClosestNames(className, classes));
+    }
     const ActionDesc* desc = type->Action(action);
-    if (!desc) Fail(c, "call: " + className + " has no action " + action);
+    if (!desc) {
+      std::vector<std::string> actions;
+      for (const ActionDesc& a : type->actions) actions.push_back(a.name);
+      Fail(c, "call: " + className + " has no action " + action + ClosestNames(action, actions));
+    }
     bool fits = (desc->arg == ArgKind::None && c.value.index() == 0) ||
                 (desc->arg == ArgKind::Int && c.value.index() == 1) ||
                 (desc->arg == ArgKind::String && c.value.index() == 2);
@@ -339,6 +393,17 @@ class ScenarioRun {
     }
     Need<Rigidbody>(c, body, "VehicleController or Rigidbody").velocity =
         body.forward() * (c.number / 3.6);
+  }
+
+  void Slide(const Command& c) {
+    GameObject& body = BodyObject(c);
+    if (auto* controller = body.GetComponent<VehicleController>()) {
+      controller->Slide(c.number);
+      return;
+    }
+    auto& rb = Need<Rigidbody>(c, body, "VehicleController or Rigidbody");
+    Vec3 right = ForwardOf({0, body.WorldRotation().y + 90, 0});
+    rb.velocity += right * (c.number - Dot(rb.velocity, right));
   }
 
   BoxVolume& Volume(const Command& c, GameObject& object) {
@@ -389,6 +454,18 @@ class ScenarioRun {
     }
   }
 
+  // Any object may be placed; a body is teleported so that the next physics step sees it where it
+  // now stands.
+  void Place(const Command& c) {
+    GameObject& place = Object(c, c.target);
+    GameObject& body = Object(c, c.body);
+    Vec3 at = place.WorldPosition() + c.offset;
+    if (auto* rb = body.GetComponent<Rigidbody>())
+      rb->Teleport(at, body.WorldRotation());
+    else
+      body.SetWorldPosition(at);
+  }
+
   GameObject& ActiveRoute(const Command& c) {
     for (GameObject* o : game_->scene()->Order())
       if (o->activeInHierarchy() && o->GetComponent<Route>()) return *o;
@@ -429,7 +506,7 @@ class ScenarioRun {
     const std::int64_t frameLimit = FramesFor(kDriveLimitSeconds) * 100;
     for (std::int64_t frame = 0; game.time() - start < kDriveLimitSeconds && frame < frameLimit;
          ++frame) {
-      game.RunFrame();
+      Frame(game);
       if (game.scene() != scene)
         Fail(c, "drive: scene \"" + game.ActiveSceneName() + "\" was loaded on the way to " + name);
       GameObject* body = bodyRef.get();
@@ -489,7 +566,7 @@ class ScenarioRun {
     std::int64_t frames = FramesFor(c.number);
     Check failed = Evaluate(*c.inner);
     for (std::int64_t i = 0; failed && i < frames; ++i) {
-      game.RunFrame();
+      Frame(game);
       failed = Evaluate(*c.inner);
     }
     if (failed) Fail(c, "within " + Number(c.number) + " s: " + *failed);
@@ -646,11 +723,122 @@ class ScenarioRun {
         found = rb->velocity.Length() * 3.6;
       else
         return Expected(o.TraceName() + " with a VehicleController", "none");
-      if (std::abs(found - c.number) <= kSpeedToleranceKmh) return {};
+      bool holds = c.compare == Compare::Above   ? found > c.number
+                   : c.compare == Compare::Below ? found < c.number
+                                                 : std::abs(found - c.number) <= kSpeedToleranceKmh;
+      if (holds) return {};
       char text[32];
       std::snprintf(text, sizeof text, "%.2f km/h", found);
-      return Expected(o.TraceName() + " at " + Number(c.number) + " km/h", text);
+      const char* how = c.compare == Compare::Above   ? " above "
+                        : c.compare == Compare::Below ? " below "
+                                                      : " at ";
+      return Expected(o.TraceName() + how + Number(c.number) + " km/h", text);
     });
+  }
+
+  // --- fields ---------------------------------------------------------------------------
+
+  // The name as the script gave it: CLASS.FIELD[i] or PATH:TYPE.PROPERTY[i].
+  static std::string FieldName(const Command& c) {
+    return (c.target.empty() ? "" : c.target + ":") + c.componentType + "." + c.property +
+           (c.index ? "[" + std::to_string(*c.index) + "]" : "");
+  }
+
+  FieldRead ReadField(const Command& c) {
+    Game& game = GameFor(c);
+    const ComponentType* type = game.registry().Find(c.componentType);
+    if (c.target.empty() && !type) {
+      if (std::optional<FieldRead> setting =
+              ReadSetting(game, c.componentType, c.property, c.index))
+        return *setting;
+      std::string settings;
+      for (const std::string& name : SettingNames()) settings += " " + name;
+      Fail(c, c.verb + ": no component class " + c.componentType +
+                  ", nor an engine setting (the settings:" + settings + ")");
+    }
+    if (!type && c.componentType != "Transform")
+      Fail(c, c.verb + ": no component class " + c.componentType);
+    FieldRead missing;
+    if (c.target.empty()) {
+      Component* component = FirstComponent(SceneGame(c), type->name);
+      if (!component) {
+        missing.error = "no " + type->name + " in scene \"" + game.ActiveSceneName() + "\"";
+        return missing;
+      }
+      return ReadComponentProperty(*component, c.property, c.index);
+    }
+    auto found = Find(c, c.target);
+    if (auto* error = std::get_if<std::string>(&found)) {
+      missing.error = *error;
+      return missing;
+    }
+    GameObject& object = *std::get<GameObject*>(found);
+    if (!type) return ReadTransform(object, c.property, c.index);
+    Component* component = object.GetComponent(type->name);
+    if (!component) {
+      missing.error = Expected(object.TraceName() + " with a " + type->name, "none").value();
+      return missing;
+    }
+    return ReadComponentProperty(*component, c.property, c.index);
+  }
+
+  void ShowOrHide(const Command& c) { Object(c, c.target).SetActive(c.verb == "show"); }
+
+  void Set(const Command& c) {
+    Game& game = SceneGame(c);
+    const ComponentType* type = game.registry().Find(c.componentType);
+    if (!type) Fail(c, "set: no component class " + c.componentType);
+    Component* component = FirstComponent(game, type->name);
+    if (!component)
+      Fail(c, "set: no " + type->name + " in scene \"" + game.ActiveSceneName() + "\"");
+    std::string error;
+    if (c.property == "enabled") {
+      // Through the engine, so that the component's OnEnable or OnDisable runs as in play.
+      if (!std::holds_alternative<bool>(c.fieldValue) || c.index)
+        error = type->name + ".enabled takes true or false";
+      else
+        component->SetEnabled(std::get<bool>(c.fieldValue));
+    } else {
+      error = WriteComponentField(*component, c.property, c.index, c.fieldValue);
+    }
+    if (!error.empty()) Fail(c, "set " + FieldName(c) + ": " + error);
+  }
+
+  static const char* KindOf(const FieldValue& value) {
+    if (std::holds_alternative<bool>(value)) return "true or false";
+    if (std::holds_alternative<std::string>(value)) return "a text";
+    return std::get<std::vector<double>>(value).size() == 1 ? "a number" : "numbers";
+  }
+
+  Check ExpectField(const Command& c) {
+    FieldRead read = ReadField(c);
+    if (read.malformed) Fail(c, c.verb + " " + FieldName(c) + ": " + read.error);
+    if (!read.value) return read.error;
+    const FieldValue& found = *read.value;
+    const FieldValue& want = c.fieldValue;
+    std::string name = FieldName(c);
+    if (found.index() != want.index())
+      Fail(c, c.verb + " " + name + ": it holds " + KindOf(found) + " (" + DescribeValue(found) +
+                  "), not " + KindOf(want));
+    if (c.compare != Compare::Equal) {
+      const auto& numbers = std::get<std::vector<double>>(found);
+      if (numbers.size() != 1)
+        Fail(c, c.verb + " " + name + ": above and below compare one number; it holds " +
+                    DescribeValue(found) + " (give one with [i])");
+      bool above = c.compare == Compare::Above;
+      if (above ? numbers[0] > c.number : numbers[0] < c.number) return {};
+      return Expected(name + (above ? " above " : " below ") + Number(c.number),
+                      DescribeValue(found));
+    }
+    bool holds = found == want;
+    if (auto* numbers = std::get_if<std::vector<double>>(&found)) {
+      const auto& wanted = std::get<std::vector<double>>(want);
+      holds = numbers->size() == wanted.size();
+      for (std::size_t i = 0; holds && i < wanted.size(); ++i)
+        holds = std::abs((*numbers)[i] - wanted[i]) <= kFieldTolerance;
+    }
+    if (holds) return {};
+    return Expected(name + " " + DescribeValue(want), DescribeValue(found));
   }
 
   Check ExpectDrag(const Command& c) {
@@ -762,6 +950,8 @@ class ScenarioRun {
   std::unique_ptr<TemporaryStore> temporary_;
   // Declared after the store so that the game goes first.
   std::unique_ptr<Game> game_;
+  TimelineColumns columns_;
+  std::int64_t lastPositionSecond_ = -1;
   std::size_t mark_ = 0;
   bool marked_ = false;
   int currentLine_ = 0;
@@ -886,11 +1076,34 @@ const std::vector<CommandSpec>& ScenarioCommands() {
       Act("type", G::Acting, {"type PATH \"TEXT\""},
           "type into a shown text input field: `type profilee.NameField \"Ada\"`", ParsePathAndText,
           &R::Type),
+      Act("show", G::Acting, {"show PATH"},
+          "make the object active, as the game shows a panel (for fixtures): `show Canvas/Panel`",
+          ParsePath, &R::ShowOrHide),
+      Act("hide", G::Acting, {"hide PATH"},
+          "make the object inactive, as the game hides a panel: `hide tag:pedestrian`", ParsePath,
+          &R::ShowOrHide),
+      Act("set", G::Acting, {"set CLASS.FIELD VALUE", "set CLASS.FIELD[i] VALUE"},
+          "write a declared value field of the first component of CLASS (on an active object "
+          "first), for fixtures a scene cannot reach; the value is written as `expect field` "
+          "reads it, and `enabled` switches the component as the game would: "
+          "`set GameManager.check 2`, `set Vehicalselection.VehiclePrice[1] 500`, "
+          "`set Light.enabled false`",
+          ParseSetField, &R::Set),
       Act("speed", G::Acting, {"speed KMH [of BODY]"},
           "the body (default: the player's car) holds that speed along its heading, as its "
           "vehicle controller reports it, until changed; drag set by the game slows it as the "
           "vehicle model does. `speed 50`, `speed 0 of Truck`",
           ParseSetSpeed, &R::Speed),
+      Act(
+          "slide", G::Acting, {"slide MS [of BODY]"},
+          "the body also moves sideways at MS metres per second (positive to the right of its "
+          "heading), held until changed, while `speed` sets the forward part; drag slows both. A "
+          "drift score reads it as the car's sideways velocity. `slide 2`, `slide 0 of Truck`",
+          [](LineReader& r, Command& c) {
+            c.number = r.Number("the sideways speed");
+            c.body = r.OptionalBody("of");
+          },
+          &R::Slide),
       Act("input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
           "the player's driving input, held until the next: pedals 0 to 1, the wheel -1 (left) "
           "to 1 (right), as a browser session records it. `input 1 0 -0.5`, `input 0 0 0 1`",
@@ -921,6 +1134,12 @@ const std::vector<CommandSpec>& ScenarioCommands() {
             c.body = r.OptionalName();
           },
           &R::Teleport),
+      Act("place", G::Acting, {"place BODY at PATH [offset X Y Z]"},
+          "the body (or any object, with or without a body) stands exactly at the object's "
+          "position plus the offset in metres along the world's axes, keeping its own rotation; "
+          "a body's next physics step sees it there. `place car at @PlayerStayInRadiusMeters "
+          "offset 0 0 49.5`",
+          ParsePlace, &R::Place),
       Act("drive", G::Acting, {"drive to VOLUME at KMH [by BODY]"},
           "follow the active route (the first active object carrying a `Route`, its children the "
           "waypoints) at that cruise speed until the body enters VOLUME; fails after 600 s of game "
@@ -987,8 +1206,11 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           "expect volume", {"expect volume X"}, "the listener volume: `expect volume 1`",
           [](LineReader& r, Command& c) { c.number = r.NonNegative("the volume"); },
           &R::ExpectVolume),
-      Expect("expect speed", {"expect speed KMH [of BODY]"},
-             "the speed its controller reports, within 0.1 km/h: `expect speed 0`",
+      Expect("expect speed",
+             {"expect speed KMH [of BODY]", "expect speed above KMH [of BODY]",
+              "expect speed below KMH [of BODY]"},
+             "the speed its controller reports, within 0.1 km/h, or above or below a speed: "
+             "`expect speed 0`, `expect speed above 20 of Truck`",
              ParseSpeedOfBody, &R::ExpectSpeed),
       Expect(
           "expect drag", {"expect drag X [of BODY]"}, "the body's linear drag: `expect drag 15`",
@@ -1012,6 +1234,18 @@ const std::vector<CommandSpec>& ScenarioCommands() {
       Expect("expect playing", {"expect playing PATH"},
              "an audio source: `expect playing GameManager.clap`", ParsePath, &R::ExpectPlaying),
       Expect("expect silent", {"expect silent PATH"}, "", ParsePath, &R::ExpectPlaying),
+      Expect("expect field",
+             {"expect field CLASS.FIELD VALUE", "expect field PATH:TYPE.PROPERTY VALUE",
+              "expect field NAME above X", "expect field NAME below X"},
+             "a declared field of the first component of CLASS (on an active object first), or a "
+             "property of the component TYPE of the object at PATH, by the name scene files give "
+             "it (see [Fields](#fields)); `[i]` reads element i of a list or one number of a "
+             "vector. A number matches within 0.001, a vector or colour as its numbers, a flag is "
+             "`true` or `false`, a text is quoted: "
+             "`expect field DriftScoreDisplayL_4.levelScoreThresholds[4] 5000`, "
+             "`expect field \"Main Camera:Camera.farClipPlane\" 150`, "
+             "`expect field car:Transform.position[2] below 20`",
+             ParseFieldExpectation, &R::ExpectField),
       Act("mark", G::Expectations, {"mark"}, "start counting trace events from here", ParseNothing,
           &R::Mark),
       Expect("expect count", {"expect count EVENT N"},

@@ -11,6 +11,7 @@
 #include "state/CheckpointRanges.hpp"
 #include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
@@ -212,6 +213,7 @@ Task GameManager::BlackScreenIntro(ObjectRef& camera) {
 }
 
 void GameManager::Pause() {
+  paused_ = true;
   game().listener().SetVolume(0);
   SetActive(LoadingPanel, true, "LoadingPanel");
   SetActive(Vhxcanvas, false, "Vhxcanvas");
@@ -227,6 +229,7 @@ Task GameManager::pausee() {
 }
 
 void GameManager::Resume() {
+  paused_ = false;
   game().ads().HideBottomLeftBanner();
   game().listener().SetVolume(1);
   SetActive(Vhxcanvas, true, "Vhxcanvas");
@@ -235,6 +238,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::NextScene() {
+  if (!sceneChange().Begin()) return;
   std::int32_t& levelNo = CareerLevel(game());
   // Raising the largest number would overflow; it already lies past the last level.
   if (levelNo == std::numeric_limits<std::int32_t>::max())
@@ -263,6 +267,7 @@ Task GameManager::MainMenu() {
 }
 
 void GameManager::Home() {
+  if (!sceneChange().Begin()) return;
   SetActive(LoadingPanel, true, "LoadingPanel");
   Homee();
 }
@@ -273,10 +278,10 @@ Task GameManager::Homee() {
 }
 
 void GameManager::coinsdouble() {
-  if (!HasNetwork(game().device())) return;
-  game().ads().ShowRewardedVideo();
+  // The panel is on its way out: no video is asked for under the loading panel.
+  if (sceneChange().pending()) return;
   // The label is not refreshed: the new balance shows on the next screen.
-  game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
+  RewardCoins(game(), kRewardedCredit);
 }
 
 void GameManager::ChangeCamera() {

@@ -8,12 +8,15 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
 
 namespace tarmac {
 
 class Text;
 
-class GameManager : public Component {
+// The result panels' next, home and retry presses share the scene's pending-load guard, so a
+// double tap cannot start two loads (or skip a level).
+class GameManager : public Component, public GuardsSceneChange {
  public:
   static void Describe(Schema<GameManager>& s);
   void Start() override;
@@ -25,6 +28,10 @@ class GameManager : public Component {
   void Home();
   void coinsdouble();
   void ChangeCamera();
+
+  // Between a Pause press and the Resume press: the rule checker's standstill watch rests, as
+  // the pause brakes the car.
+  bool Paused() const { return paused_; }
 
   // The car the scene start activated, or nullptr when `_index` named no car.
   GameObject* SelectedCar() const;
@@ -85,6 +92,8 @@ class GameManager : public Component {
   Task NextLevel();
   Task MainMenu();
   Task Homee();
+
+  bool paused_ = false;
 };
 
 }  // namespace tarmac

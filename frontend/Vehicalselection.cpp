@@ -6,6 +6,7 @@
 #include "state/AdvertBreak.hpp"
 #include "state/DeviceSettings.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
@@ -153,9 +154,8 @@ void Vehicalselection::unlockByAd() {
   if (index < 0 || index >= Count()) {
     // No such vehicle: no video is asked for and no key is written.
     g.Warn("Vehicalselection.Vehicle[" + std::to_string(index) + "] does not exist");
-  } else if (HasNetwork(g.device())) {
+  } else if (RequestRewardedVideo(g)) {
     // Owned as soon as the video is asked for: nothing waits for it to be watched.
-    g.ads().ShowRewardedVideo();
     if (!Owned(index)) g.prefs().SetInt(Key(keys::kVehicle, index), 1);
   } else {
     NoInternet();

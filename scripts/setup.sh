@@ -3,7 +3,8 @@
 # packages from its lock file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(cmake g++ clang libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ clang libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
+          pkg-config libbullet-dev)
 # The browser server (Boost.Beast) and the browser tests (Debian's chromium; Node.js and npm
 # build the client, unless the machine has its own).
 packages+=(libboost-dev chromium)

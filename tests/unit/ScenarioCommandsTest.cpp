@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/ScenarioCommands.hpp"
+#include "app/ScenarioFields.hpp"
+#include "platform/core/ComponentRegistry.hpp"
 
 namespace tarmac {
 namespace {
@@ -28,6 +30,22 @@ TEST(ScenarioCommands, TheDocsGiveTheTableOfEverySection) {
         << "docs/scenarios.md lacks this table (paste it in its section):\n"
         << table;
   }
+}
+
+// Every value an engine component declares, and every engine-wide setting, is named in the list
+// of readable properties.
+TEST(ScenarioCommands, TheDocsNameEveryEngineProperty) {
+  std::string docs = ReadDocs();
+  ComponentRegistry engine;
+  RegisterEngineComponents(engine);
+  for (const ComponentType* type : engine.All())
+    for (const FieldDesc& field : type->fields) {
+      if (!field.address || field.kind == FieldKind::Actions) continue;
+      EXPECT_NE(docs.find("`" + type->name + "." + field.name + "`"), std::string::npos)
+          << type->name << "." << field.name;
+    }
+  for (const std::string& name : SettingNames())
+    EXPECT_NE(docs.find("`" + name + "`"), std::string::npos) << name;
 }
 
 TEST(ScenarioCommands, EveryVerbIsFoundAndTheHelpGivesEveryForm) {
