@@ -245,3 +245,23 @@ test('a phone viewport plays with touch: the on-screen pedals drive the car', as
   assert.ok((await z()) > start + 2, 'the touch pedal did not move the car');
   await context.close();
 });
+
+test('every scene of the build list plays in the client without a change to it', async () => {
+  const build = JSON.parse(readFileSync(join(root, 'scenes', 'build.json'), 'utf8'));
+  for (const { name } of build.scenes) {
+    const { url, child } = await serve(['--start', name]);
+    const page = await browser.newPage({ viewport: { width: 844, height: 390 } });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(url);
+    await page.waitForFunction(() => window.tarmac?.game.objects.size > 0, null, { timeout: 10000 });
+    await page.waitForTimeout(300);
+    await closeAdverts(page);
+    await page.screenshot({ path: join(shots, `scene-${name}.png`) });
+    const drawn = await page.evaluate(() => window.tarmac.world.groups.size === window.tarmac.game.objects.size);
+    assert.ok(drawn, `${name}: not every object has its place in the world`);
+    assert.deepEqual(errors, [], `${name}: the page failed`);
+    await page.close();
+    child.kill('SIGINT');
+  }
+});
