@@ -5,6 +5,7 @@
 
 #include "app/Commands.hpp"
 #include "app/ScenarioCommands.hpp"
+#include "app/ServeServer.hpp"
 #include "app/Version.hpp"
 
 namespace tarmac {
@@ -120,6 +121,36 @@ int RunCommandLine(int argc, char** argv) {
   set->add_flag("--text", asText, "Write VALUE as text even when it reads as a number");
   set->fallthrough();
 
+  ServeSettings serveSettings;
+  CLI::App* serve = app.add_subcommand(
+      "serve",
+      "Serves the game to a web browser: each connection plays its own game in real time, from "
+      "the launch scene, on the shared preference store. Listens on 127.0.0.1 unless --host; "
+      "Ctrl-C stops it");
+  serve->add_option("--port", serveSettings.port, "TCP port (default 8080; 0: any free port)")
+      ->type_name("N")
+      ->check(CLI::Range(0, 65535));
+  serve->add_option("--host", serveSettings.host, "Address to listen on (default 127.0.0.1)")
+      ->type_name("ADDR");
+  serve->add_option("--prefs", serveSettings.prefsPath, "Use the preference store at PATH")
+      ->type_name("PATH");
+  serve->add_option("--scenes", serveSettings.scenesDir, "Scenes folder")->type_name("DIR");
+  serve->add_option("--client", serveSettings.clientDir, "The built web client (default web/dist)")
+      ->type_name("DIR");
+  serve
+      ->add_option("--record", serveSettings.recordDir,
+                   "Write each session as a scenario file in DIR, for `tarmac run`")
+      ->type_name("DIR");
+  serve
+      ->add_option("--trace", serveSettings.tracePath,
+                   "Write the first session's trace as JSON lines to FILE (FILE.2, ... for later "
+                   "sessions)")
+      ->type_name("FILE");
+  serve->add_option("--memory", serveSettings.memoryMB, "Device memory in MB (default 4096)")
+      ->type_name("MB")
+      ->check(CLI::Range(1, 1 << 20));
+  serve->add_flag("--offline", serveSettings.offline, "The device reports no network");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -138,6 +169,7 @@ int RunCommandLine(int argc, char** argv) {
       return RunFiles(files, runSettings, out);
     }
     if (*play) return PlayThrough(playSettings, out);
+    if (*serve) return Serve(serveSettings, out, std::cerr);
     if (*check) return CheckScenes(scenesDir, out);
     if (*describe) return DescribeScene(describedScene, describeScenes, out);
     if (*list) return PrefsList(prefsPath, out);

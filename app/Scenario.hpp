@@ -43,6 +43,9 @@ struct Command {
   // Numbers: seconds, frames, km/h, megabytes, coordinates, expected counts and values.
   double number = 0;
   double number2 = 0;
+  // For `input`: the steer and the handbrake (throttle and brake are number and number2).
+  double number3 = 0;
+  double number4 = 0;
   // A value, argument or text: `pref KEY 3`, `call C.A "x"`, `expect text P "T"`; monostate when
   // the command has none (`expect pref KEY absent` too).
   ActionArg value;

@@ -131,6 +131,7 @@ void ParsePathAndText(LineReader& r, Command& c);
 void ParseSpeedOfBody(LineReader& r, Command& c);
 // KMH [of BODY], not negative
 void ParseSetSpeed(LineReader& r, Command& c);
+void ParseDrivingInput(LineReader& r, Command& c);
 // VOLUME [by BODY]
 void ParseVolumeByBody(LineReader& r, Command& c);
 // CLASS.NAME INT

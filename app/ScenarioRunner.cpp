@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/Closest.hpp"
+#include "app/DrivingInput.hpp"
 #include "app/GameComponents.hpp"
 #include "app/PathResolver.hpp"
 #include "app/ScenarioCommands.hpp"
@@ -524,6 +525,13 @@ class ScenarioRun {
     Fail(c, "drive: did not reach " + name + " within " + Number(kDriveLimitSeconds) +
                 " s of game time (the body stopped at " + Number(at.x) + ", " + Number(at.y) +
                 ", " + Number(at.z) + ")");
+  }
+
+  void DriveInput(const Command& c) {
+    GameObject* car = SceneGame(c).vehicles().playerVehicle();
+    if (!car) Fail(c, "input: the scene has no player's car");
+    ApplyDrivingInput(Need<VehicleController>(c, *car, "VehicleController"),
+                      {c.number, c.number2, c.number3, c.number4});
   }
 
   void TouchInput(const Command& c) {
@@ -1096,6 +1104,10 @@ const std::vector<CommandSpec>& ScenarioCommands() {
             c.body = r.OptionalBody("of");
           },
           &R::Slide),
+      Act("input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
+          "the player's driving input, held until the next: pedals 0 to 1, the wheel -1 (left) "
+          "to 1 (right), as a browser session records it. `input 1 0 -0.5`, `input 0 0 0 1`",
+          ParseDrivingInput, &R::DriveInput),
       Act("enter", G::Acting, {"enter VOLUME [by BODY]"},
           "place the body at the trigger volume's centre; the next physics step reports the "
           "enter, and every later step a stay while it rests there. `enter tag:finishL2`",

@@ -280,7 +280,13 @@ void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
         forwardKmh_ = std::max(target, forwardKmh_ - slow);
     }
   }
-  if (slideHeld_) sideMs_ = slideMs_;
+  if (slideHeld_) {
+    // A held slide is pushed back to its value as the engine pushes the forward part: at once
+    // under light drag, while heavy drag (the game's brake) stops the slide too.
+    const double push = acceleration_ * dt / (1.0 + body.drag());
+    sideMs_ = sideMs_ < slideMs_ ? std::min(slideMs_, sideMs_ + push)
+                                 : std::max(slideMs_, sideMs_ - push);
+  }
 
   double y = body.velocity.y;
   body.velocity = ForwardOf(turn) * (forwardKmh_ / 3.6) + RightOf(turn.y) * sideMs_ + Vec3{0, y, 0};
