@@ -37,6 +37,11 @@ Run from the repository root:  python3 scenes/tools/make_openworld.py
 """
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the generators
+# The scene-file helpers the career's generator defines: objects and components.
+from make_gameplay import comp, obj
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -51,32 +56,6 @@ DOOR_OFFSET = [-2.3, 0.0, 0.0]
 DOOR_HALF = [1.0, 1.0, 1.0]
 REACH_AHEAD = 2.5
 MANAGER = "GameManager"
-
-
-def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [float(v) for v in pos]
-    if rot is not None:
-        o["rotation"] = [float(v) for v in rot]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, enabled=True, **fields):
-    c = {"type": type_name}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def volume(name, tag, pos, half=None, active=True, extra=None):
