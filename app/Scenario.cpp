@@ -55,7 +55,8 @@ const std::vector<std::string>& CountableEvents() {
                                                   "open",
                                                   "text",
                                                   "pref",
-                                                  "timescale"};
+                                                  "timescale",
+                                                  "touch"};
   return events;
 }
 
