@@ -5,6 +5,8 @@
 #include "app/Commands.hpp"
 #include "app/GameComponents.hpp"
 #include "platform/core/Game.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/scene/BuildList.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
@@ -30,6 +32,46 @@ std::vector<std::string> UnlistedFiles(const std::string& dir,
   return unlisted;
 }
 
+// The classes that run a scene: a scene holds at most one object with each, since every other
+// component reports to "the" manager and a second one would run every outcome twice.
+constexpr const char* kManagerClasses[] = {"Splash",
+                                           "Splash_1",
+                                           "profilee",
+                                           "MainMenio",
+                                           "loading",
+                                           "LevelSelection",
+                                           "LevelSelection_Openworld",
+                                           "LevelSelection_racing",
+                                           "GameManager",
+                                           "Gamemanager_Openworld",
+                                           "Gamemanager_racing",
+                                           "GamePlayParking"};
+
+std::vector<std::string> DuplicatedManagers(const Scene& scene) {
+  std::vector<std::string> errors;
+  for (const char* manager : kManagerClasses) {
+    std::vector<std::string> carriers;
+    for (const GameObject* object : scene.Order())
+      if (object->GetComponent(manager) != nullptr) carriers.push_back(object->TraceName());
+    if (carriers.size() < 2) continue;
+    std::string names;
+    for (const std::string& carrier : carriers) names += (names.empty() ? "" : ", ") + carrier;
+    errors.push_back(std::string("the manager ") + manager + " is on " +
+                     std::to_string(carriers.size()) + " objects (" + names +
+                     "); a scene has one manager");
+  }
+  return errors;
+}
+
+std::vector<std::string> CheckSceneFile(Game& game, const std::string& path) {
+  std::vector<std::string> errors;
+  std::unique_ptr<Scene> scene = BuildScene(game, path, "check", -1, errors);
+  if (scene && errors.empty()) {
+    for (std::string& e : DuplicatedManagers(*scene)) errors.push_back(path + ": " + e);
+  }
+  return errors;
+}
+
 }  // namespace
 
 int CheckScenes(const std::string& dir, std::ostream& out) {
@@ -48,7 +90,7 @@ int CheckScenes(const std::string& dir, std::ostream& out) {
   int broken = 0;
   for (const BuildEntry& entry : game->buildList().entries()) {
     if (!listed.insert(entry.file).second) continue;
-    std::vector<std::string> errors = ValidateSceneFile(*game, scenesDir + "/" + entry.file);
+    std::vector<std::string> errors = CheckSceneFile(*game, scenesDir + "/" + entry.file);
     if (errors.empty()) {
       out << "ok     " << entry.file << '\n';
       continue;

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/Commands.hpp"
+#include "app/ScenarioCommands.hpp"
+#include "app/ServeServer.hpp"
 #include "app/Version.hpp"
 
 namespace tarmac {
@@ -26,6 +28,8 @@ void AddRunOptions(CLI::App& command, RunSettings& settings) {
       ->type_name("FILE")
       ->check(kNotEmpty);
   command.add_flag("--quiet", settings.quiet, "Print only failures and the summary");
+  command.add_flag("--positions", settings.positions,
+                   "Add a timeline line per second with the player car's position and speed");
   command
       .add_option("--prefs", settings.prefsPath,
                   "Use the preference store at PATH (its folder must exist)")
@@ -58,6 +62,7 @@ int RunCommandLine(int argc, char** argv) {
       "  tarmac play-through                      a first session on your own store\n"
       "  tarmac run --quiet tests/scenarios/engine/*.scn\n"
       "  tarmac check-scenes scenes\n"
+      "  tarmac describe GamePlay\n"
       "  tarmac prefs get TotalCash\n"
       "Exit codes: 0 passed, 1 an expectation or the preference store failed, 2 a usage or input "
       "error.");
@@ -67,6 +72,7 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* run = app.add_subcommand("run", kRunHelp);
   run->add_option("FILE", files, "Scenario files")->required()->type_name("FILE");
   AddRunOptions(*run, runSettings);
+  run->footer("The commands of a scenario file, one a line:\n\n" + CommandUsage());
 
   RunSettings playSettings;
   CLI::App* play = app.add_subcommand(
@@ -80,6 +86,18 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* check = app.add_subcommand(
       "check-scenes", "Validates every scene file listed in DIR/build.json (default: scenes/)");
   check->add_option("DIR", scenesDir, "Scenes folder")->type_name("DIR")->check(kNotEmpty);
+
+  std::string describedScene, describeScenes;
+  CLI::App* describe = app.add_subcommand(
+      "describe",
+      "Lists a scene's objects by path with their tags and components, each component's fields "
+      "and actions and each button's bound actions: what a scenario can name");
+  describe->add_option("SCENE", describedScene, "A scene name of the build list, e.g. GamePlay")
+      ->required()
+      ->type_name("SCENE");
+  describe->add_option("--scenes", describeScenes, "Scenes folder (default: the project's)")
+      ->type_name("DIR")
+      ->check(kNotEmpty);
 
   std::string prefsPath;
   CLI::App* prefs = app.add_subcommand("prefs", "Reads and writes the preference store");
@@ -103,6 +121,36 @@ int RunCommandLine(int argc, char** argv) {
   set->add_flag("--text", asText, "Write VALUE as text even when it reads as a number");
   set->fallthrough();
 
+  ServeSettings serveSettings;
+  CLI::App* serve = app.add_subcommand(
+      "serve",
+      "Serves the game to a web browser: each connection plays its own game in real time, from "
+      "the launch scene, on the shared preference store. Listens on 127.0.0.1 unless --host; "
+      "Ctrl-C stops it");
+  serve->add_option("--port", serveSettings.port, "TCP port (default 8080; 0: any free port)")
+      ->type_name("N")
+      ->check(CLI::Range(0, 65535));
+  serve->add_option("--host", serveSettings.host, "Address to listen on (default 127.0.0.1)")
+      ->type_name("ADDR");
+  serve->add_option("--prefs", serveSettings.prefsPath, "Use the preference store at PATH")
+      ->type_name("PATH");
+  serve->add_option("--scenes", serveSettings.scenesDir, "Scenes folder")->type_name("DIR");
+  serve->add_option("--client", serveSettings.clientDir, "The built web client (default web/dist)")
+      ->type_name("DIR");
+  serve
+      ->add_option("--record", serveSettings.recordDir,
+                   "Write each session as a scenario file in DIR, for `tarmac run`")
+      ->type_name("DIR");
+  serve
+      ->add_option("--trace", serveSettings.tracePath,
+                   "Write the first session's trace as JSON lines to FILE (FILE.2, ... for later "
+                   "sessions)")
+      ->type_name("FILE");
+  serve->add_option("--memory", serveSettings.memoryMB, "Device memory in MB (default 4096)")
+      ->type_name("MB")
+      ->check(CLI::Range(1, 1 << 20));
+  serve->add_flag("--offline", serveSettings.offline, "The device reports no network");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -121,7 +169,9 @@ int RunCommandLine(int argc, char** argv) {
       return RunFiles(files, runSettings, out);
     }
     if (*play) return PlayThrough(playSettings, out);
+    if (*serve) return Serve(serveSettings, out, std::cerr);
     if (*check) return CheckScenes(scenesDir, out);
+    if (*describe) return DescribeScene(describedScene, describeScenes, out);
     if (*list) return PrefsList(prefsPath, out);
     if (*get) return PrefsGet(prefsPath, key, out);
     if (*set) return PrefsSet(prefsPath, key, value, asText, out);

@@ -12,11 +12,12 @@ inline constexpr int kUsageError = 2;
 
 struct RunSettings {
   int framesPerSecond = 60;
-  std::string scenesDir;  // empty: the project's scenes/ or $TARMAC_SCENES
-  std::string prefsPath;  // empty: a fresh temporary store per file
-  std::string tracePath;  // empty: no JSON trace
-  bool quiet = false;     // only failures and the summary
-  bool progress = false;  // a progress line per file (several files on a terminal)
+  std::string scenesDir;   // empty: the project's scenes/ or $TARMAC_SCENES
+  std::string prefsPath;   // empty: a fresh temporary store per file
+  std::string tracePath;   // empty: no JSON trace
+  bool quiet = false;      // only failures and the summary
+  bool progress = false;   // a progress line per file (several files on a terminal)
+  bool positions = false;  // the player car's position and speed once a second in the timeline
 };
 
 // `tarmac run FILE...`: 0 when every file passed, 1 otherwise.
@@ -32,6 +33,10 @@ int PrefsList(const std::string& path, std::ostream& out);
 int PrefsGet(const std::string& path, const std::string& key, std::ostream& out);
 int PrefsSet(const std::string& path, const std::string& key, const std::string& value, bool asText,
              std::ostream& out);
+
+// `tarmac describe SCENE`: the scene's objects by path with tags and components, each component's
+// declared fields (and the objects they bind) and actions, each button's bound actions.
+int DescribeScene(const std::string& sceneName, const std::string& scenesDir, std::ostream& out);
 
 // The whole command line; returns the exit code.
 int RunCommandLine(int argc, char** argv);

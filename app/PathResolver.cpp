@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "app/Closest.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
@@ -63,7 +64,12 @@ PathResult ResolveField(Game& game, const std::string& path, const std::string& 
     fieldName.resize(open);
   }
   const FieldDesc* field = type.Field(fieldName);
-  if (!field) return Malformed(path, type.name + " has no field \"" + fieldName + "\"");
+  if (!field) {
+    std::vector<std::string> known;
+    for (const FieldDesc& f : type.fields) known.push_back(f.name);
+    return Malformed(path, type.name + " has no field \"" + fieldName + "\"" +
+                               ClosestNames(fieldName, known, type.name + "."));
+  }
   if (!field->getObjects)
     return Malformed(path, type.name + "." + fieldName + " holds a value, not an object");
   bool list = field->kind == FieldKind::Objects || field->kind == FieldKind::Components;
@@ -84,12 +90,36 @@ PathResult ResolveField(Game& game, const std::string& path, const std::string& 
   return r;
 }
 
+// The object names of the scene, and "CLASS.field" for a part with a dot (a mistyped class).
+std::string NearNames(Game& game, const std::string& part) {
+  std::vector<std::string> known;
+  if (part.find('.') != std::string::npos) {
+    for (const ComponentType* type : game.registry().All())
+      for (const FieldDesc& f : type->fields)
+        if (f.getObjects) known.push_back(type->name + "." + f.name);
+  } else {
+    for (const GameObject* o : game.scene()->Order()) known.push_back(o->name());
+  }
+  return ClosestNames(part, known);
+}
+
 PathResult ResolveFirst(Game& game, const std::string& path, const std::string& part) {
   Scene& scene = *game.scene();
   if (part == "car") {
     PathResult r;
     r.object = game.vehicles().playerVehicle();
     if (!r.object) return Nothing(path, part, "no player vehicle in this scene");
+    return r;
+  }
+  if (part[0] == '@') {
+    const ComponentType* type = game.registry().Find(part.substr(1));
+    if (!type) return Malformed(path, "no component class \"" + part.substr(1) + "\"");
+    Component* component = FirstComponent(game, type->name);
+    if (!component)
+      return Nothing(path, part,
+                     "no " + type->name + " in scene \"" + game.ActiveSceneName() + "\"");
+    PathResult r;
+    r.object = &component->gameObject();
     return r;
   }
   if (part.rfind("tag:", 0) == 0) {
@@ -103,7 +133,7 @@ PathResult ResolveFirst(Game& game, const std::string& path, const std::string& 
       return ResolveField(game, path, part, *type);
   PathResult r;
   r.object = FirstNamed(scene, part);
-  if (!r.object) return Nothing(path, part, "no object of that name");
+  if (!r.object) return Nothing(path, part, "no object of that name" + NearNames(game, part));
   return r;
 }
 
@@ -148,7 +178,12 @@ PathResult ResolvePath(Game& game, const std::string& path) {
       r.object = parent->children()[index];
     } else {
       r.object = parent->FindChild(part);
-      if (!r.object) return Nothing(path, part, walked + " has no child of that name");
+      if (!r.object) {
+        std::vector<std::string> children;
+        for (const GameObject* child : parent->children()) children.push_back(child->name());
+        return Nothing(path, part,
+                       walked + " has no child of that name" + ClosestNames(part, children));
+      }
     }
     walked += "/" + part;
   }

@@ -2,6 +2,7 @@
 // How a scenario names scene objects:
 //   CLASS.field, CLASS.field[i]  the object bound to that field of the first CLASS component
 //                                 (on an active object first, else the first in scene order);
+//   @CLASS                        the object carrying the first CLASS component (likewise);
 //   tag:TAG                       the first active object with that tag;
 //   NAME                          the first object of that name (an active one first);
 //   A/B, PATH/#i                  child B of A, child i of the object;

@@ -78,9 +78,36 @@ expect shown GameManager.StartCam_L2
 )",
 };
 
+// After the career: home to the menu, the garage and the racing selection, then racing level 1
+// (its intro, the start-engine press) driven to the finish ahead of the computer cars and won.
+std::string RaceStages() {
+  return R"(call GameManager.Home
+within 6.1 expect scene MainMenio
+frames 1
+within 6.1 expect shown MainMenio.MainMenioPanel
+press MainMenio.MainMenioPanel/Play
+within 6.1 expect shown MainMenio.Gargae
+frames 1
+press Vehicalselection.selectButton
+within 6.1 expect shown MainMenio.ModeSelectionPanel
+press MainMenio.ModeSelectionPanel/Racing
+frames 2
+expect scene Levelselection_racing
+press Canvas/Level1
+within 6.1 expect scene Gameplay_racing
+frames 1
+within 30.6 expect shown Gamemanager_racing.startengine
+press Gamemanager_racing.startengine
+drive to tag:Complete at 100
+within 19.1 expect shown Gamemanager_racing.completepanel
+expect pref LevelSelection_racing0 1
+)";
+}
+
 std::string JoinStages() {
   std::string text = "# The built-in first session of `tarmac play-through`.\n";
   for (const char* stage : kStages) text += stage;
+  text += RaceStages();
   return text;
 }
 

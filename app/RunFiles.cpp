@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -13,10 +15,38 @@ namespace {
 // Erases the progress line again on a terminal.
 constexpr const char* kClearLine = "\r\x1b[K";
 
+// A folder stands for the .scn files under it, at any depth, sorted by path, so that a CI job
+// pointed at a folder runs what it holds, and a folder without any is an error rather than a pass.
+bool ExpandFolders(const std::vector<std::string>& arguments, std::vector<std::string>& files,
+                   std::ostream& out) {
+  namespace fs = std::filesystem;
+  for (const std::string& argument : arguments) {
+    std::error_code error;
+    if (!fs::is_directory(argument, error)) {
+      files.push_back(argument);
+      continue;
+    }
+    std::vector<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(argument, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+      if (it->path().extension() == ".scn" && it->is_regular_file())
+        found.push_back(it->path().string());
+    if (found.empty()) {
+      out << argument << ": a folder without any .scn file\n";
+      return false;
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return true;
+}
+
 }  // namespace
 
-int RunFiles(const std::vector<std::string>& files, const RunSettings& settings,
+int RunFiles(const std::vector<std::string>& arguments, const RunSettings& settings,
              std::ostream& out) {
+  std::vector<std::string> files;
+  if (!ExpandFolders(arguments, files, out)) return kUsageError;
   RunSetup setup;
   if (!setup.Open(settings, "", out, files)) return 1;
   const RunOptions& options = setup.options();
@@ -30,7 +60,10 @@ int RunFiles(const std::vector<std::string>& files, const RunSettings& settings,
     if (!settings.quiet) out << "== " << (settings.progress ? counter : "") << file << '\n';
     RunResult result;
     try {
-      result = RunScenario(LoadScenarioFile(file), options);
+      Scenario scenario = LoadScenarioFile(file);
+      // An empty file (or /dev/null) tests nothing, which must not read as a pass.
+      if (scenario.commands.empty()) throw ScenarioError(file + ": no commands");
+      result = RunScenario(scenario, options);
     } catch (const std::exception& e) {
       result.passed = false;
       result.failure = e.what();

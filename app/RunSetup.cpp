@@ -54,6 +54,7 @@ bool RunSetup::Open(const RunSettings& settings, const std::string& defaultStore
   options_.scenesDir = settings.scenesDir;
   options_.store = store_.get();
   options_.timeline = settings.quiet ? nullptr : &out;
+  options_.positions = settings.positions;
   options_.trace = trace_.is_open() ? &trace_ : nullptr;
   return true;
 }

@@ -7,10 +7,26 @@
 #include <map>
 #include <sstream>
 
+#include "app/ScenarioCommands.hpp"
+#include "app/ScenarioReader.hpp"
+
 namespace tarmac {
 
 std::string AtLine(const std::string& file, int line, const std::string& message) {
   return file + ":" + std::to_string(line) + ": " + message;
+}
+
+std::string QuoteText(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\')
+      quoted += std::string("\\") + c;
+    else if (c == '\n')
+      quoted += "\\n";
+    else
+      quoted += c;
+  }
+  return quoted + "\"";
 }
 
 std::string Command::where() const {
@@ -44,17 +60,6 @@ const std::vector<std::string>& CountableEvents() {
 }
 
 namespace {
-
-constexpr int kLongestRunSeconds = 86400;
-// A day at the highest --fps.
-constexpr int kLongestRunFrames = kLongestRunSeconds * 1000;
-// Fingers on a phone's screen.
-constexpr int kMostTouches = 10;
-
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
 
 // Splits a line into words and double-quoted texts; a '#' that starts a word starts a comment,
 // so paths such as "Panel/#0" keep theirs.
@@ -94,31 +99,16 @@ std::vector<Token> Tokenize(const std::string& line, const std::function<void(st
   return tokens;
 }
 
-// Decimal numbers only: digits with an optional sign and fraction, no exponents, hex or inf.
-bool ParseDecimal(const std::string& text, double& out) {
-  std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-  bool digits = false, dot = false;
-  for (std::size_t j = i; j < text.size(); ++j) {
-    if (text[j] >= '0' && text[j] <= '9')
-      digits = true;
-    else if (text[j] == '.' && !dot)
-      dot = true;
-    else
-      return false;
-  }
-  if (!digits) return false;
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  in >> out;
-  return !in.fail();
+bool IsCountable(const std::string& kind) {
+  for (const std::string& e : CountableEvents())
+    if (e == kind) return true;
+  return false;
 }
 
-bool ParseInt32(const std::string& text, std::int32_t& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end && begin != end;
+bool TakesEventArgument(const std::string& kind) {
+  return kind == "load" || kind == "refused" || kind == "play" || kind == "stop" ||
+         kind == "show" || kind == "hide" || kind == "press" || kind == "log" || kind == "warn" ||
+         kind == "analytics" || kind == "open" || kind == "text" || kind == "pref";
 }
 
 // Whether text is well-formed UTF-8 (no stray, overlong or surrogate sequences).
@@ -146,114 +136,69 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-// Reads one line's tokens; every error names the file and line.
-class LineReader {
- public:
-  LineReader(std::vector<Token> tokens, std::string verb, std::string where)
-      : tokens_(std::move(tokens)), verb_(std::move(verb)), where_(std::move(where)) {}
-
-  [[noreturn]] void Fail(const std::string& message) const {
-    throw ScenarioError(where_ + ": " + message);
+Command ParseLine(std::vector<Token> tokens, const std::string& file, int line) {
+  Command c;
+  c.file = file;
+  c.line = line;
+  std::string where = file + ":" + std::to_string(line);
+  if (tokens[0].quoted) throw ScenarioError(where + ": a command must start with a word");
+  std::string verb = tokens[0].text;
+  std::size_t words = 1;
+  const CommandSpec* spec = nullptr;
+  if (tokens.size() >= 2 && !tokens[1].quoted)
+    if ((spec = FindCommand(verb + " " + tokens[1].text))) {
+      verb += " " + tokens[1].text;
+      words = 2;
+    }
+  if (!spec && verb == "expect") {
+    if (tokens.size() < 2) throw ScenarioError(where + ": expect: missing what to expect");
+    if (tokens[1].quoted)
+      throw ScenarioError(where + ": expect: expected what to expect, found \"" + tokens[1].text +
+                          "\"");
+    throw ScenarioError(where + ": unknown expectation \"expect " + tokens[1].text + "\"");
   }
-  bool AtEnd() const { return pos_ >= tokens_.size(); }
-  std::size_t Left() const { return tokens_.size() - pos_; }
-  const Token& Peek() const { return tokens_[pos_]; }
-  bool PeekWord(const char* word) const {
-    return !AtEnd() && !Peek().quoted && Peek().text == word;
+  if (!spec) spec = FindCommand(verb);
+  if (!spec) {
+    if (StartsTwoWordVerb(verb) && tokens.size() >= 2)
+      throw ScenarioError(where + ": unknown command \"" + verb + " " + tokens[1].text + "\"");
+    throw ScenarioError(where + ": unknown command \"" + verb + "\"");
   }
-  const Token& Next(const char* what) {
-    if (AtEnd()) Fail(verb_ + ": missing " + what);
-    return tokens_[pos_++];
-  }
-  // A path, key, class or scene: a word, or a quoted text for names with spaces.
-  std::string Name(const char* what) { return Next(what).text; }
-  std::string Word(const char* what) {
-    const Token& t = Next(what);
-    if (t.quoted) Fail(verb_ + ": expected " + std::string(what) + ", found \"" + t.text + "\"");
-    return t.text;
-  }
-  std::string Quoted(const char* what) {
-    const Token& t = Next(what);
-    if (!t.quoted)
-      Fail(verb_ + ": expected " + std::string(what) + " in double quotes, found " + t.text);
-    return t.text;
-  }
-  double Number(const char* what) {
-    const Token& t = Next(what);
-    double value = 0;
-    if (t.quoted || !ParseDecimal(t.text, value))
-      Fail("bad number \"" + t.text + "\" for " + what + " of " + verb_);
-    return value;
-  }
-  double NonNegative(const char* what) {
-    double value = Number(what);
-    if (value < 0) Fail(verb_ + ": " + std::string(what) + " must not be negative");
-    return value;
-  }
-  // Seconds of play that one command may run: beyond a day it is a typo, not a test.
-  double Duration(const char* what) {
-    double value = NonNegative(what);
-    if (value > kLongestRunSeconds)
-      Fail(verb_ + ": " + std::string(what) + " must be at most " +
-           std::to_string(kLongestRunSeconds) + " (a day of play)");
-    return value;
-  }
-  std::int32_t Int(const char* what) {
-    const Token& t = Next(what);
-    std::int32_t value = 0;
-    if (t.quoted || !ParseInt32(t.text, value))
-      Fail("bad number \"" + t.text + "\" for " + what + " of " + verb_ +
-           " (a whole number is needed)");
-    return value;
-  }
-  // An integer or a quoted text.
-  ActionArg IntOrText(const char* what) {
-    const Token& t = Next(what);
-    if (t.quoted) return t.text;
-    std::int32_t value = 0;
-    if (!ParseInt32(t.text, value))
-      Fail("bad number \"" + t.text + "\" for " + what + " of " + verb_ +
-           " (a whole number, or a text in double quotes)");
-    return value;
-  }
-  // "[of BODY]" and the like: the body after the keyword, or "" when the line ends.
-  std::string OptionalBody(const char* keyword) {
-    if (AtEnd()) return {};
-    if (!PeekWord(keyword))
-      Fail(verb_ + ": expected \"" + keyword + " BODY\", found " + Peek().text);
-    ++pos_;
-    return Name("the body");
-  }
-  std::string OptionalName() { return AtEnd() ? std::string() : Name("the body"); }
-  void End() const {
-    if (!AtEnd()) Fail(verb_ + ": unexpected \"" + tokens_[pos_].text + "\"");
-  }
-  // The tokens not read yet, which count as read from now on.
-  std::vector<Token> TakeRest() {
-    std::vector<Token> rest(tokens_.begin() + static_cast<long>(pos_), tokens_.end());
-    pos_ = tokens_.size();
-    return rest;
-  }
-  const std::string& where() const { return where_; }
-
- private:
-  std::vector<Token> tokens_;
-  std::string verb_;
-  std::string where_;
-  std::size_t pos_ = 0;
-};
-
-bool IsCountable(const std::string& kind) {
-  for (const std::string& e : CountableEvents())
-    if (e == kind) return true;
-  return false;
+  c.verb = verb;
+  LineReader reader({tokens.begin() + static_cast<long>(words), tokens.end()}, verb, where);
+  spec->parse(reader, c);
+  reader.End();
+  return c;
 }
 
-bool TakesEventArgument(const std::string& kind) {
-  return kind == "load" || kind == "refused" || kind == "play" || kind == "stop" ||
-         kind == "show" || kind == "hide" || kind == "press" || kind == "log" || kind == "warn" ||
-         kind == "analytics" || kind == "open" || kind == "text" || kind == "pref";
+}  // namespace
+
+bool ParseDecimal(const std::string& text, double& out) {
+  std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  bool digits = false, dot = false;
+  for (std::size_t j = i; j < text.size(); ++j) {
+    if (text[j] >= '0' && text[j] <= '9')
+      digits = true;
+    else if (text[j] == '.' && !dot)
+      dot = true;
+    else
+      return false;
+  }
+  if (!digits) return false;
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  in >> out;
+  return !in.fail();
 }
+
+bool ParseInt32(const std::string& text, std::int32_t& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end && begin != end;
+}
+
+bool ParseComparison(LineReader& r, Command& c, const char* what);
 
 void ParseCount(LineReader& r, Command& c) {
   std::vector<Token> rest = r.TakeRest();
@@ -282,10 +227,6 @@ void ParseCount(LineReader& r, Command& c) {
   c.number = count;
 }
 
-using Parser = std::function<void(LineReader&, Command&)>;
-
-void ParseExpectation(LineReader& r, Command& c);
-
 void ParsePath(LineReader& r, Command& c) {
   c.target = r.Name("the path");
 }
@@ -299,7 +240,7 @@ void ParsePathAndText(LineReader& r, Command& c) {
 }
 
 void ParseSpeedOfBody(LineReader& r, Command& c) {
-  c.number = r.Number("the speed");
+  if (!ParseComparison(r, c, "the speed")) c.number = r.Number("the speed");
   c.body = r.OptionalBody("of");
 }
 
@@ -307,6 +248,20 @@ void ParseSpeedOfBody(LineReader& r, Command& c) {
 void ParseSetSpeed(LineReader& r, Command& c) {
   c.number = r.NonNegative("the speed");
   c.body = r.OptionalBody("of");
+}
+
+// `input THROTTLE BRAKE STEER [HANDBRAKE]`: pedals 0..1, the wheel -1..1.
+void ParseDrivingInput(LineReader& r, Command& c) {
+  auto within = [&](const char* what, double low, double high) {
+    double value = r.Number(what);
+    if (value < low || value > high)
+      r.Fail("input: " + std::string(what) + " must be " + (low < 0 ? "-1" : "0") + " to 1");
+    return value;
+  };
+  c.number = within("the throttle", 0, 1);
+  c.number2 = within("the brake", 0, 1);
+  c.number3 = within("the steer", -1, 1);
+  if (!r.AtEnd()) c.number4 = within("the handbrake", 0, 1);
 }
 
 void ParseVolumeByBody(LineReader& r, Command& c) {
@@ -339,67 +294,11 @@ void ParsePrefExpectation(LineReader& r, Command& c) {
   c.value = r.IntOrText("the value");
 }
 
-const std::map<std::string, Parser>& ExpectationParsers() {
-  static const std::map<std::string, Parser> parsers = {
-      {"active", ParsePath},
-      {"inactive", ParsePath},
-      {"shown", ParsePath},
-      {"absent", ParsePath},
-      {"enabled", ParseEnabled},
-      {"disabled", ParseEnabled},
-      {"interactable", ParsePath},
-      {"locked", ParsePath},
-      {"playing", ParsePath},
-      {"silent", ParsePath},
-      {"text", ParsePathAndText},
-      {"pref", ParsePrefExpectation},
-      {"value", ParseKeyAndValue},
-      {"scene", [](LineReader& r, Command& c) { c.target = r.Name("the scene"); }},
-      {"timescale", [](LineReader& r, Command& c) { c.number = r.NonNegative("the time scale"); }},
-      {"volume", [](LineReader& r, Command& c) { c.number = r.NonNegative("the volume"); }},
-      {"speed", ParseSpeedOfBody},
-      {"drag",
-       [](LineReader& r, Command& c) {
-         c.number = r.NonNegative("the drag");
-         c.body = r.OptionalBody("of");
-       }},
-      {"kinematic", ParseBodyOnly},
-      {"dynamic", ParseBodyOnly},
-      {"at",
-       [](LineReader& r, Command& c) {
-         c.target = r.Name("the path");
-         c.body = r.OptionalName();
-       }},
-      {"count", ParseCount},
-  };
-  return parsers;
-}
-
-void ParseExpectation(LineReader& r, Command& c) {
-  std::string what = r.Word("what to expect");
-  auto it = ExpectationParsers().find(what);
-  if (it == ExpectationParsers().end()) r.Fail("unknown expectation \"expect " + what + "\"");
-  c.verb = "expect " + what;
-  LineReader inner(r.TakeRest(), c.verb, r.where());
-  it->second(inner, c);
-  inner.End();
-}
+void ParseNothing(LineReader&, Command&) {}
 
 void ParseXY(LineReader& r, Command& c) {
   c.number = r.Number("X");
   c.number2 = r.Number("Y");
-}
-
-void ParseWithin(LineReader& r, Command& c) {
-  c.number = r.Duration("the seconds");
-  if (!r.PeekWord("expect")) r.Fail("within: expected \"expect ...\" after the seconds");
-  r.Next("expect");
-  auto inner = std::make_shared<Command>();
-  inner->file = c.file;
-  inner->line = c.line;
-  LineReader rest(r.TakeRest(), "expect", r.where());
-  ParseExpectation(rest, *inner);
-  c.inner = std::move(inner);
 }
 
 void ParseDrive(LineReader& r, Command& c) {
@@ -412,112 +311,114 @@ void ParseDrive(LineReader& r, Command& c) {
   c.body = r.OptionalBody("by");
 }
 
-// Commands of two words ("device memory", "touch begin") are looked up by both.
-const std::map<std::string, Parser>& CommandParsers() {
-  static const std::map<std::string, Parser> parsers = {
-      {"device memory", [](LineReader& r, Command& c) { c.number = r.Int("the megabytes"); }},
-      {"device network",
-       [](LineReader& r, Command& c) {
-         std::string w = r.Word("on or off");
-         if (w != "on" && w != "off") r.Fail("device network: expected on or off, found " + w);
-         c.flag = w == "on";
-       }},
-      {"analytics",
-       [](LineReader& r, Command& c) {
-         std::string w = r.Word("available or unavailable");
-         if (w != "available" && w != "unavailable")
-           r.Fail("analytics: expected available or unavailable, found " + w);
-         c.flag = w == "available";
-       }},
-      {"pref",
-       [](LineReader& r, Command& c) {
-         c.target = r.Name("the key");
-         c.value = r.IntOrText("the value");
-       }},
-      {"value", ParseKeyAndValue},
-      {"scenes", [](LineReader& r, Command& c) { c.target = r.Quoted("the scenes folder"); }},
-      {"allow warnings", [](LineReader&, Command&) {}},
-      {"launch", [](LineReader&, Command&) {}},
-      {"load", [](LineReader& r, Command& c) { c.target = r.Name("the scene"); }},
-      {"player", ParsePath},
-      {"timescale", [](LineReader& r, Command& c) { c.number = r.NonNegative("the time scale"); }},
-      {"wait", [](LineReader& r, Command& c) { c.number = r.Duration("the seconds"); }},
-      {"frames",
-       [](LineReader& r, Command& c) {
-         c.number = r.Int("the frame count");
-         if (c.number < 0) r.Fail("frames: the frame count must not be negative");
-         if (c.number > kLongestRunFrames)
-           r.Fail("frames: the frame count must be at most " + std::to_string(kLongestRunFrames) +
-                  " (a day of play at the highest frame rate)");
-       }},
-      {"press", ParsePath},
-      {"call",
-       [](LineReader& r, Command& c) {
-         c.target = r.Name("CLASS.ACTION");
-         if (!r.AtEnd()) c.value = r.IntOrText("the argument");
-       }},
-      {"type", ParsePathAndText},
-      {"speed", ParseSetSpeed},
-      {"enter", ParseVolumeByBody},
-      {"leave", ParseVolumeByBody},
-      {"collide",
-       [](LineReader& r, Command& c) {
-         c.target = r.Name("the body touched");
-         c.body = r.OptionalBody("by");
-       }},
-      {"teleport",
-       [](LineReader& r, Command& c) {
-         c.target = r.Name("the path");
-         c.body = r.OptionalName();
-       }},
-      {"drive", ParseDrive},
-      {"touch begin", ParseXY},
-      {"touch move", ParseXY},
-      {"touch end", [](LineReader&, Command&) {}},
-      {"touch count",
-       [](LineReader& r, Command& c) {
-         c.number = r.Int("the touch count");
-         if (c.number < 0 || c.number > kMostTouches)
-           r.Fail("touch count: the count must be 0 to " + std::to_string(kMostTouches));
-       }},
-      {"mouse down", [](LineReader&, Command&) {}},
-      {"mouse up", [](LineReader&, Command&) {}},
-      {"mouse move", ParseXY},
-      {"mark", [](LineReader&, Command&) {}},
-      {"expect", ParseExpectation},
-      {"within", ParseWithin},
-  };
-  return parsers;
+namespace {
+
+// "NAME" or "NAME[i]": the name, and the index when there is one.
+void SplitIndex(LineReader& r, const std::string& spec, std::string& name,
+                std::optional<std::size_t>& index) {
+  std::size_t open = spec.find('[');
+  name = spec.substr(0, open);
+  if (open == std::string::npos) return;
+  std::int32_t i = -1;
+  if (spec.back() != ']' || !ParseInt32(spec.substr(open + 1, spec.size() - open - 2), i) || i < 0)
+    r.Fail("bad index in \"" + spec + "\" (a whole number in [ ], [0] the first)");
+  index = static_cast<std::size_t>(i);
 }
 
-Command ParseLine(std::vector<Token> tokens, const std::string& file, int line) {
-  Command c;
-  c.file = file;
-  c.line = line;
-  std::string where = file + ":" + std::to_string(line);
-  if (tokens[0].quoted) throw ScenarioError(where + ": a command must start with a word");
-  std::string verb = tokens[0].text;
-  std::size_t words = 1;
-  if (tokens.size() >= 2 && !tokens[1].quoted &&
-      CommandParsers().count(verb + " " + tokens[1].text)) {
-    verb += " " + tokens[1].text;
-    words = 2;
-  } else if (!CommandParsers().count(verb)) {
-    bool prefix = false;
-    for (auto& [name, parser] : CommandParsers())
-      if (name.rfind(verb + " ", 0) == 0) prefix = true;
-    if (prefix && tokens.size() >= 2)
-      throw ScenarioError(where + ": unknown command \"" + verb + " " + tokens[1].text + "\"");
-    throw ScenarioError(where + ": unknown command \"" + verb + "\"");
+// CLASS.FIELD[i] or PATH:TYPE.PROPERTY[i].
+void ParseFieldName(LineReader& r, Command& c, bool pathAllowed) {
+  std::string spec = r.Name(pathAllowed ? "CLASS.FIELD or PATH:TYPE.PROPERTY" : "CLASS.FIELD");
+  std::size_t colon = spec.rfind(':');
+  // "tag:TAG" has its colon in the path, not before a type.
+  if (colon != std::string::npos && !(spec.rfind("tag:", 0) == 0 && colon == 3)) {
+    if (!pathAllowed) r.Fail(c.verb + ": expected CLASS.FIELD, found " + spec);
+    c.target = spec.substr(0, colon);
+    if (c.target.empty()) r.Fail(c.verb + ": the path before \":\" is missing in " + spec);
+    spec = spec.substr(colon + 1);
   }
-  c.verb = verb;
-  LineReader reader({tokens.begin() + static_cast<long>(words), tokens.end()}, verb, where);
-  CommandParsers().at(verb)(reader, c);
-  reader.End();
-  return c;
+  std::size_t dot = spec.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size())
+    r.Fail(c.verb + ": expected " + (c.target.empty() ? "CLASS.FIELD" : "PATH:TYPE.PROPERTY") +
+           ", found " + spec);
+  c.componentType = spec.substr(0, dot);
+  SplitIndex(r, spec.substr(dot + 1), c.property, c.index);
+}
+
+// Numbers, true or false, or a text in quotes: the rest of the line.
+FieldValue ParseFieldValue(LineReader& r, const std::string& verb) {
+  if (r.AtEnd()) r.Fail(verb + ": missing the value");
+  const Token& first = r.Peek();
+  if (first.quoted) return r.Quoted("the text");
+  if (first.text == "true" || first.text == "false") return r.Word("true or false") == "true";
+  std::vector<double> numbers;
+  while (!r.AtEnd()) {
+    double n = 0;
+    if (r.Peek().quoted || !ParseDecimal(r.Peek().text, n))
+      r.Fail(verb + ": expected " +
+             (numbers.empty()
+                  ? "a value (numbers, true, false or a " + std::string("text in quotes)")
+                  : std::string("a number")) +
+             ", found " + r.Peek().text);
+    r.Next("a number");
+    numbers.push_back(n);
+  }
+  return numbers;
 }
 
 }  // namespace
+
+// above X or below X: the comparison and its number; false when neither word comes next.
+bool ParseComparison(LineReader& r, Command& c, const char* what) {
+  if (!r.PeekWord("above") && !r.PeekWord("below")) return false;
+  c.compare = r.Word("above or below") == "above" ? Compare::Above : Compare::Below;
+  c.number = r.Number(what);
+  return true;
+}
+
+void ParseFieldExpectation(LineReader& r, Command& c) {
+  ParseFieldName(r, c, true);
+  if (ParseComparison(r, c, "the bound"))
+    c.fieldValue = std::vector<double>{c.number};
+  else
+    c.fieldValue = ParseFieldValue(r, c.verb);
+}
+
+void ParseSetField(LineReader& r, Command& c) {
+  ParseFieldName(r, c, false);
+  c.fieldValue = ParseFieldValue(r, c.verb);
+}
+
+void ParsePlace(LineReader& r, Command& c) {
+  c.body = r.Name("the body");
+  if (!r.PeekWord("at")) r.Fail("place: expected \"place BODY at PATH offset X Y Z\"");
+  r.Next("at");
+  c.target = r.Name("the path");
+  if (r.AtEnd()) return;
+  if (!r.PeekWord("offset")) r.Fail("place: expected \"offset X Y Z\", found " + r.Peek().text);
+  r.Next("offset");
+  c.offset.x = r.Number("X");
+  c.offset.y = r.Number("Y");
+  c.offset.z = r.Number("Z");
+}
+
+void ParseWithin(LineReader& r, Command& c) {
+  c.number = r.Duration("the seconds");
+  if (!r.PeekWord("expect")) r.Fail("within: expected \"expect ...\" after the seconds");
+  r.Next("expect");
+  std::vector<Token> rest = r.TakeRest();
+  if (rest.empty()) r.Fail("expect: missing what to expect");
+  if (rest[0].quoted) r.Fail("expect: expected what to expect, found \"" + rest[0].text + "\"");
+  auto inner = std::make_shared<Command>();
+  inner->file = c.file;
+  inner->line = c.line;
+  inner->verb = "expect " + rest[0].text;
+  const CommandSpec* spec = FindCommand(inner->verb);
+  if (!spec || !spec->check) r.Fail("unknown expectation \"" + inner->verb + "\"");
+  LineReader reader({rest.begin() + 1, rest.end()}, inner->verb, r.where());
+  spec->parse(reader, *inner);
+  reader.End();
+  c.inner = std::move(inner);
+}
 
 Scenario ParseScenario(const std::string& text, const std::string& file) {
   Scenario scenario;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/scene/Schema.hpp"
@@ -21,6 +22,13 @@ class ScenarioError : public std::runtime_error {
 // "FILE:LINE: message".
 std::string AtLine(const std::string& file, int line, const std::string& message);
 
+// A value of `expect field` and `set`: numbers (one, a vector's, a colour's or a list's), a flag
+// or a text.
+using FieldValue = std::variant<std::vector<double>, bool, std::string>;
+
+// How an expected number compares: `expect speed above 20`, `expect field ... below 5`.
+enum class Compare { Equal, Above, Below };
+
 struct Command {
   std::string file;
   int line = 0;
@@ -35,6 +43,9 @@ struct Command {
   // Numbers: seconds, frames, km/h, megabytes, coordinates, expected counts and values.
   double number = 0;
   double number2 = 0;
+  // For `input`: the steer and the handbrake (throttle and brake are number and number2).
+  double number3 = 0;
+  double number4 = 0;
   // A value, argument or text: `pref KEY 3`, `call C.A "x"`, `expect text P "T"`; monostate when
   // the command has none (`expect pref KEY absent` too).
   ActionArg value;
@@ -43,6 +54,14 @@ struct Command {
   // For `expect count`: the argument naming the subject (path, scene, text), if any.
   std::optional<std::string> eventArg;
   bool eventArgQuoted = false;
+  // For `expect field` and `set`: the property (FIELD of CLASS.FIELD, PROPERTY of
+  // PATH:TYPE.PROPERTY; componentType holds CLASS or TYPE, target the PATH), its [i], the value.
+  std::string property;
+  std::optional<std::size_t> index;
+  FieldValue fieldValue;
+  Compare compare = Compare::Equal;
+  // For `place BODY at PATH offset X Y Z`: the offset, world axes.
+  Vec3 offset;
   // For `within SECONDS expect ...`: the expectation to wait for.
   std::shared_ptr<const Command> inner;
 
@@ -60,6 +79,9 @@ struct Scenario {
 Scenario ParseScenario(const std::string& text, const std::string& file);
 // Reads and parses a file; throws ScenarioError when it cannot be read or parsed.
 Scenario LoadScenarioFile(const std::string& path);
+
+// A text as a script writes it: in double quotes, with \\, \" and \n escaped.
+std::string QuoteText(const std::string& text);
 
 // The trace kinds `expect count` knows, longest first ("hide bottom-left" before "hide").
 const std::vector<std::string>& CountableEvents();

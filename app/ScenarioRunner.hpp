@@ -20,6 +20,8 @@ struct RunOptions {
   PreferenceStore* store = nullptr;
   // Where the live timeline goes (one line per trace event); nullptr: nowhere.
   std::ostream* timeline = nullptr;
+  // A timeline line per second of real time with the player car's position and speed.
+  bool positions = false;
   // Where the trace goes as JSON lines; nullptr: nowhere.
   std::ostream* trace = nullptr;
   // The component classes scenes may name; nullptr: every class of the game.

@@ -3,24 +3,26 @@
 #include <limits>
 #include <string>
 
-#include "platform/components/Camera.hpp"
 #include "platform/components/Text.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/packages/VehicleCamera.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/CheckpointRanges.hpp"
+#include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
+#include "state/StartSwitches.hpp"
 
 namespace tarmac {
 
 namespace {
 
-// First and last index of each level's range in the checkpoint chain, by levelNo.
-constexpr int kFirstCheckpoint[GameManager::kLevelCount] = {0, 5, 9, 14, 18, 22, 26, 30};
-constexpr int kLastCheckpoint[GameManager::kLevelCount] = {4, 8, 13, 17, 21, 25, 29, 33};
+static_assert(std::size(kCareerCheckpointRanges) == GameManager::kLevelCount,
+              "one checkpoint range per career level");
 
 // The vehicle camera cycles third person (0), first person (1) and a free view (2).
 constexpr int kCameraModeCount = 3;
@@ -32,12 +34,6 @@ constexpr double kBlackScreenDelay = 2.0;
 constexpr double kBlackScreenCameraSwitch = 1.5;
 constexpr double kBlackScreenHold = 1.0;
 constexpr double kMenuDelay = 6.0;
-
-// The view distance and lighting of each memory tier.
-constexpr double kHighTierFarClip = 300;
-constexpr double kMiddleTierFarClip = 150;
-constexpr double kLowTierFarClip = 110;
-constexpr Color kTierAmbient{1, 1, 1, 1.0 / 255.0};
 
 }  // namespace
 
@@ -77,69 +73,34 @@ void GameManager::Describe(Schema<GameManager>& s) {
 
 bool GameManager::CheckpointRange(int levelNo, int& first, int& last) {
   if (levelNo < 0 || levelNo >= kLevelCount) return false;
-  first = kFirstCheckpoint[levelNo];
-  last = kLastCheckpoint[levelNo];
+  first = kCareerCheckpointRanges[levelNo].first;
+  last = kCareerCheckpointRanges[levelNo].last;
   return true;
 }
 
 void GameManager::Start() {
-  ApplyMemoryTier();
-  ApplySwitch(keys::kMusic, musicc);
-  ApplySwitch(keys::kSound, soundd);
+  // The intro turns the vehicle camera on again after the low tier hides it.
+  ApplyMemoryTier(*this, {VHXCamera, "VHXCamera", Directional_Light, "Directional_Light"},
+                  {.hidesVehicleCamera = true, .showsTopBanners = true});
+  ApplyStartSwitch(*this, keys::kMusic, musicc, "musicc");
+  ApplyStartSwitch(*this, keys::kSound, soundd, "soundd");
   PlaceSelectedCar();
   game().listener().SetVolume(1);
-  if (GameObject* level = Entry(Levels, CareerLevel(game()), "Levels")) level->SetActive(true);
+  if (GameObject* level = Element(*this, Levels, CareerLevel(game()), "Levels"))
+    level->SetActive(true);
   std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kLevelStartCredit);
   if (Text* label = totalcoins.get()) label->SetText(std::to_string(balance));
   StartIntro();
   game().ads().HideBottomLeftBanner();
 }
 
-void GameManager::ApplyMemoryTier() {
-  int memory = game().device().MemoryMB();
-  Camera* camera = nullptr;
-  if (GameObject* vehicleCamera = VHXCamera.get(); vehicleCamera && vehicleCamera->childCount() > 0)
-    if (GameObject* rig = vehicleCamera->children()[0]; rig->childCount() > 0)
-      camera = rig->children()[0]->GetComponent<Camera>();
-  auto setFarClip = [&](double metres) {
-    if (camera)
-      camera->SetFarClipPlane(metres);
-    else
-      game().Warn("GameManager: VHXCamera has no rendering camera at child 0/0");
-  };
-  // 5000 and 2050 exactly belong to no tier: the scene's own settings stay.
-  if (memory > 5000) {
-    setFarClip(kHighTierFarClip);
-    SetActive(Directional_Light, true, "Directional_Light");
-  } else if (memory > 2050 && memory <= 4999) {
-    setFarClip(kMiddleTierFarClip);
-    SetActive(Directional_Light, false, "Directional_Light");
-    game().render().SetAmbientColor(kTierAmbient);
-  } else if (memory < 2050) {
-    SetActive(Directional_Light, false, "Directional_Light");
-    setFarClip(kLowTierFarClip);
-    // The intro turns the vehicle camera on again.
-    SetActive(VHXCamera, false, "VHXCamera");
-    game().render().SetAmbientColor(kTierAmbient);
-    game().ads().ShowTopLeftBanner();
-    game().ads().ShowTopRightBanner();
-  }
-}
-
-void GameManager::ApplySwitch(const char* key, ObjectRef& object) {
-  // Only 1 and 0 switch; any other stored value leaves the object as the scene built it.
-  std::int32_t value = game().prefs().GetInt(key);
-  if (value == 1) SetActive(object, true, key);
-  if (value == 0) SetActive(object, false, key);
-}
-
 void GameManager::PlaceSelectedCar() {
   GameObject* camera = VHXCamera.get();
   if (camera) game().vehicles().SetPlayerCamera(camera->ref());
-  GameObject* car = Entry(Vhxplayer, SelectedVehicle(game()), "Vhxplayer");
+  GameObject* car = Element(*this, Vhxplayer, SelectedVehicle(game()), "Vhxplayer");
   if (!car) return;
   car->SetActive(true);
-  if (GameObject* start = Entry(playerpos, CareerLevel(game()), "playerpos")) {
+  if (GameObject* start = Element(*this, playerpos, CareerLevel(game()), "playerpos")) {
     car->SetWorldPosition(start->WorldPosition());
     car->SetWorldRotation(start->WorldRotation());
   }
@@ -179,20 +140,6 @@ void GameManager::StartIntro() {
       Start_L8();
       break;
   }
-}
-
-GameObject* GameManager::Entry(std::vector<ObjectRef>& list, std::int32_t index,
-                               const char* listName) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    game().Warn("GameManager: " + std::string(listName) + " has no entry " + std::to_string(index) +
-                " (it holds " + std::to_string(list.size()) + "); skipped");
-    return nullptr;
-  }
-  GameObject* object = list[static_cast<std::size_t>(index)].get();
-  if (!object)
-    game().Warn("GameManager: " + std::string(listName) + "[" + std::to_string(index) +
-                "] is gone; skipped");
-  return object;
 }
 
 GameObject* GameManager::SelectedCar() const {
@@ -266,6 +213,7 @@ Task GameManager::BlackScreenIntro(ObjectRef& camera) {
 }
 
 void GameManager::Pause() {
+  paused_ = true;
   game().listener().SetVolume(0);
   SetActive(LoadingPanel, true, "LoadingPanel");
   SetActive(Vhxcanvas, false, "Vhxcanvas");
@@ -275,13 +223,13 @@ void GameManager::Pause() {
 }
 
 Task GameManager::pausee() {
-  return AdvertBreak(*this, {LoadingPanel, true, false, [this] {
-                               SetActive(LoadingPanel, false, "LoadingPanel");
-                               SetActive(PasuedPanel, true, "PasuedPanel");
-                             }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(LoadingPanel, false, "LoadingPanel");
+  SetActive(PasuedPanel, true, "PasuedPanel");
 }
 
 void GameManager::Resume() {
+  paused_ = false;
   game().ads().HideBottomLeftBanner();
   game().listener().SetVolume(1);
   SetActive(Vhxcanvas, true, "Vhxcanvas");
@@ -290,6 +238,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::NextScene() {
+  if (!sceneChange().Begin()) return;
   std::int32_t& levelNo = CareerLevel(game());
   // Raising the largest number would overflow; it already lies past the last level.
   if (levelNo == std::numeric_limits<std::int32_t>::max())
@@ -306,8 +255,8 @@ void GameManager::NextScene() {
 Task GameManager::NextLevel() {
   // The panel switch comes with the banner, before the break's first wait.
   SetActive(LevelCompletePanel, false, "LevelCompletePanel");
-  return AdvertBreak(*this,
-                     {LoadingPanel, true, true, [this] { game().LoadScene(scenes::kCareer); }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
+  game().LoadScene(scenes::kCareer);
 }
 
 Task GameManager::MainMenu() {
@@ -318,6 +267,7 @@ Task GameManager::MainMenu() {
 }
 
 void GameManager::Home() {
+  if (!sceneChange().Begin()) return;
   SetActive(LoadingPanel, true, "LoadingPanel");
   Homee();
 }
@@ -328,10 +278,10 @@ Task GameManager::Homee() {
 }
 
 void GameManager::coinsdouble() {
-  if (!HasNetwork(game().device())) return;
-  game().ads().ShowRewardedVideo();
+  // The panel is on its way out: no video is asked for under the loading panel.
+  if (sceneChange().pending()) return;
   // The label is not refreshed: the new balance shows on the next screen.
-  game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
+  RewardCoins(game(), kRewardedCredit);
 }
 
 void GameManager::ChangeCamera() {

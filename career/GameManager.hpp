@@ -8,12 +8,15 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
 
 namespace tarmac {
 
 class Text;
 
-class GameManager : public Component {
+// The result panels' next, home and retry presses share the scene's pending-load guard, so a
+// double tap cannot start two loads (or skip a level).
+class GameManager : public Component, public GuardsSceneChange {
  public:
   static void Describe(Schema<GameManager>& s);
   void Start() override;
@@ -25,6 +28,10 @@ class GameManager : public Component {
   void Home();
   void coinsdouble();
   void ChangeCamera();
+
+  // Between a Pause press and the Resume press: the rule checker's standstill watch rests, as
+  // the pause brakes the car.
+  bool Paused() const { return paused_; }
 
   // The car the scene start activated, or nullptr when `_index` named no car.
   GameObject* SelectedCar() const;
@@ -65,12 +72,8 @@ class GameManager : public Component {
   static constexpr int kLevelCount = 8;
 
  private:
-  void ApplyMemoryTier();
-  void ApplySwitch(const char* key, ObjectRef& object);
   void PlaceSelectedCar();
   void StartIntro();
-  // The object in list at index, or nullptr with a warning naming what was skipped.
-  GameObject* Entry(std::vector<ObjectRef>& list, std::int32_t index, const char* listName);
   void SetActive(ObjectRef& object, bool active, const char* fieldName);
   void SetDrag(double drag);
 
@@ -89,6 +92,8 @@ class GameManager : public Component {
   Task NextLevel();
   Task MainMenu();
   Task Homee();
+
+  bool paused_ = false;
 };
 
 }  // namespace tarmac

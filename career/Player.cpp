@@ -28,14 +28,19 @@ constexpr int kLastKeyedLevel = 6;
 
 struct HintSpec {
   const char* tag;
+  const char* field;
   ObjectRef Player::*object;
   double seconds;
 };
 constexpr HintSpec kHints[] = {
-    {"Dh", &Player::Propobjapk, 3.5},   {"Dh2", &Player::Propobjapk1, 3.5},
-    {"Dh3", &Player::Propobjapk3, 3.5}, {"Dh4", &Player::Propobjapk4, 3.5},
-    {"Dh5", &Player::Propobjapk5, 3.0}, {"Dh6", &Player::Propobjapk6, 3.0},
-    {"Dh7", &Player::Propobjapk7, 3.0}, {"Dh8", &Player::Propobjapk8, 3.0},
+    {"Dh", "Propobjapk", &Player::Propobjapk, 3.5},
+    {"Dh2", "Propobjapk1", &Player::Propobjapk1, 3.5},
+    {"Dh3", "Propobjapk3", &Player::Propobjapk3, 3.5},
+    {"Dh4", "Propobjapk4", &Player::Propobjapk4, 3.5},
+    {"Dh5", "Propobjapk5", &Player::Propobjapk5, 3.0},
+    {"Dh6", "Propobjapk6", &Player::Propobjapk6, 3.0},
+    {"Dh7", "Propobjapk7", &Player::Propobjapk7, 3.0},
+    {"Dh8", "Propobjapk8", &Player::Propobjapk8, 3.0},
 };
 
 // What the finish of each level switches: crowds, sounds, end spot and win sequence.
@@ -46,6 +51,13 @@ struct FinishSpec {
   ComponentRef<AudioSource> Player::*winSound;
   ComponentRef<AudioSource> Player::*clappingSound;
 };
+// The crowds' field names, by level.
+constexpr const char* kQuietCrowds[] = {"WithoutClaping",  "WithoutClaping1", "WithoutClaping3",
+                                        "WithoutClaping4", "WithoutClaping5", "WithoutClaping6",
+                                        "WithoutClaping7", "WithoutClaping8"};
+constexpr const char* kClappingCrowds[] = {"ClapingPublic",  "ClapingPublic1", "ClapingPublic3",
+                                           "ClapingPublic4", "ClapingPublic5", "ClapingPublic6",
+                                           "ClapingPublic7", "ClapingPublic8"};
 constexpr FinishSpec kFinishes[] = {
     {"finish", &Player::WithoutClaping, &Player::ClapingPublic, &Player::winAudio,
      &Player::winClappingAudio},
@@ -91,11 +103,7 @@ void Player::DescribeShared(Schema<Player>& s) {
   s.Object("BGMusic", &Player::BGMusic);
   s.Object("UIMusic", &Player::UIMusic);
   s.Component<ParticleEffect>("Effects", &Player::Effects, "ParticleEffect");
-  for (const HintSpec& hint : kHints) {
-    static const char* const names[] = {"Propobjapk",  "Propobjapk1", "Propobjapk3", "Propobjapk4",
-                                        "Propobjapk5", "Propobjapk6", "Propobjapk7", "Propobjapk8"};
-    s.Object(names[&hint - kHints], hint.object);
-  }
+  for (const HintSpec& hint : kHints) s.Object(hint.field, hint.object);
   s.Component<AudioSource>("LevelFailAudio", &Player::LevelFailAudio, "AudioSource");
   s.Component<AudioSource>("BonusAudio", &Player::BonusAudio, "AudioSource");
   s.Component<AudioSource>("BonusAudioL2", &Player::BonusAudioL2, "AudioSource");
@@ -105,20 +113,14 @@ void Player::DescribeShared(Schema<Player>& s) {
   s.Component<AudioSource>("BonusAudio6", &Player::BonusAudio6, "AudioSource");
   s.Component<AudioSource>("BonusAudio7", &Player::BonusAudio7, "AudioSource");
   s.Component<AudioSource>("BonusAudio8", &Player::BonusAudio8, "AudioSource");
-  static const char* const quiet[] = {"WithoutClaping",  "WithoutClaping1", "WithoutClaping3",
-                                      "WithoutClaping4", "WithoutClaping5", "WithoutClaping6",
-                                      "WithoutClaping7", "WithoutClaping8"};
-  static const char* const clapping[] = {"ClapingPublic",  "ClapingPublic1", "ClapingPublic3",
-                                         "ClapingPublic4", "ClapingPublic5", "ClapingPublic6",
-                                         "ClapingPublic7", "ClapingPublic8"};
   static const char* const win[] = {"winAudio",  "winAudio2", "winAudio3", "winAudio4",
                                     "winAudio5", "winAudio6", "winAudio7", "winAudio8"};
   static const char* const clap[] = {"winClappingAudio",  "winClappingAudio2", "winClappingAudio3",
                                      "winClappingAudio4", "winClappingAudio5", "winClappingAudio6",
                                      "winClappingAudio7", "winClappingAudio8"};
   for (std::size_t i = 0; i < std::size(kFinishes); ++i) {
-    s.Object(quiet[i], kFinishes[i].quietCrowd);
-    s.Object(clapping[i], kFinishes[i].clappingCrowd);
+    s.Object(kQuietCrowds[i], kFinishes[i].quietCrowd);
+    s.Object(kClappingCrowds[i], kFinishes[i].clappingCrowd);
     s.Component<AudioSource>(win[i], kFinishes[i].winSound, "AudioSource");
     s.Component<AudioSource>(clap[i], kFinishes[i].clappingSound, "AudioSource");
   }
@@ -208,12 +210,12 @@ Player::VolumeRule Player::EnterRule(const std::string& tag) {
 }
 
 void Player::Start() {
-  SetActive(VHXCanvas, false);
+  SetActive(VHXCanvas, false, "VHXCanvas");
   if (levelNo() == 2) {
-    SetActive(KMHLabelNumber, true);
-    SetActive(IndicatorData, false);
+    SetActive(KMHLabelNumber, true, "KMHLabelNumber");
+    SetActive(IndicatorData, false, "IndicatorData");
   }
-  if (levelNo() == 3) SetActive(Heart, false);
+  if (levelNo() == 3) SetActive(Heart, false, "Heart");
   StopP2 = StopP = StartT = LefInd = GreenLightF = Overspeed = false;
   speedchecking = true;
   warnI = 0;
@@ -298,8 +300,8 @@ void Player::LeftIndicatorOff() {
 
 // Small steps.
 
-void Player::SetActive(ObjectRef& object, bool active) {
-  tarmac::SetActive(*this, object, active, "a switched object");
+void Player::SetActive(const ObjectRef& object, bool active, const char* field) {
+  tarmac::SetActive(*this, object, active, field);
 }
 
 void Player::Play(ComponentRef<AudioSource>& sound) {
@@ -345,8 +347,8 @@ void Player::PlaceAt(ObjectRef& spot) {
 }
 
 void Player::MusicSwitch() {
-  if (game().prefs().GetInt(keys::kMusic) == 1) SetActive(UIMusic, true);
-  SetActive(BGMusic, false);
+  if (game().prefs().GetInt(keys::kMusic) == 1) SetActive(UIMusic, true, "UIMusic");
+  SetActive(BGMusic, false, "BGMusic");
 }
 
 int Player::levelNo() const {
@@ -385,34 +387,27 @@ void Player::Checkpoint(GameObject& /*volume*/) {
     return;
   }
   std::int32_t& check = manager->check;
-  auto marker = [this](std::int32_t index) -> ObjectRef* {
-    if (index < 0 || static_cast<std::size_t>(index) >= Checkpoints.size()) {
-      game().Warn("Player: the checkpoint chain has no marker " + std::to_string(index) +
-                  "; skipped");
-      return nullptr;
-    }
-    return &Checkpoints[static_cast<std::size_t>(index)];
-  };
-  if (ObjectRef* current = marker(check)) SetActive(*current, false);
+  if (GameObject* current = Element(*this, Checkpoints, check, "Checkpoints"))
+    current->SetActive(false);
   // The last marker of the level stays the current one once passed.
   if (check == last) return;
   ++check;
-  if (ObjectRef* next = marker(check)) SetActive(*next, true);
+  if (GameObject* next = Element(*this, Checkpoints, check, "Checkpoints")) next->SetActive(true);
 }
 
 void Player::Hint(GameObject& volume) {
   for (const HintSpec& hint : kHints) {
     if (volume.tag() != hint.tag) continue;
     ObjectRef& object = this->*hint.object;
-    SetActive(object, true);
-    HintTimer(object, hint.seconds);
+    SetActive(object, true, hint.field);
+    HintTimer(object, hint.field, hint.seconds);
     return;
   }
 }
 
-Task Player::HintTimer(ObjectRef hint, double seconds) {
+Task Player::HintTimer(ObjectRef hint, const char* field, double seconds) {
   co_await Wait(seconds);
-  SetActive(hint, false);
+  SetActive(hint, false, field);
 }
 
 void Player::Finish(GameObject& volume) {
@@ -424,9 +419,9 @@ void Player::Finish(GameObject& volume) {
   if (level == 0)
     Log("Child");
   else
-    SetActive(VHXCanvas, false);
-  SetActive(this->*finish.quietCrowd, false);
-  SetActive(this->*finish.clappingCrowd, true);
+    SetActive(VHXCanvas, false, "VHXCanvas");
+  SetActive(this->*finish.quietCrowd, false, kQuietCrowds[level]);
+  SetActive(this->*finish.clappingCrowd, true, kClappingCrowds[level]);
   Play(this->*finish.winSound);
   Play(this->*finish.clappingSound);
   Brake(kStopDrag);
@@ -491,70 +486,71 @@ void Player::GlideTo(const char* tag) {
 
 // Win sequences: the crowd claps for 1.5 s, the ending camera takes over, then the advert break
 // ends on the win panel (7.5 s after the finish; level 2 holds its ending camera 4.5 s longer).
+// The banner stays up under the win panel.
 
 Task Player::Op() {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false);
-  SetActive(EndCamera2, true);
-  SetActive(VHXCanvas, false);
-  WinBreak(YouWinPanel, true);
+  SetActive(VHXCamera, false, "VHXCamera");
+  SetActive(EndCamera2, true, "EndCamera2");
+  SetActive(VHXCanvas, false, "VHXCanvas");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, "YouWinPanel", true);
 }
 
 Task Player::Op2() {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera2, false);
-  SetActive(EndCamera, true);
-  SetActive(VHXCanvas2, false);
+  SetActive(VHXCamera2, false, "VHXCamera2");
+  SetActive(EndCamera, true, "EndCamera");
+  SetActive(VHXCanvas2, false, "VHXCanvas2");
   co_await Wait(kLevel2EndingHold);
-  WinBreak(YouWinPanel2, true);
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel2, "YouWinPanel2", true);
 }
 
 Task Player::Op3() {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false);
-  SetActive(endingCam3, true);
-  SetActive(VHXCanvas, false);
-  WinBreak(YouWinPanel, true);
+  SetActive(VHXCamera, false, "VHXCamera");
+  SetActive(endingCam3, true, "endingCam3");
+  SetActive(VHXCanvas, false, "VHXCanvas");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, "YouWinPanel", true);
 }
 
 Task Player::Op4() {
   co_await Wait(kEndingCameraDelay);
   // Level 4 keeps the vehicle camera on under its ending camera.
-  SetActive(VHXCamera, true);
-  SetActive(endingCam4, true);
-  WinBreak(YouWinPanel, true);
+  SetActive(VHXCamera, true, "VHXCamera");
+  SetActive(endingCam4, true, "endingCam4");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, "YouWinPanel", true);
 }
 
 Task Player::Op5() {
-  return EndingCamera(endingCam5, true);
+  return EndingCamera(endingCam5, "endingCam5", true);
 }
 Task Player::Op6() {
-  return EndingCamera(endingCam6, true);
+  return EndingCamera(endingCam6, "endingCam6", true);
 }
 Task Player::Op7() {
-  return EndingCamera(endingCam7, true);
+  return EndingCamera(endingCam7, "endingCam7", true);
 }
 Task Player::Op8() {
   // The last level unlocks nothing further.
-  return EndingCamera(endingCam8, false);
+  return EndingCamera(endingCam8, "endingCam8", false);
 }
 
-Task Player::EndingCamera(ObjectRef& camera, bool writesKey) {
+// The win of levels 5 to 8, which differ only in their ending camera.
+Task Player::EndingCamera(ObjectRef& camera, const char* cameraField, bool writesKey) {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false);
-  SetActive(camera, true);
-  WinBreak(YouWinPanel, writesKey);
+  SetActive(VHXCamera, false, "VHXCamera");
+  SetActive(camera, true, cameraField);
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  ShowWinPanel(YouWinPanel, "YouWinPanel", writesKey);
 }
 
-Task Player::WinBreak(ObjectRef& panel, bool writesKey) {
-  // The banner stays up under the win panel.
-  return AdvertBreak(*this, {loooading, true, false,
-                             [this, &panel, writesKey] { ShowWinPanel(panel, writesKey); }});
-}
-
-void Player::ShowWinPanel(ObjectRef& panel, bool writesKey) {
-  SetActive(loooading, false);
-  SetActive(panel, true);
+void Player::ShowWinPanel(ObjectRef& panel, const char* panelField, bool writesKey) {
+  SetActive(loooading, false, "loooading");
+  SetActive(panel, true, panelField);
   if (writesKey) {
     // Only levels 1 to 7 have a level after them to unlock; any other number writes no key.
     if (levelNo() >= 0 && levelNo() <= kLastKeyedLevel)
@@ -568,68 +564,67 @@ void Player::ShowWinPanel(ObjectRef& panel, bool writesKey) {
 }
 
 // Failure sequences: an immediate step, then the advert break (the interstitial at 2 s) ending on
-// the failure panel at 6 s.
+// the failure panel at 6 s. The banner stays up under the panel. Each kind runs once per level: a
+// second pedestrian walking into the braked car, or a second fail volume, shows nothing more.
 
 Task Player::Fail() {
-  SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    Vibrate();
-    SetActive(LevelFailPanel1, true);
-    Play(LevelFailAudio);
-    StopEngine();
-    MusicSwitch();
-  });
+  if (!failures_.First("Fail")) co_return;
+  SetActive(VHXCanvas, false, "VHXCanvas");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false, "loooading");
+  Vibrate();
+  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  Play(LevelFailAudio);
+  StopEngine();
+  MusicSwitch();
 }
 
 Task Player::Faill() {
-  SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    Play(LevelFailAudio);
-    game().listener().SetVolume(1);
-  });
+  if (!failures_.First("Faill")) co_return;
+  SetActive(VHXCanvas, false, "VHXCanvas");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false, "loooading");
+  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  Play(LevelFailAudio);
+  game().listener().SetVolume(1);
 }
 
 Task Player::Levfail() {
+  if (!failures_.First("Levfail")) co_return;
   Brake(kPedestrianFailDrag);
-  SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    Play(LevelFailAudio);
-    Vibrate();
-    StopEngine();
-    MusicSwitch();
-  });
+  SetActive(VHXCanvas, false, "VHXCanvas");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false, "loooading");
+  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  Play(LevelFailAudio);
+  Vibrate();
+  StopEngine();
+  MusicSwitch();
 }
 
 Task Player::delay(ObjectRef volume) {
-  SetActive(volume, false);
-  SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    Vibrate();
-    StopEngine();
-    MusicSwitch();
-  });
+  if (!failures_.First("delay")) co_return;
+  SetActive(volume, false, "(the volume that started it)");
+  SetActive(VHXCanvas, false, "VHXCanvas");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false, "loooading");
+  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  Vibrate();
+  StopEngine();
+  MusicSwitch();
 }
 
 Task Player::delayy(ObjectRef volume) {
+  if (!failures_.First("delayy")) co_return;
   Brake(kSpeedingFailDrag);
   PlaceAt(L3Pos);
-  SetActive(volume, false);
-  SetActive(VHXCanvas, false);
-  return FailBreak([this] {
-    SetActive(LevelFailPanel1, true);
-    game().listener().SetVolume(0);
-    game().SetTimeScale(1);
-  });
-}
-
-Task Player::FailBreak(std::function<void()> showPanel) {
-  return AdvertBreak(*this, {loooading, true, false, [this, showPanel] {
-                               SetActive(loooading, false);
-                               showPanel();
-                             }});
+  SetActive(volume, false, "(the volume that started it)");
+  SetActive(VHXCanvas, false, "VHXCanvas");
+  co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+  SetActive(loooading, false, "loooading");
+  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  game().listener().SetVolume(0);
+  game().SetTimeScale(1);
 }
 
 }  // namespace tarmac

@@ -6,13 +6,13 @@
 // PlayerRulesLevels1to3.cpp (indicator, traffic lights, speed limit) and PlayerRulesLevels4to8.cpp
 // (pedestrians, no-standstill zone, U-turn, stop lines, wrong way).
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
 
 namespace tarmac {
 
@@ -149,8 +149,15 @@ class Player : public Component {
   // The rule for a tag entered, or nullptr when no rule has that tag.
   static VolumeRule EnterRule(const std::string& tag);
 
+  // An object field and its name, for the sequences that serve two sets of fields.
+  struct Field {
+    ObjectRef* object;
+    const char* name;
+  };
   // Small steps every rule uses; each skips with a warning when its object is gone.
-  void SetActive(ObjectRef& object, bool active);
+  // Shows or hides a field's object; a missing one is skipped with a warning naming the field.
+  void SetActive(const ObjectRef& object, bool active, const char* field);
+  void SetActive(const Field& field, bool active) { SetActive(*field.object, active, field.name); }
   void Play(ComponentRef<AudioSource>& sound);
   void Brake(double drag);
   void StopEngine();
@@ -171,7 +178,7 @@ class Player : public Component {
   void WaitToMove();
   void WaitToMove2();
   void GlideTo(const char* tag);
-  Task HintTimer(ObjectRef hint, double seconds);
+  Task HintTimer(ObjectRef hint, const char* field, double seconds);
   Task Cam();
 
   // Win sequences, one per level.
@@ -183,9 +190,8 @@ class Player : public Component {
   Task Op6();
   Task Op7();
   Task Op8();
-  Task EndingCamera(ObjectRef& camera, bool writesKey);
-  Task WinBreak(ObjectRef& panel, bool writesKey);
-  void ShowWinPanel(ObjectRef& panel, bool writesKey);
+  Task EndingCamera(ObjectRef& camera, const char* cameraField, bool writesKey);
+  void ShowWinPanel(ObjectRef& panel, const char* panelField, bool writesKey);
 
   // Failure sequences.
   Task Fail();
@@ -193,7 +199,6 @@ class Player : public Component {
   Task Levfail();
   Task delay(ObjectRef volume);
   Task delayy(ObjectRef volume);
-  Task FailBreak(std::function<void()> showPanel);
 
   // Level 1: indicator.
   void EnterOkay(GameObject& volume);
@@ -217,11 +222,11 @@ class Player : public Component {
   Task ExcellentPanelClose();
   Task TLNotFollowPanelClose();
   struct Lamp {
-    ObjectRef *red, *redPng, *yellow, *yellowPng, *green, *greenPng;
+    Field red, redPng, yellow, yellowPng, green, greenPng;
   };
   struct Countdown {
     ComponentRef<AudioSource>*warning, *go;
-    ObjectRef *warningSign, *yellowNumber, *four, *three, *two, *one, *goText;
+    Field warningSign, yellowNumber, four, three, two, one, goText;
   };
   Task LightCycle(Lamp lamp);
   Task CountDown(Countdown numbers);
@@ -267,13 +272,16 @@ class Player : public Component {
   Task StD();
   Task Gov();
   Task Gov2();
-  Task GoAfterStop(ObjectRef& excellent, ObjectRef& goodJob, ObjectRef& notFollowed);
+  Task GoAfterStop(Field excellent, Field goodJob, Field notFollowed);
   Task Gpanel();
 
   // Level 8: wrong way.
   void EnterWrong(GameObject& volume);
   void EnterFinishV(GameObject& volume);
   Task Crass();
+
+  // The failure sequences that have started in this level.
+  FailureOnce failures_;
 };
 
 }  // namespace tarmac

@@ -89,7 +89,7 @@ void Player::DescribeLevels1to3(Schema<Player>& s) {
 // Level 1: the left indicator.
 
 void Player::EnterOkay(GameObject& volume) {
-  SetActive(OkayPanel, true);
+  SetActive(OkayPanel, true, "OkayPanel");
   // Held until the player presses OK or the accelerator.
   Brake(kStopDrag);
   Remove(volume);
@@ -99,12 +99,12 @@ void Player::EnterOkay(GameObject& volume) {
 void Player::EnterInd(GameObject& volume) {
   if (LefInd) {
     Play(GoodJobAudio);
-    SetActive(BonusPointPanel, true);
+    SetActive(BonusPointPanel, true, "BonusPointPanel");
     Remove(volume);
     Close();
   } else {
     ++fail;
-    SetActive(WarningPanel, true);
+    SetActive(WarningPanel, true, "WarningPanel");
     Remove(volume);
     Vibrate();
     Play(InsNotFollowAudio);
@@ -120,44 +120,44 @@ void Player::EnterInd(GameObject& volume) {
 }
 
 void Player::EnterHeart(GameObject& /*volume*/) {
-  if (!LefInd) SetActive(Heart1, false);
+  if (!LefInd) SetActive(Heart1, false, "Heart1");
 }
 
 void Player::EnterHeart1(GameObject& /*volume*/) {
-  if (!LefInd) SetActive(Heart2, false);
+  if (!LefInd) SetActive(Heart2, false, "Heart2");
 }
 
 Task Player::Close() {
   co_await Wait(kBonusPanelSeconds);
-  SetActive(BonusPointPanel, false);
-  SetActive(Left_Ind_Btn_On, true);
-  SetActive(Left_Ind_Btn_Off, false);
-  SetActive(Back_L_Png, false);
-  SetActive(Indicator_Sound, false);
+  SetActive(BonusPointPanel, false, "BonusPointPanel");
+  SetActive(Left_Ind_Btn_On, true, "Left_Ind_Btn_On");
+  SetActive(Left_Ind_Btn_Off, false, "Left_Ind_Btn_Off");
+  SetActive(Back_L_Png, false, "Back_L_Png");
+  SetActive(Indicator_Sound, false, "Indicator_Sound");
   // The indicator switches itself off after a correct turn.
   LefInd = false;
 }
 
 Task Player::Cls() {
   co_await Wait(kWarningPanelSeconds);
-  SetActive(WarningPanel, false);
-  SetActive(Right_Ind_Btn_On, true);
-  SetActive(Right_Ind_Btn_Off, false);
-  SetActive(Back_R_Png, false);
-  SetActive(Indicator_Sound, false);
+  SetActive(WarningPanel, false, "WarningPanel");
+  SetActive(Right_Ind_Btn_On, true, "Right_Ind_Btn_On");
+  SetActive(Right_Ind_Btn_Off, false, "Right_Ind_Btn_Off");
+  SetActive(Back_R_Png, false, "Back_R_Png");
+  SetActive(Indicator_Sound, false, "Indicator_Sound");
 }
 
 // Level 2: traffic lights.
 
 void Player::EnterTLight(GameObject& volume) {
-  SetActive(TLightPanel, true);
+  SetActive(TLightPanel, true, "TLightPanel");
   Remove(volume);
   TLightb();
 }
 
 Task Player::TLightb() {
   co_await Wait(kNoticeSeconds);
-  SetActive(TLightPanel, false);
+  SetActive(TLightPanel, false, "TLightPanel");
 }
 
 void Player::EnterLightOn(GameObject& volume) {
@@ -167,23 +167,23 @@ void Player::EnterLightOn(GameObject& volume) {
 }
 
 void Player::EnterLightOn2(GameObject& volume) {
-  SetActive(TrafficLightPngPanel, true);
+  SetActive(TrafficLightPngPanel, true, "TrafficLightPngPanel");
   Remove(volume);
   Numb2();
   RYG2();
 }
 
 void Player::EnterGreen(GameObject& volume) {
-  SetActive(TrafficLightPngPanel, false);
+  SetActive(TrafficLightPngPanel, false, "TrafficLightPngPanel");
   Remove(volume);
-  SetActive(AllNumbers, false);
+  SetActive(AllNumbers, false, "AllNumbers");
   if (GreenLightF) {
-    SetActive(ExcellentPanel, true);
+    SetActive(ExcellentPanel, true, "ExcellentPanel");
     ExcellentPanelClose();
     Play(Excellent);
   } else {
     ++fail;
-    SetActive(TLNotFollowPanel, true);
+    SetActive(TLNotFollowPanel, true, "TLNotFollowPanel");
     Vibrate();
     Play(TrafficLightNotFAudio);
     TLNotFollowPanelClose();
@@ -196,88 +196,112 @@ void Player::EnterGreen(GameObject& volume) {
 }
 
 void Player::EnterRYGPng(GameObject& /*volume*/) {
-  SetActive(TrafficLightPngPanel1, false);
-  SetActive(AllNumbers1, false);
+  SetActive(TrafficLightPngPanel1, false, "TrafficLightPngPanel1");
+  SetActive(AllNumbers1, false, "AllNumbers1");
 }
 
 Task Player::ExcellentPanelClose() {
   co_await Wait(kNoticeSeconds);
-  SetActive(ExcellentPanel, false);
+  SetActive(ExcellentPanel, false, "ExcellentPanel");
 }
 
 Task Player::TLNotFollowPanelClose() {
   co_await Wait(kNoticeSeconds);
-  SetActive(TLNotFollowPanel, false);
+  SetActive(TLNotFollowPanel, false, "TLNotFollowPanel");
 }
 
 Task Player::RYG() {
-  return LightCycle({&Red, &RedPng, &Yellow, &YellowPng, &Green, &GreenPng});
+  return LightCycle({{&Red, "Red"},
+                     {&RedPng, "RedPng"},
+                     {&Yellow, "Yellow"},
+                     {&YellowPng, "YellowPng"},
+                     {&Green, "Green"},
+                     {&GreenPng, "GreenPng"}});
 }
 
 Task Player::RYG2() {
-  return LightCycle({&Red1, &RedPng1, &Yellow1, &YellowPng1, &Green1, &GreenPng1});
+  return LightCycle({{&Red1, "Red1"},
+                     {&RedPng1, "RedPng1"},
+                     {&Yellow1, "Yellow1"},
+                     {&YellowPng1, "YellowPng1"},
+                     {&Green1, "Green1"},
+                     {&GreenPng1, "GreenPng1"}});
 }
 
 Task Player::LightCycle(Lamp lamp) {
   GreenLightF = false;
-  SetActive(*lamp.yellow, true);
-  SetActive(*lamp.yellowPng, true);
+  SetActive(lamp.yellow, true);
+  SetActive(lamp.yellowPng, true);
   co_await Wait(kYellowSeconds);
-  SetActive(*lamp.yellow, false);
-  SetActive(*lamp.yellowPng, false);
-  SetActive(*lamp.red, true);
-  SetActive(*lamp.redPng, true);
+  SetActive(lamp.yellow, false);
+  SetActive(lamp.yellowPng, false);
+  SetActive(lamp.red, true);
+  SetActive(lamp.redPng, true);
   co_await Wait(kRedSeconds);
-  SetActive(*lamp.red, false);
-  SetActive(*lamp.redPng, false);
-  SetActive(*lamp.green, true);
-  SetActive(*lamp.greenPng, true);
+  SetActive(lamp.red, false);
+  SetActive(lamp.redPng, false);
+  SetActive(lamp.green, true);
+  SetActive(lamp.greenPng, true);
   // Green for good: both lights share this flag, so the second cycle clears it again.
   GreenLightF = true;
 }
 
 Task Player::Numb() {
-  return CountDown(
-      {&WarningSound, &Go, &WarningSP, &YNumber1, &Number4, &Number3, &Number2, &Number1, &GoText});
+  return CountDown({&WarningSound,
+                    &Go,
+                    {&WarningSP, "WarningSP"},
+                    {&YNumber1, "YNumber1"},
+                    {&Number4, "Number4"},
+                    {&Number3, "Number3"},
+                    {&Number2, "Number2"},
+                    {&Number1, "Number1"},
+                    {&GoText, "GoText"}});
 }
 
 Task Player::Numb2() {
-  return CountDown({&WarningSound1, &Go1, &WarningSP1, &YNumber11, &Number44, &Number33, &Number22,
-                    &Number11, &GoText1});
+  return CountDown({&WarningSound1,
+                    &Go1,
+                    {&WarningSP1, "WarningSP1"},
+                    {&YNumber11, "YNumber11"},
+                    {&Number44, "Number44"},
+                    {&Number33, "Number33"},
+                    {&Number22, "Number22"},
+                    {&Number11, "Number11"},
+                    {&GoText1, "GoText1"}});
 }
 
 Task Player::CountDown(Countdown numbers) {
   co_await Wait(kCountdownFirstTick);
   Play(*numbers.warning);
   co_await Wait(kCountdownTick);
-  SetActive(*numbers.warningSign, true);
-  SetActive(*numbers.yellowNumber, false);
-  SetActive(*numbers.four, true);
+  SetActive(numbers.warningSign, true);
+  SetActive(numbers.yellowNumber, false);
+  SetActive(numbers.four, true);
   co_await Wait(kCountdownTick);
-  SetActive(*numbers.four, false);
-  SetActive(*numbers.three, true);
+  SetActive(numbers.four, false);
+  SetActive(numbers.three, true);
   co_await Wait(kCountdownTick);
-  SetActive(*numbers.three, false);
-  SetActive(*numbers.two, true);
+  SetActive(numbers.three, false);
+  SetActive(numbers.two, true);
   co_await Wait(kCountdownTick);
-  SetActive(*numbers.two, false);
-  SetActive(*numbers.one, true);
+  SetActive(numbers.two, false);
+  SetActive(numbers.one, true);
   co_await Wait(kCountdownTick);
-  SetActive(*numbers.one, false);
-  SetActive(*numbers.goText, true);
-  SetActive(*numbers.warningSign, false);
+  SetActive(numbers.one, false);
+  SetActive(numbers.goText, true);
+  SetActive(numbers.warningSign, false);
   Play(*numbers.go);
 }
 
 // Level 3: the speed limit.
 
 void Player::EnterArrowShow(GameObject& /*volume*/) {
-  SetActive(ArrowSign2, true);
+  SetActive(ArrowSign2, true, "ArrowSign2");
 }
 
 void Player::EnterSpeedL(GameObject& volume) {
   Play(SpeedLimit50);
-  SetActive(SpeedLImit50Panel, true);
+  SetActive(SpeedLImit50Panel, true, "SpeedLImit50Panel");
   Brake(kStopDrag);
   volume.SetActive(false);
 }
@@ -291,28 +315,28 @@ void Player::EnterSpeedVoi(GameObject& volume) {
   if (speedKmh() <= kSpeedLimit) return;
   delayy(volume.ref());
   volume.SetActive(false);
-  SetActive(SpeedLImit50Panel, false);
+  SetActive(SpeedLImit50Panel, false, "SpeedLImit50Panel");
   Overspeed = false;
 }
 
 void Player::EnterLevfail(GameObject& volume) {
   delay(volume.ref());
-  SetActive(SpeedLImit50Panel, false);
+  SetActive(SpeedLImit50Panel, false, "SpeedLImit50Panel");
   Overspeed = false;
 }
 
 void Player::OverspeedWatch() {
-  SetActive(LeftSign1, false);
+  SetActive(LeftSign1, false, "LeftSign1");
   if (speedKmh() > kSpeedLimit) {
     // Warned once per level: the first excess after the limit's arming volume.
     if (Overspeed && speedchecking) {
       Play(speedLimitExceededAudio);
       speedchecking = false;
       Vibrate();
-      SetActive(speedLimitExceeded, true);
+      SetActive(speedLimitExceeded, true, "speedLimitExceeded");
     }
   } else {
-    SetActive(speedLimitExceeded, false);
+    SetActive(speedLimitExceeded, false, "speedLimitExceeded");
   }
 }
 

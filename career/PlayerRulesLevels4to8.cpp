@@ -1,5 +1,6 @@
 // The rules of career levels 4 to 8: pedestrians, the no-standstill zone, the U-turn, the stop
 // lines and the wrong-way entries.
+#include "career/GameManager.hpp"
 #include "career/Player.hpp"
 #include "platform/components/Animator.hpp"
 #include "platform/components/AudioSource.hpp"
@@ -65,23 +66,23 @@ void Player::DescribeLevels4to8(Schema<Player>& s) {
 // Level 4: pedestrians.
 
 void Player::EnterArrowShow4(GameObject& /*volume*/) {
-  SetActive(ArrowSigns, true);
+  SetActive(ArrowSigns, true, "ArrowSigns");
 }
 
 void Player::EnterPeopleon(GameObject& /*volume*/) {
   // The pedestrians start crossing.
-  SetActive(PeopleW, true);
+  SetActive(PeopleW, true, "PeopleW");
 }
 
 void Player::EnterWalking(GameObject& volume) {
-  SetActive(walkingPeoplePanel, true);
+  SetActive(walkingPeoplePanel, true, "walkingPeoplePanel");
   Play(PedestrianCAudio);
   Remove(volume);
   Brake(kStopDrag);
 }
 
 void Player::EnterGdJb(GameObject& volume) {
-  SetActive(GoodJobPanelL5, true);
+  SetActive(GoodJobPanelL5, true, "GoodJobPanelL5");
   Play(GoodJobAudio4);
   Remove(volume);
   gdad();
@@ -89,7 +90,7 @@ void Player::EnterGdJb(GameObject& volume) {
 
 Task Player::gdad() {
   co_await Wait(kPraiseSeconds);
-  SetActive(GoodJobPanelL5, false);
+  SetActive(GoodJobPanelL5, false, "GoodJobPanelL5");
 }
 
 void Player::HitPedestrian(GameObject& pedestrian) {
@@ -113,7 +114,7 @@ void Player::HitGM(GameObject& body) {
 // Level 5: no standstill inside the "S" zone.
 
 void Player::EnterArrowShow5(GameObject& /*volume*/) {
-  SetActive(ArrowSigns5, true);
+  SetActive(ArrowSigns5, true, "ArrowSigns5");
 }
 
 void Player::EnterS(GameObject& /*volume*/) {
@@ -123,12 +124,14 @@ void Player::EnterS(GameObject& /*volume*/) {
 
 void Player::EnterWell(GameObject& volume) {
   Play(GoodJobAudio5);
-  SetActive(GoodJobPanelL5, true);
+  SetActive(GoodJobPanelL5, true, "GoodJobPanelL5");
   Remove(volume);
   gdad();
 }
 
 void Player::StandstillWatch() {
+  // A paused level does not fail: the pause itself brakes the car to a halt.
+  if (GameManager* manager = Game.get(); manager && manager->Paused()) return;
   if (speedKmh() < kStandstill && StartT) {
     Faill();
     // Out of the zone, so the next physics step reports the leave that clears StartT.
@@ -139,30 +142,30 @@ void Player::StandstillWatch() {
 // Level 6: the U-turn.
 
 void Player::EnterTake(GameObject& volume) {
-  SetActive(UTurnPanel, true);
+  SetActive(UTurnPanel, true, "UTurnPanel");
   Play(TakeAU_Turn);
   Remove(volume);
   Brake(kStopDrag);
 }
 
 void Player::EnterUTGood(GameObject& volume) {
-  SetActive(GoodJobPanelL6, true);
+  SetActive(GoodJobPanelL6, true, "GoodJobPanelL6");
   Play(GoodJobAudio6);
   Remove(volume);
-  SetActive(FinishingTag, true);
-  SetActive(PropobjP, true);
+  SetActive(FinishingTag, true, "FinishingTag");
+  SetActive(PropobjP, true, "PropobjP");
   GoodJo();
 }
 
 Task Player::GoodJo() {
   co_await Wait(kPraiseSeconds);
-  SetActive(GoodJobPanelL6, false);
+  SetActive(GoodJobPanelL6, false, "GoodJobPanelL6");
 }
 
 // Level 7: stop lines.
 
 void Player::EnterStCh(GameObject& /*volume*/) {
-  SetActive(PleaseStopPanelLev7, true);
+  SetActive(PleaseStopPanelLev7, true, "PleaseStopPanelLev7");
   Play(PleaseStopAudio);
   StopP = true;
   Log("Enter");
@@ -170,7 +173,7 @@ void Player::EnterStCh(GameObject& /*volume*/) {
 }
 
 void Player::EnterStCh2(GameObject& /*volume*/) {
-  SetActive(PleaseStopPanelLev7, true);
+  SetActive(PleaseStopPanelLev7, true, "PleaseStopPanelLev7");
   Play(PleaseStopAudio);
   StopP2 = true;
   Log("Enter");
@@ -185,7 +188,7 @@ void Player::StayStopZone(bool& flag, bool second) {
 
 Task Player::StD() {
   co_await Wait(kStopNoticeSeconds);
-  SetActive(PleaseStopPanelLev7, false);
+  SetActive(PleaseStopPanelLev7, false, "PleaseStopPanelLev7");
 }
 
 void Player::EnterBCheck(GameObject& /*volume*/) {
@@ -196,65 +199,67 @@ void Player::EnterBCheck(GameObject& /*volume*/) {
 }
 
 void Player::EnterInOtF(GameObject& /*volume*/) {
-  SetActive(WarningPanel, true);
+  SetActive(WarningPanel, true, "WarningPanel");
   Play(InsNotFollowAudioLev7);
   Vibrate();
   Gpanel();
 }
 
 void Player::EnterGdjobv(GameObject& /*volume*/) {
-  SetActive(GoodJobPanelL6, true);
+  SetActive(GoodJobPanelL6, true, "GoodJobPanelL6");
   Play(GoodJobAudio7);
   Gpanel();
 }
 
 void Player::EnterBoP(GameObject& /*volume*/) {
-  SetActive(ArrowSign7, true);
+  SetActive(ArrowSign7, true, "ArrowSign7");
 }
 
 void Player::EnterBoxD(GameObject& /*volume*/) {
-  SetActive(GoodJobBox7, false);
-  SetActive(InstructionNotFollow, false);
-  SetActive(ExcellentBox, false);
+  SetActive(GoodJobBox7, false, "GoodJobBox7");
+  SetActive(InstructionNotFollow, false, "InstructionNotFollow");
+  SetActive(ExcellentBox, false, "ExcellentBox");
 }
 
 void Player::EnterBoxD1(GameObject& /*volume*/) {
-  SetActive(GoodJobBox71, false);
-  SetActive(InstructionNotFollow1, false);
-  SetActive(ExcellentBox1, false);
+  SetActive(GoodJobBox71, false, "GoodJobBox71");
+  SetActive(InstructionNotFollow1, false, "InstructionNotFollow1");
+  SetActive(ExcellentBox1, false, "ExcellentBox1");
 }
 
 Task Player::Gov() {
-  return GoAfterStop(ExcellentBox, GoodJobBox7, InstructionNotFollow);
+  return GoAfterStop({&ExcellentBox, "ExcellentBox"}, {&GoodJobBox7, "GoodJobBox7"},
+                     {&InstructionNotFollow, "InstructionNotFollow"});
 }
 
 Task Player::Gov2() {
-  return GoAfterStop(ExcellentBox1, GoodJobBox71, InstructionNotFollow1);
+  return GoAfterStop({&ExcellentBox1, "ExcellentBox1"}, {&GoodJobBox71, "GoodJobBox71"},
+                     {&InstructionNotFollow1, "InstructionNotFollow1"});
 }
 
-Task Player::GoAfterStop(ObjectRef& excellent, ObjectRef& goodJob, ObjectRef& notFollowed) {
+Task Player::GoAfterStop(Field excellent, Field goodJob, Field notFollowed) {
   co_await Wait(kStopSettle);
   SetActive(excellent, false);
   co_await Wait(kGoDelay);
-  SetActive(GoPanelLev7, true);
+  SetActive(GoPanelLev7, true, "GoPanelLev7");
   SetActive(goodJob, true);
   Play(GoAudio7);
   SetActive(notFollowed, false);
   co_await Wait(kGoPanelSeconds);
-  SetActive(GoPanelLev7, false);
+  SetActive(GoPanelLev7, false, "GoPanelLev7");
 }
 
 Task Player::Gpanel() {
   co_await Wait(kJudgementPanelSeconds);
-  SetActive(GoodJobPanelL6, false);
-  SetActive(WarningPanel, false);
+  SetActive(GoodJobPanelL6, false, "GoodJobPanelL6");
+  SetActive(WarningPanel, false, "WarningPanel");
 }
 
 // Level 8: wrong way.
 
 void Player::EnterWrong(GameObject& /*volume*/) {
   Vibrate();
-  SetActive(VoilationPanelLev8, true);
+  SetActive(VoilationPanelLev8, true, "VoilationPanelLev8");
   ++warnI;
   if (Animator* crosses = Red_X_Pngs.get()) crosses->SetEnabled(true);
   Crass();
@@ -267,7 +272,7 @@ void Player::EnterWrong(GameObject& /*volume*/) {
 }
 
 void Player::EnterFinishV(GameObject& /*volume*/) {
-  SetActive(GoodJobPanelL6, true);
+  SetActive(GoodJobPanelL6, true, "GoodJobPanelL6");
   Play(GoodJobAudio8);
   Gpanel();
 }
@@ -275,7 +280,7 @@ void Player::EnterFinishV(GameObject& /*volume*/) {
 Task Player::Crass() {
   co_await Wait(kViolationSeconds);
   if (Animator* crosses = Red_X_Pngs.get()) crosses->SetEnabled(false);
-  SetActive(VoilationPanelLev8, false);
+  SetActive(VoilationPanelLev8, false, "VoilationPanelLev8");
 }
 
 }  // namespace tarmac

@@ -5,6 +5,7 @@
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
+#include "state/StartSwitches.hpp"
 
 namespace tarmac {
 
@@ -26,11 +27,8 @@ std::int32_t& LevelSelection::levelNo(Game& game) {
 }
 
 void LevelSelection::ApplyModeAudio() {
-  // A value other than 1 or 0 leaves the source as the scene built it.
-  std::int32_t music = game().prefs().GetInt(keys::kMusic);
-  if (music == 1 || music == 0) SetActive(*this, musicc, music == 1, "musicc");
-  std::int32_t sound = game().prefs().GetInt(keys::kSound);
-  if (sound == 1 || sound == 0) SetActive(*this, soundd, sound == 1, "soundd");
+  ApplyStartSwitch(*this, keys::kMusic, musicc, "musicc");
+  ApplyStartSwitch(*this, keys::kSound, soundd, "soundd");
 }
 
 }  // namespace tarmac

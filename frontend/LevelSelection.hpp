@@ -1,7 +1,7 @@
 #pragma once
 // The parking level selection ("Levelselectionparking"): it also switches its music and sound
-// from the modes' "music" and "sound" keys. Nothing writes its "Level" + n keys, so it shows the
-// unlocking its scene builds.
+// from the modes' "music" and "sound" keys. A parking win writes "Level" + n for the level n just
+// won, which opens element n of its list: the button of level n + 1.
 #include <cstdint>
 
 #include "frontend/LevelSelectionScreen.hpp"

@@ -5,21 +5,17 @@
 #include "frontend/LevelButtons.hpp"
 #include "platform/core/Game.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/DeviceSettings.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/SceneLists.hpp"
 
 namespace tarmac {
 
-namespace {
-constexpr int kDefaultFrameRate = -1;  // the device service's platform default
-constexpr int kNeverSleep = -1;
-}  // namespace
-
 void LevelSelectionScreen::Start() {
   Game& g = game();
   if (settings_.appliesModeAudio) ApplyModeAudio();
   g.SetTimeScale(1);
-  g.device().SetTargetFrameRate(kDefaultFrameRate);
+  g.device().SetTargetFrameRate(kPlatformDefaultFrameRate);
   if (settings_.appliesModeAudio) g.listener().SetVolume(1);
   g.device().SetSleepTimeout(kNeverSleep);
   if (settings_.showsCoins)
@@ -37,8 +33,8 @@ void LevelSelectionScreen::SelectLevel(int LevelS) {
 
 Task LevelSelectionScreen::Delay_Levels() {
   // The banner stays up: the mode scene's manager decides about banners.
-  const char* scene = settings_.modeScene;
-  return AdvertBreak(*this, {loading_p, true, false, [this, scene] { game().LoadScene(scene); }});
+  co_await AdvertBreak(*this, loading_p, Banner::KeepUp);
+  game().LoadScene(settings_.modeScene);
 }
 
 void LevelSelectionScreen::Back() {

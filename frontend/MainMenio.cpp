@@ -104,27 +104,25 @@ void MainMenio::ShowBalance() {
 }
 
 Task MainMenio::Delay() {
-  return AdvertBreak(*this, {LoadingPanel, true, true, [this] {
-                               SetActive(*this, LoadingPanel, false, "LoadingPanel");
-                               SetActive(*this, MainMenioPanel, true, "MainMenioPanel");
-                               SetActive(*this, SettingPanel, false, "SettingPanel");
-                               SetActive(*this, ExitPanel, false, "ExitPanel");
-                               SetActive(*this, LevelSelectionPanel, false, "LevelSelectionPanel");
-                               SetActive(*this, ModeSelectionPanel, false, "ModeSelectionPanel");
-                             }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
+  SetActive(*this, LoadingPanel, false, "LoadingPanel");
+  SetActive(*this, MainMenioPanel, true, "MainMenioPanel");
+  SetActive(*this, SettingPanel, false, "SettingPanel");
+  SetActive(*this, ExitPanel, false, "ExitPanel");
+  SetActive(*this, LevelSelectionPanel, false, "LevelSelectionPanel");
+  SetActive(*this, ModeSelectionPanel, false, "ModeSelectionPanel");
 }
 
 Task MainMenio::LoadingScene() {
-  return AdvertBreak(
-      *this, {LoadingPanel, true, true, [this] { game().LoadScene(scenes::kCareerEntryIndex); }});
+  co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
+  game().LoadScene(scenes::kCareerEntryIndex);
 }
 
 Task MainMenio::OpenGarage() {
-  return AdvertBreak(*this, {loadingpanel2, false, false, [this] {
-                               SetActive(*this, loadingpanel2, false, "loadingpanel2");
-                               SetActive(*this, Gargae, true, "Gargae");
-                               SetActive(*this, MainMenioPanel, false, "MainMenioPanel");
-                             }});
+  co_await AdvertBreak(*this, loadingpanel2, Banner::None);
+  SetActive(*this, loadingpanel2, false, "loadingpanel2");
+  SetActive(*this, Gargae, true, "Gargae");
+  SetActive(*this, MainMenioPanel, false, "MainMenioPanel");
 }
 
 void MainMenio::musicOn() {

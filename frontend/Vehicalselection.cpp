@@ -4,18 +4,14 @@
 
 #include "platform/core/Game.hpp"
 #include "state/AdvertBreak.hpp"
+#include "state/DeviceSettings.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
-
-namespace {
-// The device service's "platform default" frame rate and "never sleep" timeout.
-constexpr int kDefaultFrameRate = -1;
-constexpr int kNeverSleep = -1;
-}  // namespace
 
 void Vehicalselection::Describe(Schema<Vehicalselection>& s) {
   s.Objects("Vehicle", &Vehicalselection::Vehicle);
@@ -52,7 +48,7 @@ void Vehicalselection::Start() {
   if (spec.size() != Vehicle.size() || VehiclePrice.size() != Vehicle.size())
     g.Warn("Vehicalselection: Vehicle, spec and VehiclePrice differ in length");
   g.SetTimeScale(1);
-  g.device().SetTargetFrameRate(kDefaultFrameRate);
+  g.device().SetTargetFrameRate(kPlatformDefaultFrameRate);
   g.device().SetSleepTimeout(kNeverSleep);
   _index(g) = 0;
   g.prefs().SetInt(Key(keys::kVehicle, 0), 1);
@@ -158,9 +154,8 @@ void Vehicalselection::unlockByAd() {
   if (index < 0 || index >= Count()) {
     // No such vehicle: no video is asked for and no key is written.
     g.Warn("Vehicalselection.Vehicle[" + std::to_string(index) + "] does not exist");
-  } else if (HasNetwork(g.device())) {
+  } else if (RequestRewardedVideo(g)) {
     // Owned as soon as the video is asked for: nothing waits for it to be watched.
-    g.ads().ShowRewardedVideo();
     if (!Owned(index)) g.prefs().SetInt(Key(keys::kVehicle, index), 1);
   } else {
     NoInternet();
@@ -179,11 +174,10 @@ void Vehicalselection::SelectVehicle() {
 }
 
 Task Vehicalselection::Delay_Select() {
-  return AdvertBreak(*this, {LOADING, true, true, [this] {
-                               SetActive(*this, LOADING, false, "LOADING");
-                               SetActive(*this, mode, true, "mode");
-                               SetActive(*this, garage_panle, false, "garage_panle");
-                             }});
+  co_await AdvertBreak(*this, LOADING, Banner::ShowThenHide);
+  SetActive(*this, LOADING, false, "LOADING");
+  SetActive(*this, mode, true, "mode");
+  SetActive(*this, garage_panle, false, "garage_panle");
 }
 
 void Vehicalselection::Back() {

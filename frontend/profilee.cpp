@@ -119,8 +119,8 @@ void profilee::OkBtn() {
 }
 
 Task profilee::OkDelay() {
-  return AdvertBreak(
-      *this, {LOADING, true, true, [this] { SetActive(*this, LOADING, false, "LOADING"); }});
+  co_await AdvertBreak(*this, LOADING, Banner::ShowThenHide);
+  SetActive(*this, LOADING, false, "LOADING");
 }
 
 }  // namespace tarmac

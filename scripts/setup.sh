@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing, and the web client's npm
+# packages from its lock file.
 set -euo pipefail
-packages=(cmake g++ clang libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev)
+cd "$(dirname "$0")/.."
+packages=(cmake g++ clang libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
+          pkg-config libbullet-dev)
+# The browser server (Boost.Beast) and the browser tests (Debian's chromium; Node.js and npm
+# build the client, unless the machine has its own).
+packages+=(libboost-dev chromium)
+command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -12,4 +19,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq || true
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+
+# The web client's packages, exactly as the lock file has them, when they changed.
+if [ ! -f web/node_modules/.package-lock.json ] ||
+  [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi

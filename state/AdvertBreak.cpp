@@ -1,19 +1,20 @@
 #include "state/AdvertBreak.hpp"
 
+#include "platform/core/Game.hpp"
+
 namespace tarmac {
 
-Task AdvertBreak(Component& owner, AdvertBreakSite site) {
-  Game& game = owner.game();
-  if (GameObject* panel = site.loadingPanel.get())
+Task AdvertBreak(Component& site, ObjectRef loadingPanel, Banner banner) {
+  Game& game = site.game();
+  if (GameObject* panel = loadingPanel.get())
     panel->SetActive(true);
   else
-    game.Warn("advert break on " + owner.gameObject().TraceName() + ": no loading panel");
-  if (site.showBanner) game.ads().ShowBottomLeftBanner();
+    game.Warn("advert break on " + site.gameObject().TraceName() + ": no loading panel");
+  if (banner != Banner::None) game.ads().ShowBottomLeftBanner();
   co_await Wait(kAdvertBreakFirstWait);
   game.ads().ShowInterstitial();
   co_await Wait(kAdvertBreakSecondWait);
-  if (site.hideBanner) game.ads().HideBottomLeftBanner();
-  if (site.finish) site.finish();
+  if (banner == Banner::ShowThenHide) game.ads().HideBottomLeftBanner();
 }
 
 }  // namespace tarmac

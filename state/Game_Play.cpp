@@ -11,6 +11,8 @@ void Game_Play::Describe(Schema<Game_Play>& s) {
 }
 
 void Game_Play::SceneChange() {
+  PendingSceneChange* shared = SceneChangeGuardOn(gameObject());
+  if (!(shared ? *shared : ownGuard_).Begin()) return;
   ReloadCareer();
 }
 

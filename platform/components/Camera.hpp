@@ -1,19 +1,41 @@
 #pragma once
 // A camera: its far clip distance sets how far the player sees.
+#include <cstdint>
+#include <string>
+
 #include "platform/core/Component.hpp"
 #include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 
+class Scene;
+
 class Camera : public Component {
  public:
-  static void Describe(Schema<Camera>& s) { s.Float("farClipPlane", &Camera::farClip_); }
+  static void Describe(Schema<Camera>& s) {
+    s.Float("farClipPlane", &Camera::farClip_);
+    s.String("targetTexture", &Camera::targetTexture_);
+  }
   // Metres, e.g. 300.
   double farClipPlane() const { return farClip_; }
   void SetFarClipPlane(double metres);
+  // The view the camera renders into ("mirror", "minimap"); empty: the screen.
+  const std::string& targetTexture() const { return targetTexture_; }
+  bool rendersToScreen() const { return targetTexture_.empty(); }
+  // Rises each time a camera of the scene becomes active and enabled: the latest is the highest.
+  std::uint64_t enabledOrder() const { return enabledOrder_; }
+
+  void OnEnable() override;
 
  private:
   double farClip_ = 1000;
+  std::string targetTexture_;
+  std::uint64_t enabledOrder_ = 0;
 };
+
+// "The main camera": the active and enabled camera that renders to the screen, the one enabled
+// last when several are; nullptr when none is. The browser view and every component that faces
+// the main camera use this one rule.
+Camera* MainCamera(const Scene& scene);
 
 }  // namespace tarmac

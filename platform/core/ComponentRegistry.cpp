@@ -21,6 +21,7 @@
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/StaticCollider.hpp"
 
 namespace tarmac {
 
@@ -57,6 +58,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Add<PathFollower>("PathFollower");
   r.Add<Rigidbody>("Rigidbody");
   r.Add<Route>("Route");
+  r.Add<StaticCollider>("StaticCollider");
   r.Add<Text>("Text");
   r.Add<VehicleCamera>("VehicleCamera");
   r.Add<VehicleController>("VehicleController");

@@ -35,7 +35,7 @@ Game::Game(PreferenceStore& store, const ComponentRegistry& registry, GameOption
       render_(*this),
       listener_(*this),
       vehicles_(*this),
-      physics_(std::make_unique<SimplePhysics>()),
+      physics_(MakeBulletPhysics()),
       scheduler_(clock_) {
   reports_.reserve(64);
 }

@@ -99,6 +99,8 @@ class Game {
   Input& input() { return input_; }
   VehicleRegistry& vehicles() { return vehicles_; }
   Tweens& tweens() { return tweens_; }
+  // The physics world; bodies, volumes and static geometry attach themselves to it.
+  PhysicsWorld& physics() { return *physics_; }
   Scheduler& scheduler() { return scheduler_; }
   ProcessValues& values() { return values_; }
   Trace& trace() { return trace_; }

@@ -1,9 +1,13 @@
 #include "platform/core/Scheduler.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
 
 namespace tarmac {
 
@@ -31,6 +35,9 @@ std::uint32_t Scheduler::Register(std::coroutine_handle<Task::promise_type> hand
   slot.owner = &owner->gameObject();
   slot.state = State::Live;
   slot.executing = true;  // the body runs at once, up to its first wait
+  slot.ranToEnd = false;
+  slot.awaiter = {};
+  slot.awaited = {};
   return index;
 }
 
@@ -48,11 +55,58 @@ void Scheduler::Suspended(std::uint32_t index) {
   slots_[index].executing = false;
 }
 
-void Scheduler::Finished(std::uint32_t index) {
+void Scheduler::Finished(std::uint32_t index, bool ranToEnd) {
   Slot& slot = slots_[index];
   slot.executing = false;
+  slot.ranToEnd = ranToEnd;
   if (slot.state == State::Live) slot.state = State::Ended;
   pendingFree_.push_back(index);
+  WakeAwaiter(index, ranToEnd);
+}
+
+Scheduler::Slot* Scheduler::Linked(const Link& link) {
+  if (link.slot == kNoSlot) return nullptr;
+  Slot& slot = slots_[link.slot];
+  return slot.generation == link.generation && slot.state == State::Live ? &slot : nullptr;
+}
+
+bool Scheduler::AwaitChild(std::uint32_t parentIndex, std::uint32_t childIndex,
+                           std::uint32_t childGeneration) {
+  Slot& parent = slots_[parentIndex];
+  if (parent.state != State::Live) {
+    // Ended during this step (its owner was hidden): it suspends and never resumes.
+    parent.executing = false;
+    return true;
+  }
+  if (childIndex == parentIndex || !Running(childIndex, childGeneration)) return false;
+  Slot& child = slots_[childIndex];
+  if (Linked(child.awaiter))
+    throw std::logic_error("a sequence awaited by two others: " + parent.owner->TraceName());
+  child.awaiter = {parentIndex, parent.generation};
+  parent.awaited = {childIndex, childGeneration};
+  parent.executing = false;
+  ++parent.waitToken;
+  return true;
+}
+
+bool Scheduler::RanToEnd(std::uint32_t index, std::uint32_t generation) const {
+  return index < slots_.size() && slots_[index].generation == generation && slots_[index].ranToEnd;
+}
+
+bool Scheduler::PassErrorToAwaiter(std::uint32_t index, std::exception_ptr error) {
+  Slot* parent = Linked(slots_[index].awaiter);
+  if (!parent) return false;
+  parent->handle.promise().childError = std::move(error);
+  return true;
+}
+
+void Scheduler::WakeAwaiter(std::uint32_t index, bool ranToEnd) {
+  Link link = std::exchange(slots_[index].awaiter, Link{});
+  Slot* parent = Linked(link);
+  if (!parent) return;
+  parent->awaited = {};
+  parent->handle.promise().childRanToEnd = ranToEnd;
+  wakeups_.push_back({link.slot, link.generation, ++parent->waitToken});
 }
 
 void Scheduler::Forget(std::uint32_t index) {
@@ -70,6 +124,15 @@ void Scheduler::End(std::uint32_t index) {
   if (slot.state != State::Live) return;
   slot.state = State::Ended;
   pendingFree_.push_back(index);
+  // A child of the same owner is part of its parent's flow and ends with it; a child of another
+  // owner lives by its own owner's rule and only loses its listener.
+  Link awaited = std::exchange(slot.awaited, Link{});
+  GameObject* owner = slot.owner;
+  if (Slot* child = Linked(awaited)) {
+    child->awaiter = {};
+    if (child->owner == owner) End(awaited.slot);
+  }
+  WakeAwaiter(index, false);
 }
 
 void Scheduler::FreeIfDone(std::uint32_t index) {
@@ -102,23 +165,35 @@ void Scheduler::Abandon(std::uint32_t index) {
   End(index);
 }
 
+void Scheduler::Resume(std::uint32_t index, std::uint32_t generation, std::uint32_t waitToken) {
+  Slot& slot = slots_[index];
+  if (slot.generation != generation || slot.waitToken != waitToken || slot.state != State::Live)
+    return;
+  slot.executing = true;
+  slot.handle.resume();
+  // slots_ may have grown while it ran; look the slot up again.
+  if (slots_[index].state == State::Ended) FreeIfDone(index);
+}
+
 void Scheduler::RunDue() {
   const std::int64_t now = clock_.gameMicros();
   const std::int64_t frame = clock_.frame();
-  while (!due_.empty()) {
+  for (;;) {
+    // A parent resumes before the next due wait, so the step after its co_await follows the
+    // child's last step as if they were one sequence.
+    if (!wakeups_.empty()) {
+      const Wakeup next = wakeups_.front();
+      wakeups_.pop_front();
+      Resume(next.slot, next.generation, next.waitToken);
+      continue;
+    }
+    if (due_.empty()) break;
     const DueEntry top = due_.front();
     // Entries after one begun this frame are of this frame too (same due time, later order).
     if (top.dueMicros > now || top.frame >= frame) break;
     std::pop_heap(due_.begin(), due_.end(), Later{});
     due_.pop_back();
-    Slot& slot = slots_[top.slot];
-    if (slot.generation != top.generation || slot.waitToken != top.waitToken ||
-        slot.state != State::Live)
-      continue;
-    slot.executing = true;
-    slot.handle.resume();
-    // slots_ may have grown while it ran; look the slot up again.
-    if (slots_[top.slot].state == State::Ended) FreeIfDone(top.slot);
+    Resume(top.slot, top.generation, top.waitToken);
   }
 }
 
@@ -135,6 +210,7 @@ void Scheduler::EndAll() {
   for (std::uint32_t i = 0; i < slots_.size(); ++i) End(i);
   for (std::uint32_t i = 0; i < slots_.size(); ++i) FreeIfDone(i);
   due_.clear();
+  wakeups_.clear();
 }
 
 void Scheduler::Stop(std::uint32_t index, std::uint32_t generation) {

@@ -2,6 +2,8 @@
 // Runs the timed sequences of one game; see Sequence.hpp for how a sequence is written.
 #include <coroutine>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <vector>
 
 #include "platform/core/Sequence.hpp"
@@ -20,7 +22,9 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
 
   // Resumes every sequence whose wait has ended, in the order the waits became due (ties: the
-  // order the waits began). A wait begun during this frame never ends in it.
+  // order the waits began). A wait begun during this frame never ends in it. A sequence whose
+  // awaited sequence has ended goes first: at once after the step in which that one ended, or,
+  // when it ended outside this pass, before any wait due in it.
   void RunDue();
   // Ends the sequences whose owner is no longer active in the hierarchy or was removed.
   void EndInactiveOwners();
@@ -38,7 +42,14 @@ class Scheduler {
   void Suspended(std::uint32_t slot);
   // Ends a sequence that never started; its frame is freed at the next reap.
   void Abandon(std::uint32_t slot);
-  void Finished(std::uint32_t slot);
+  // ranToEnd: it left its body normally, not by an error.
+  void Finished(std::uint32_t slot, bool ranToEnd);
+  // Suspends parent until child ends. False (the parent goes on at once) when child is over.
+  bool AwaitChild(std::uint32_t parent, std::uint32_t child, std::uint32_t childGeneration);
+  // The sequence ran its body to the end (it has not been reaped since).
+  bool RanToEnd(std::uint32_t slot, std::uint32_t generation) const;
+  // Hands a failing sequence's error to the live sequence awaiting it; false when none awaits.
+  bool PassErrorToAwaiter(std::uint32_t slot, std::exception_ptr error);
   // Releases the slot of a sequence whose frame its starting call destroys (it failed before its
   // first wait).
   void Forget(std::uint32_t slot);
@@ -47,6 +58,11 @@ class Scheduler {
 
  private:
   enum class State { Free, Live, Ended };
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+  struct Link {
+    std::uint32_t slot = kNoSlot;
+    std::uint32_t generation = 0;
+  };
   struct Slot {
     std::coroutine_handle<Task::promise_type> handle;
     GameObject* owner = nullptr;
@@ -54,6 +70,14 @@ class Scheduler {
     std::uint32_t waitToken = 0;
     State state = State::Free;
     bool executing = false;  // on the call stack right now: its frame cannot be freed yet
+    bool ranToEnd = false;
+    Link awaiter;  // the sequence waiting for this one to end
+    Link awaited;  // the sequence this one waits for
+  };
+  struct Wakeup {
+    std::uint32_t slot;
+    std::uint32_t generation;
+    std::uint32_t waitToken;
   };
   struct DueEntry {
     std::int64_t dueMicros;
@@ -70,13 +94,19 @@ class Scheduler {
   };
   void End(std::uint32_t slot);
   void FreeIfDone(std::uint32_t slot);
+  // Queues the sequence awaiting slot to resume, telling it how slot ended.
+  void WakeAwaiter(std::uint32_t slot, bool ranToEnd);
+  // Runs the next step of a live sequence whose token still matches.
+  void Resume(std::uint32_t slot, std::uint32_t generation, std::uint32_t waitToken);
+  Slot* Linked(const Link& link);
 
   const Clock& clock_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> pendingFree_;
   std::vector<std::uint32_t> reapScratch_;
-  std::vector<DueEntry> due_;  // a heap ordered by Later
+  std::vector<DueEntry> due_;   // a heap ordered by Later
+  std::deque<Wakeup> wakeups_;  // awaiting sequences whose awaited one ended, first come first
   std::uint64_t nextOrder_ = 0;
 };
 

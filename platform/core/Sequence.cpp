@@ -1,5 +1,7 @@
 #include "platform/core/Sequence.hpp"
 
+#include <utility>
+
 #include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Game.hpp"
@@ -30,9 +32,14 @@ Task::promise_type::StartGate Task::promise_type::initial_suspend() {
 }
 
 void Task::promise_type::unhandled_exception() {
+  if (suspended && scheduler->PassErrorToAwaiter(slot, std::current_exception())) {
+    // The awaiting sequence rethrows it; this one goes on to its end point and ends there.
+    failed = true;
+    return;
+  }
   if (suspended)
     // The frame now counts as suspended at its end; the scheduler frees it at the next reap.
-    scheduler->Finished(slot);
+    scheduler->Finished(slot, false);
   else
     // Still inside the call that started it: that call frees the frame as the error leaves it.
     scheduler->Forget(slot);
@@ -40,7 +47,25 @@ void Task::promise_type::unhandled_exception() {
 }
 
 void Task::promise_type::Finish::await_suspend(std::coroutine_handle<promise_type>) const noexcept {
-  promise->scheduler->Finished(promise->slot);
+  promise->scheduler->Finished(promise->slot, !promise->failed);
+}
+
+bool Task::Awaiter::await_suspend(std::coroutine_handle<promise_type> handle) {
+  parent = &handle.promise();
+  parent->childRanToEnd = false;
+  parent->childError = nullptr;
+  if (!child.scheduler_) return false;  // an empty handle: nothing to wait for
+  if (parent->scheduler->AwaitChild(parent->slot, child.slot_, child.generation_)) {
+    parent->suspended = true;
+    return true;
+  }
+  parent->childRanToEnd = parent->scheduler->RanToEnd(child.slot_, child.generation_);
+  return false;
+}
+
+bool Task::Awaiter::await_resume() {
+  if (parent->childError) std::rethrow_exception(std::exchange(parent->childError, nullptr));
+  return parent->childRanToEnd;
 }
 
 void Wait::await_suspend(std::coroutine_handle<Task::promise_type> handle) const {

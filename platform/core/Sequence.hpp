@@ -12,8 +12,40 @@
 // component's object: when that object becomes inactive (itself or through a parent), is removed,
 // or its scene is replaced, the sequence ends without running another step. Disabling only the
 // component does not end it. Waits count scaled game time.
+//
+// A sequence can wait for another one it started, so a flow reads top to bottom:
+//
+//   Task Player::Op() {
+//     co_await Wait(1.5);
+//     ...
+//     co_await AdvertBreak(*this, loooading, Banner::KeepUp);
+//     ShowWinPanel(YouWinPanel, true);
+//   }
+//
+// The child runs at once to its first wait, as any sequence does; `co_await` then suspends the
+// parent until the child ends, and yields true when the child ran to its end, false when it was
+// ended early. How each way of ending plays out (the scheduler enforces it, EngineSequenceTest
+// pins it):
+//
+//   the child runs to its end in a step   the parent resumes right after that step, in the same
+//                                         frame, before the next due sequence; yields true
+//   the child throws in a step            the parent resumes as above and the co_await rethrows
+//                                         the error (uncaught, it goes on as any step's error)
+//   the child throws before its first     the error leaves the call that started it, in the
+//   wait                                  parent's own step
+//   the child was already over when       the parent goes on at once; yields whether it ran to
+//   awaited                               its end
+//   the child's owner (another object)    the child ends alone; the parent resumes at the frame's
+//   is hidden or removed, or the child    next pass over due sequences (this frame's when it has
+//   is stopped                            not run yet, else the next frame's); yields false
+//   the parent's owner is hidden or       the parent ends, and with it a child of the same owner;
+//   removed, or the parent is stopped     a child of another owner runs on by its own owner's rule
+//   the scene is replaced                 both end; neither runs a further step
+//
+// One sequence is awaited by at most one other.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <type_traits>
 
 namespace tarmac {
@@ -33,6 +65,9 @@ class Task {
   bool Running() const;
 
   struct promise_type;
+  struct Awaiter;
+  // co_await task: waits for the sequence to end (see the table above).
+  Awaiter operator co_await() const noexcept;
 
  private:
   Scheduler* scheduler_ = nullptr;
@@ -64,8 +99,9 @@ struct Task::promise_type {
   };
   Finish final_suspend() noexcept { return {this}; }
   void return_void() {}
-  // A step that throws ends its sequence, and the error goes on to whoever started or resumed it
-  // (the game loop passes it to its caller), as an error in any other callback would.
+  // A step that throws ends its sequence, and the error goes to the sequence awaiting it, or else
+  // on to whoever started or resumed it (the game loop passes it to its caller), as an error in
+  // any other callback would.
   void unhandled_exception();
 
   Component* owner;
@@ -73,7 +109,26 @@ struct Task::promise_type {
   std::uint32_t slot = 0;
   // Waited at least once: the call that started it has returned.
   bool suspended = false;
+  // Ended by an error that the awaiting sequence took over.
+  bool failed = false;
+  // How the sequence this one awaited ended: set before this one resumes.
+  bool childRanToEnd = false;
+  std::exception_ptr childError;
 };
+
+struct Task::Awaiter {
+  Task child;
+  promise_type* parent = nullptr;
+  bool await_ready() const noexcept { return false; }
+  // False (go on at once) when the child is already over.
+  bool await_suspend(std::coroutine_handle<promise_type> handle);
+  // True when the child ran to its end; rethrows its error.
+  bool await_resume();
+};
+
+inline Task::Awaiter Task::operator co_await() const noexcept {
+  return Awaiter{*this};
+}
 
 // co_await Wait(2.0): resume once 2 s of scaled game time have passed, never sooner than the next
 // frame. At time scale 0 it does not end.

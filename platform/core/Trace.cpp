@@ -20,23 +20,35 @@ void WriteJsonLine(std::ostream& out, const TraceEvent& event) {
   out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-std::string TimelineLine(const TraceEvent& event) {
+namespace {
+
+void AppendColumn(std::string& line, const std::string& text, std::size_t width) {
+  line += text;
+  line.append(text.size() < width ? width - text.size() : 1, ' ');
+}
+
+}  // namespace
+
+std::string TimelineLine(const TraceEvent& event, const TimelineColumns& columns) {
   char times[64];
   std::snprintf(times, sizeof times, "%8.3f %8.3f  ", event.realMicros / 1e6,
                 event.gameMicros / 1e6);
   std::string line = times;
-  auto column = [&line](const std::string& text, std::size_t width) {
-    line += text;
-    line.append(text.size() < width ? width - text.size() : 1, ' ');
-  };
-  column(event.scene, 11);
-  column(event.kind, 7);
+  AppendColumn(line, event.scene, columns.scene);
+  AppendColumn(line, event.kind, columns.kind);
   line += event.subject;
   if (!event.detail.empty()) {
     line += "  ";
     line += event.detail;
   }
   return line;
+}
+
+std::string TimelineHeader(const TimelineColumns& columns) {
+  std::string line = "    real     game  ";
+  AppendColumn(line, "scene", columns.scene);
+  AppendColumn(line, "kind", columns.kind);
+  return line + "subject  detail";
 }
 
 }  // namespace tarmac

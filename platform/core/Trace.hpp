@@ -42,7 +42,15 @@ class Trace {
 
 // One JSON object per line: {"frame":..,"game":..,"real":..,"scene":..,"kind":..,...}.
 void WriteJsonLine(std::ostream& out, const TraceEvent& event);
-// "  12.517   12.517  GamePlay   show   Player.YouWinPanel"
-std::string TimelineLine(const TraceEvent& event);
+// The widths of the timeline's text columns: the scene column fits the longest scene name of the
+// build list, the kind column the longest kind ("banner bottom-left"), so columns line up.
+struct TimelineColumns {
+  std::size_t scene = 11;
+  std::size_t kind = 19;
+};
+// "  12.517   12.517  GamePlay   show               Player.YouWinPanel"
+std::string TimelineLine(const TraceEvent& event, const TimelineColumns& columns = {});
+// The line naming the columns, printed above the timeline.
+std::string TimelineHeader(const TimelineColumns& columns = {});
 
 }  // namespace tarmac

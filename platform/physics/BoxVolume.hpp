@@ -1,6 +1,7 @@
 #pragma once
 // An axis-aligned box at its object's world position: a trigger volume (reports enter, stay, leave)
-// or a solid obstacle (reports a collision when a body first touches it).
+// or a solid obstacle (a static collider that stops bodies, reporting a collision when a body
+// first touches it).
 #include "platform/core/Component.hpp"
 #include "platform/scene/Schema.hpp"
 
@@ -9,6 +10,8 @@ namespace tarmac {
 class BoxVolume : public Component {
  public:
   static void Describe(Schema<BoxVolume>& s);
+  void OnEnable() override;
+  void OnDisable() override;
   bool isTrigger() const { return trigger_; }
   // Half extents, metres.
   const Vec3& halfSize() const { return size_; }

@@ -1,126 +1,799 @@
 #include "platform/physics/Physics.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/Game.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/StaticCollider.hpp"
 
 namespace tarmac {
 
 namespace {
+
+// Two contacts of one pair this close in time are one touch: a car scraping along a barrier
+// parts from it for a step now and then.
+constexpr double kSameContactSeconds = 0.1;
+// A contact point counts as a touch up to this gap, metres.
+constexpr btScalar kTouchGap = 0.01f;
+// Slower than this, m/s, a body with nothing driving it has come to rest and sleeps.
+constexpr double kRestSpeed = 0.01;
+constexpr btScalar kGravity = -9.81f;
+
+// Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads.
+enum Group : int {
+  kDynamicGroup = 1 << 0,
+  kKinematicGroup = 1 << 1,
+  kSolidGroup = 1 << 2,
+  kSurfaceGroup = 1 << 3,
+};
+// What a collision object stands for, in its user index.
+enum Role : int { kBodyRole = 1, kSolidRole = 2, kSurfaceRole = 3 };
+
+btVector3 ToBt(const Vec3& v) {
+  return {btScalar(v.x), btScalar(v.y), btScalar(v.z)};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+
+// Half extents of the world box around a box of half extents h turned by r.
+Vec3 Extent(const Mat3& r, const Vec3& h) {
+  const auto& m = r.m;
+  return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
+          std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,
+          std::abs(m[2][0]) * h.x + std::abs(m[2][1]) * h.y + std::abs(m[2][2]) * h.z};
+}
+
+btMatrix3x3 ToBt(const Mat3& r) {
+  const auto& m = r.m;
+  return btMatrix3x3(btScalar(m[0][0]), btScalar(m[0][1]), btScalar(m[0][2]), btScalar(m[1][0]),
+                     btScalar(m[1][1]), btScalar(m[1][2]), btScalar(m[2][0]), btScalar(m[2][1]),
+                     btScalar(m[2][2]));
+}
+
+// Euler angles in degrees of a Bullet basis.
+Vec3 EulerOfBasis(const btMatrix3x3& b) {
+  Mat3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r.m[i][j] = b[i][j];
+  return EulerOf(r);
+}
+
+btTransform TransformOf(const Vec3& position, const Vec3& euler) {
+  return btTransform(ToBt(RotationOf(euler)), ToBt(position));
+}
+
+// Places a body where it stands now, with no motion between (a teleport moves nothing on its way).
+void SetTransform(btRigidBody& body, const Vec3& position, const Vec3& euler) {
+  btTransform t = TransformOf(position, euler);
+  body.setWorldTransform(t);
+  body.setInterpolationWorldTransform(t);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const Vec3& half) {
+  switch (kind) {
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(btScalar(half.x));
+    case ShapeKind::Capsule: {
+      double cylinder = std::max(0.0, 2 * (half.y - half.x));
+      return std::make_unique<btCapsuleShape>(btScalar(half.x), btScalar(cylinder));
+    }
+    case ShapeKind::Cylinder:
+      return std::make_unique<btCylinderShape>(ToBt(Vec3{half.x, half.y, half.x}));
+    case ShapeKind::Box:
+      break;
+  }
+  return std::make_unique<btBoxShape>(ToBt(half));
+}
+
+// The half extents of the box around a shape in its own frame.
+Vec3 ShapeBox(ShapeKind kind, const Vec3& half) {
+  switch (kind) {
+    case ShapeKind::Sphere:
+      return {half.x, half.x, half.x};
+    case ShapeKind::Capsule:
+    case ShapeKind::Cylinder:
+      return {half.x, std::max(half.x, half.y), half.x};
+    case ShapeKind::Box:
+      break;
+  }
+  return half;
+}
 
 bool Overlap(const Vec3& a, const Vec3& ha, const Vec3& b, const Vec3& hb) {
   return std::abs(a.x - b.x) <= ha.x + hb.x && std::abs(a.y - b.y) <= ha.y + hb.y &&
          std::abs(a.z - b.z) <= ha.z + hb.z;
 }
 
-bool Participates(const Component& c) {
-  return c.isActiveAndEnabled();
+btDbvtVolume BoxAround(const Vec3& centre, const Vec3& half) {
+  // A little larger than the box, so that rounding to single precision never loses a touch; the
+  // exact test follows in double precision.
+  Vec3 pad = half + Vec3{0.01, 0.01, 0.01};
+  return btDbvtVolume::FromCE(ToBt(centre), ToBt(pad));
 }
 
-// A volume on the body's own object or under it (a car's door volume) is part of the body.
-bool PartOf(const GameObject& volume, const GameObject& body) {
-  for (const GameObject* o = &volume; o; o = o->parent())
-    if (o == &body) return true;
-  return false;
+struct Pair {
+  std::uint32_t body;
+  std::uint32_t other;
+  GameObject* bodyObject;
+  GameObject* otherObject;
+  friend bool operator==(const Pair& a, const Pair& b) {
+    return a.body == b.body && a.other == b.other;
+  }
+  friend bool operator<(const Pair& a, const Pair& b) {
+    return a.body != b.body ? a.body < b.body : a.other < b.other;
+  }
+};
+
+Pair MakePair(GameObject& body, GameObject& other) {
+  return {body.id(), other.id(), &body, &other};
+}
+
+// The local transforms an object's world place is made of, from its own object up to the root, so
+// that a step can tell it has not moved without computing where it is.
+class Chain {
+ public:
+  void Take(const GameObject& object) {
+    depth_ = 0;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+      if (depth_ == kMaxDepth) {
+        deep_ = true;
+        return;
+      }
+      links_[depth_++] = {o, o->position, o->rotation};
+    }
+    deep_ = false;
+  }
+  bool Unchanged() const {
+    if (deep_) return false;
+    for (int i = 0; i < depth_; ++i)
+      if (!(links_[i].object->position == links_[i].position) ||
+          !(links_[i].object->rotation == links_[i].rotation))
+        return false;
+    return true;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 8;
+  struct Link {
+    const GameObject* object;
+    Vec3 position, rotation;
+  };
+  std::array<Link, kMaxDepth> links_;
+  int depth_ = 0;
+  bool deep_ = false;
+};
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  GameObject* object = nullptr;
+  VehicleController* controller = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> bt;
+  bool kinematic = false;
+  bool awake = true;
+  bool grounded = false;
+  // What the world last saw or set, to tell a script's move from the world's own; the chain
+  // tells it without computing the world transform.
+  Vec3 position, rotation, velocity;
+  Chain chain;
+  btVector3 setVelocity{0, 0, 0}, setSpin{0, 0, 0};
+  bool stepped = false;
+  // This body's trigger overlaps, sorted; kept while neither it nor any volume moves.
+  std::vector<Pair> overlaps;
+  Vec3 overlapsAt, overlapsTurn;
+  bool overlapsValid = false;
+};
+
+// An object on the way from an attached volume up to the root, shared by every volume under it,
+// so that a step looks at each such object once to tell that no volume has moved.
+struct Node {
+  const GameObject* object = nullptr;
+  Vec3 position, rotation;
+  int users = 0;
+  bool changed = false;
+};
+
+struct VolumeSlot {
+  BoxVolume* volume = nullptr;
+  GameObject* object = nullptr;
+  static constexpr int kMaxDepth = 8;
+  std::array<Node*, kMaxDepth> chain{};
+  int depth = 0;
+  bool deep = false;  // deeper than kMaxDepth: looked at every step
+  Vec3 centre, half;
+  btDbvtNode* leaf = nullptr;               // a trigger, in the trigger tree
+  std::unique_ptr<btCollisionShape> shape;  // a solid obstacle, in the world
+  std::unique_ptr<btCollisionObject> obstacle;
+};
+
+struct StaticSlot {
+  StaticCollider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+};
+
+struct Contact {
+  Pair pair;
+  std::int64_t lastStep;
+};
+
+class BulletPhysics final : public PhysicsWorld {
+ public:
+  BulletPhysics()
+      : dispatcher_(&configuration_),
+        world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    world_.setGravity({0, 0, 0});
+    // Only moving objects need their bounds refreshed each step.
+    world_.setForceUpdateAllAabbs(false);
+  }
+  ~BulletPhysics() override { Reset(); }
+
+  void Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) override;
+  void Reset() override;
+  void Forget(const PhysicsReport& report) override;
+  void Attach(Rigidbody& body) override;
+  void Detach(Rigidbody& body) override;
+  void Attach(BoxVolume& volume) override;
+  void Detach(BoxVolume& volume) override;
+  void Attach(StaticCollider& collider) override;
+  void Detach(StaticCollider& collider) override;
+
+ private:
+  bool flat() const { return surfaces_ == 0; }
+  void Configure(BodySlot& b);
+  void MoveVolumes();
+  void TakeChain(VolumeSlot& v);
+  void ReleaseChain(VolumeSlot& v);
+  bool PrepareBody(BodySlot& b, double dt);
+  void FinishBody(BodySlot& b, double dt);
+  void CollectContacts();
+  void CollectOverlaps(BodySlot& b);
+  void Report(std::vector<PhysicsReport>& reports);
+  void DropPairsOf(std::uint32_t id);
+  void Detached(const GameObject& object);
+  void Attached(const GameObject& object);
+
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  btDbvt triggers_;
+  btNodeStack queryStack_;
+
+  std::vector<std::unique_ptr<BodySlot>> bodies_;
+  std::vector<std::unique_ptr<VolumeSlot>> volumes_;
+  std::vector<std::unique_ptr<StaticSlot>> statics_;
+  std::vector<std::unique_ptr<Node>> nodes_;
+  int deepVolumes_ = 0;
+  int surfaces_ = 0;
+  bool configured_ = true;
+  bool volumesChanged_ = false;
+  std::int64_t step_ = 0;
+  double dt_ = 0;
+  std::int64_t sameContactSteps_ = 0;
+
+  std::vector<std::uint32_t> detached_;
+  std::vector<Pair> overlaps_, nextOverlaps_;
+  std::vector<Contact> contacts_;
+  std::vector<Pair> touching_;
+};
+
+void BulletPhysics::Reset() {
+  for (auto& b : bodies_) world_.removeRigidBody(b->bt.get());
+  for (auto& v : volumes_) {
+    if (v->obstacle) world_.removeCollisionObject(v->obstacle.get());
+    if (v->leaf) triggers_.remove(v->leaf);
+  }
+  for (auto& s : statics_) world_.removeCollisionObject(s->object.get());
+  bodies_.clear();
+  volumes_.clear();
+  statics_.clear();
+  nodes_.clear();
+  deepVolumes_ = 0;
+  surfaces_ = 0;
+  overlaps_.clear();
+  contacts_.clear();
+  touching_.clear();
+  detached_.clear();
+}
+
+void BulletPhysics::Forget(const PhysicsReport& report) {
+  if (!report.body || !report.other) return;
+  Pair pair = MakePair(*report.body, *report.other);
+  if (report.kind == PhysicsReport::Kind::Collision) {
+    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                   [&](const Contact& c) { return c.pair == pair; }),
+                    contacts_.end());
+    return;
+  }
+  auto at = std::lower_bound(overlaps_.begin(), overlaps_.end(), pair);
+  if (at != overlaps_.end() && *at == pair) overlaps_.erase(at);
+}
+
+void BulletPhysics::DropPairsOf(std::uint32_t id) {
+  auto involves = [id](const Pair& p) { return p.body == id || p.other == id; };
+  overlaps_.erase(std::remove_if(overlaps_.begin(), overlaps_.end(), involves), overlaps_.end());
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(), involves), touching_.end());
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [&](const Contact& c) { return involves(c.pair); }),
+                  contacts_.end());
+  for (auto& b : bodies_)
+    b->overlaps.erase(std::remove_if(b->overlaps.begin(), b->overlaps.end(), involves),
+                      b->overlaps.end());
+}
+
+void BulletPhysics::Detached(const GameObject& object) {
+  // Its pairs go at the next step, unless it is back by then: an object hidden and shown again
+  // between two steps never left anything (and is never looked at again if it was removed).
+  detached_.push_back(object.id());
+}
+
+void BulletPhysics::Attached(const GameObject& object) {
+  detached_.erase(std::remove(detached_.begin(), detached_.end(), object.id()), detached_.end());
+}
+
+void BulletPhysics::Configure(BodySlot& b) {
+  btRigidBody& bt = *b.bt;
+  if (b.kinematic) {
+    bt.setMassProps(0, {0, 0, 0});
+    bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    b.shape->calculateLocalInertia(btScalar(b.rb->mass()), inertia);
+    bt.setMassProps(btScalar(b.rb->mass()), inertia);
+    bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  bt.updateInertiaTensor();
+  // A world without roads is flat: bodies keep their height and turn only about y. With roads,
+  // gravity holds them on the ground and ramps tip them.
+  bt.setLinearFactor(flat() ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+  bt.setAngularFactor(flat() ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  bt.setLinearVelocity({0, 0, 0});
+  bt.setAngularVelocity({0, 0, 0});
+  world_.removeRigidBody(&bt);
+  if (b.kinematic)
+    world_.addRigidBody(&bt, kKinematicGroup, kDynamicGroup | kKinematicGroup | kSolidGroup);
+  else
+    world_.addRigidBody(&bt, kDynamicGroup,
+                        kDynamicGroup | kKinematicGroup | kSolidGroup | kSurfaceGroup);
+  // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
+  bt.forceActivationState(DISABLE_DEACTIVATION);
+  b.awake = true;
+}
+
+void BulletPhysics::Attach(Rigidbody& rb) {
+  auto b = std::make_unique<BodySlot>();
+  b->rb = &rb;
+  b->object = &rb.gameObject();
+  b->controller = b->object->GetComponent<VehicleController>();
+  b->shape = MakeShape(rb.shape(), rb.halfSize());
+  btRigidBody::btRigidBodyConstructionInfo info(btScalar(rb.mass()), nullptr, b->shape.get());
+  // Tyres are the vehicle model's and drag is the game's own, so Bullet adds neither.
+  info.m_friction = b->controller ? 0.0f : 0.5f;
+  info.m_restitution = 0;
+  info.m_linearDamping = 0;
+  info.m_angularDamping = 0;
+  b->bt = std::make_unique<btRigidBody>(info);
+  b->bt->setUserPointer(b->object);
+  b->bt->setUserIndex(kBodyRole);
+  b->kinematic = rb.isKinematic();
+  b->position = b->object->WorldPosition();
+  b->rotation = b->object->WorldRotation();
+  b->chain.Take(*b->object);
+  b->velocity = rb.velocity;
+  b->bt->setWorldTransform(TransformOf(b->position, b->rotation));
+  world_.addRigidBody(b->bt.get());
+  Configure(*b);
+  Attached(*b->object);
+  bodies_.push_back(std::move(b));
+}
+
+void BulletPhysics::Detach(Rigidbody& rb) {
+  auto at = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b->rb == &rb; });
+  if (at == bodies_.end()) return;
+  world_.removeRigidBody((*at)->bt.get());
+  Detached(*(*at)->object);
+  bodies_.erase(at);
+}
+
+void BulletPhysics::Attach(BoxVolume& volume) {
+  auto v = std::make_unique<VolumeSlot>();
+  v->volume = &volume;
+  v->object = &volume.gameObject();
+  TakeChain(*v);
+  v->centre = volume.worldCenter();
+  v->half = volume.halfSize();
+  if (volume.isTrigger()) {
+    v->leaf = triggers_.insert(BoxAround(v->centre, v->half), v.get());
+  } else {
+    v->shape = std::make_unique<btBoxShape>(ToBt(v->half));
+    v->obstacle = std::make_unique<btCollisionObject>();
+    v->obstacle->setCollisionShape(v->shape.get());
+    v->obstacle->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(v->centre)));
+    v->obstacle->setUserPointer(v->object);
+    v->obstacle->setUserIndex(kSolidRole);
+    v->obstacle->setFriction(0.3f);
+    world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kDynamicGroup | kKinematicGroup);
+  }
+  Attached(*v->object);
+  volumes_.push_back(std::move(v));
+  volumesChanged_ = true;
+}
+
+void BulletPhysics::Detach(BoxVolume& volume) {
+  auto at =
+      std::find_if(volumes_.begin(), volumes_.end(), [&](auto& v) { return v->volume == &volume; });
+  if (at == volumes_.end()) return;
+  if ((*at)->leaf) triggers_.remove((*at)->leaf);
+  if ((*at)->obstacle) world_.removeCollisionObject((*at)->obstacle.get());
+  ReleaseChain(**at);
+  // Bodies resting against it must feel it gone.
+  for (auto& b : bodies_) b->bt->activate(true);
+  Detached(*(*at)->object);
+  volumes_.erase(at);
+  volumesChanged_ = true;
+}
+
+void BulletPhysics::Attach(StaticCollider& collider) {
+  auto s = std::make_unique<StaticSlot>();
+  s->collider = &collider;
+  GameObject& o = collider.gameObject();
+  s->shape = MakeShape(collider.shape(), collider.halfSize());
+  s->object = std::make_unique<btCollisionObject>();
+  s->object->setCollisionShape(s->shape.get());
+  s->object->setWorldTransform(TransformOf(o.TransformPoint(collider.center()), o.WorldRotation()));
+  s->object->setUserPointer(&o);
+  bool surface = collider.isSurface();
+  s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
+  // Roads give no friction: the tyres are the vehicle model's.
+  s->object->setFriction(surface ? 0.0f : 0.3f);
+  world_.addCollisionObject(s->object.get(), surface ? kSurfaceGroup : kSolidGroup,
+                            surface ? kDynamicGroup : kDynamicGroup | kKinematicGroup);
+  if (surface && surfaces_++ == 0) configured_ = false;
+  Attached(o);
+  statics_.push_back(std::move(s));
+}
+
+void BulletPhysics::Detach(StaticCollider& collider) {
+  auto at = std::find_if(statics_.begin(), statics_.end(),
+                         [&](auto& s) { return s->collider == &collider; });
+  if (at == statics_.end()) return;
+  world_.removeCollisionObject((*at)->object.get());
+  if (collider.isSurface() && --surfaces_ == 0) configured_ = false;
+  for (auto& b : bodies_) b->bt->activate(true);
+  Detached(collider.gameObject());
+  statics_.erase(at);
+}
+
+void BulletPhysics::TakeChain(VolumeSlot& v) {
+  v.depth = 0;
+  v.deep = false;
+  for (const GameObject* o = v.object; o; o = o->parent()) {
+    if (v.depth == VolumeSlot::kMaxDepth) {
+      v.deep = true;
+      ++deepVolumes_;
+      break;
+    }
+    auto at = std::find_if(nodes_.begin(), nodes_.end(), [&](auto& n) { return n->object == o; });
+    if (at == nodes_.end()) {
+      nodes_.push_back(std::make_unique<Node>());
+      at = nodes_.end() - 1;
+      (*at)->object = o;
+      (*at)->position = o->position;
+      (*at)->rotation = o->rotation;
+    }
+    ++(*at)->users;
+    v.chain[v.depth++] = at->get();
+  }
+}
+
+void BulletPhysics::ReleaseChain(VolumeSlot& v) {
+  if (v.deep) --deepVolumes_;
+  for (int i = 0; i < v.depth; ++i) --v.chain[i]->users;
+  nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [](auto& n) { return n->users == 0; }),
+               nodes_.end());
+  v.depth = 0;
+}
+
+void BulletPhysics::MoveVolumes() {
+  bool changed = false;
+  for (auto& n : nodes_) {
+    if (n->object->position == n->position && n->object->rotation == n->rotation) continue;
+    n->position = n->object->position;
+    n->rotation = n->object->rotation;
+    n->changed = changed = true;
+  }
+  if (!changed && deepVolumes_ == 0) return;
+  for (auto& v : volumes_) {
+    bool moved = v->deep;
+    for (int i = 0; i < v->depth && !moved; ++i) moved = v->chain[i]->changed;
+    if (!moved) continue;
+    Vec3 centre = v->volume->worldCenter();
+    if (centre == v->centre || !Finite(centre)) continue;
+    v->centre = centre;
+    volumesChanged_ = true;
+    if (v->leaf) {
+      btDbvtVolume box = BoxAround(centre, v->half);
+      triggers_.update(v->leaf, box);
+    } else {
+      v->obstacle->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
+      world_.updateSingleAabb(v->obstacle.get());
+      for (auto& b : bodies_) b->bt->activate(true);
+    }
+  }
+  for (auto& n : nodes_) n->changed = false;
+}
+
+// Before the world steps: takes what scripts did to the body, runs the vehicle model and drag,
+// and hands the body to Bullet. Returns whether the body needs the world to step.
+bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
+  GameObject& o = *b.object;
+  Rigidbody& rb = *b.rb;
+  b.stepped = false;
+  Vec3 at = b.position, turn = b.rotation;
+  if (!b.chain.Unchanged()) {
+    at = o.WorldPosition();
+    turn = o.WorldRotation();
+  }
+  if (!Finite(at) || !Finite(turn)) {
+    rb.game().Warn("position or rotation of " + o.TraceName() + " refused: not finite");
+    o.SetWorldPosition(b.position);
+    o.SetWorldRotation(b.rotation);
+    b.chain.Take(o);
+    at = b.position;
+    turn = b.rotation;
+  }
+  if (!Finite(rb.velocity)) {
+    rb.game().Warn("velocity of " + o.TraceName() + " refused: not finite");
+    rb.velocity = b.velocity;
+  }
+  if (rb.isKinematic() != b.kinematic) {
+    b.kinematic = rb.isKinematic();
+    Configure(b);
+  }
+  if (b.kinematic) {
+    // Frozen: physics moves it not, but a script may, and Bullet must see it where it stands.
+    if (at == b.position && turn == b.rotation) return false;
+    b.position = at;
+    b.rotation = turn;
+    b.chain.Take(o);
+    SetTransform(*b.bt, at, turn);
+    world_.updateSingleAabb(b.bt.get());
+    return true;
+  }
+  if (b.controller) {
+    b.controller->PhysicsStep(rb, dt, flat() || b.grounded);
+    if (!b.chain.Unchanged()) turn = o.WorldRotation();
+  } else {
+    rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
+  }
+  bool moved = !(at == b.position) || !(turn == b.rotation);
+  bool driven = b.controller && b.controller->WantsToMove();
+  if (!moved && !driven && !b.bt->isActive()) {
+    // Asleep, and nothing has touched it: it costs nothing.
+    rb.velocity = {};
+    b.velocity = {};
+    return false;
+  }
+  Vec3 v = rb.velocity;
+  if (flat()) v.y = 0;
+  if (!moved && !driven && v.Length() < kRestSpeed) {
+    rb.velocity = {};
+    b.velocity = {};
+    if (flat() || b.grounded) {
+      b.bt->setLinearVelocity({0, 0, 0});
+      b.bt->setAngularVelocity({0, 0, 0});
+      b.bt->forceActivationState(ISLAND_SLEEPING);
+      return false;
+    }
+  }
+  b.bt->forceActivationState(DISABLE_DEACTIVATION);
+  b.position = at;
+  b.rotation = turn;
+  b.chain.Take(o);
+  SetTransform(*b.bt, at, turn);
+  b.setVelocity = ToBt(rb.velocity);
+  b.bt->setLinearVelocity(b.setVelocity);
+  // The vehicle model owns the heading; pitch and roll (on ramps) stay Bullet's.
+  btVector3 spin = b.bt->getAngularVelocity();
+  if (b.controller) spin.setY(0);
+  b.setSpin = spin;
+  b.bt->setAngularVelocity(spin);
+  b.stepped = true;
+  return true;
+}
+
+// After the world stepped: a body that nothing pushed moves by its own velocity in double
+// precision (so a held speed stays exact and the timings of a world without obstacles stand);
+// one that hit something takes Bullet's result.
+void BulletPhysics::FinishBody(BodySlot& b, double dt) {
+  GameObject& o = *b.object;
+  Rigidbody& rb = *b.rb;
+  const btRigidBody& bt = *b.bt;
+  if (b.kinematic) return;
+  if (!b.stepped && !bt.isActive()) return;
+  btVector3 v = bt.getLinearVelocity();
+  bool pushed = !b.stepped || v.x() != b.setVelocity.x() || v.z() != b.setVelocity.z() ||
+                bt.getAngularVelocity() != b.setSpin;
+  Vec3 at = b.position, turn = b.rotation;
+  if (!pushed) {
+    at.x += rb.velocity.x * dt;
+    at.z += rb.velocity.z * dt;
+    if (flat()) {
+      at.y += rb.velocity.y * dt;
+    } else {
+      at.y = bt.getWorldTransform().getOrigin().y();
+      rb.velocity.y = v.y();
+    }
+  } else {
+    at = FromBt(bt.getWorldTransform().getOrigin());
+    Vec3 turned = EulerOfBasis(bt.getWorldTransform().getBasis());
+    if (flat())
+      turn.y = turned.y;
+    else
+      turn = turned;
+    rb.velocity = FromBt(v);
+    if (flat()) rb.velocity.y = 0;
+    o.SetWorldRotation(turn);
+  }
+  o.SetWorldPosition(at);
+  b.position = at;
+  b.rotation = turn;
+  b.chain.Take(o);
+  b.velocity = rb.velocity;
+}
+
+void BulletPhysics::CollectContacts() {
+  touching_.clear();
+  for (auto& b : bodies_) b->grounded = false;
+  for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    bool touches = false;
+    for (int p = 0; p < m->getNumContacts() && !touches; ++p)
+      touches = m->getContactPoint(p).getDistance() <= kTouchGap;
+    if (!touches) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* c = m->getBody1();
+    if (a->getUserIndex() != kBodyRole) std::swap(a, c);
+    if (a->getUserIndex() != kBodyRole) continue;
+    auto* first = static_cast<GameObject*>(a->getUserPointer());
+    auto* second = static_cast<GameObject*>(c->getUserPointer());
+    if (c->getUserIndex() == kSurfaceRole) {
+      for (auto& b : bodies_)
+        if (b->bt.get() == a) b->grounded = true;
+      continue;
+    }
+    // Each touching pair of bodies once, from the body earlier in scene order.
+    if (c->getUserIndex() == kBodyRole && second->id() < first->id()) std::swap(first, second);
+    touching_.push_back(MakePair(*first, *second));
+  }
+  std::sort(touching_.begin(), touching_.end());
+  touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
+}
+
+void BulletPhysics::CollectOverlaps(BodySlot& b) {
+  // b.position and b.rotation are where the body stands after this step (a kinematic or sleeping
+  // one where PrepareBody found it).
+  if (b.overlapsValid && !volumesChanged_ && b.position == b.overlapsAt &&
+      b.rotation == b.overlapsTurn)
+    return;
+  b.overlaps.clear();
+  b.overlapsAt = b.position;
+  b.overlapsTurn = b.rotation;
+  b.overlapsValid = true;
+  Vec3 half = Extent(RotationOf(b.rotation), ShapeBox(b.rb->shape(), b.rb->halfSize()));
+  struct Collect : btDbvt::ICollide {
+    BodySlot* body;
+    Vec3 centre, half;
+    void Process(const btDbvtNode* leaf) override {
+      auto* v = static_cast<VolumeSlot*>(leaf->data);
+      if (!Overlap(centre, half, v->centre, v->half)) return;
+      // A volume on the body's own object or under it (a car's door volume) is part of it.
+      for (const GameObject* o = v->object; o; o = o->parent())
+        if (o == body->object) return;
+      body->overlaps.push_back(MakePair(*body->object, *v->object));
+    }
+  } collect;
+  collect.body = &b;
+  collect.centre = b.position;
+  collect.half = half;
+  if (triggers_.m_root)
+    triggers_.collideTVNoStackAlloc(triggers_.m_root, BoxAround(b.position, half), queryStack_,
+                                    collect);
+  std::sort(b.overlaps.begin(), b.overlaps.end());
+}
+
+void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports) {
+  ++step_;
+  if (dt != dt_) {
+    dt_ = dt;
+    sameContactSteps_ = std::int64_t(std::llround(kSameContactSeconds / dt));
+  }
+  if (!configured_) {
+    configured_ = true;
+    for (auto& b : bodies_) Configure(*b);
+  }
+  for (std::uint32_t id : detached_) DropPairsOf(id);
+  detached_.clear();
+  bool needed = false;
+  for (auto& b : bodies_) needed |= PrepareBody(*b, dt);
+  if (needed) {
+    world_.stepSimulation(btScalar(dt), 0);
+    for (auto& b : bodies_) FinishBody(*b, dt);
+    CollectContacts();
+  }
+  // A world that did not step keeps last step's touches: nothing moved. Volumes are placed after
+  // the bodies moved, so that a body's own (a car's door volume) has followed it before triggers
+  // are tested; a solid one a script moved stops bodies from the next step on.
+  MoveVolumes();
+
+  nextOverlaps_.clear();
+  for (auto& b : bodies_) {
+    CollectOverlaps(*b);
+    nextOverlaps_.insert(nextOverlaps_.end(), b->overlaps.begin(), b->overlaps.end());
+  }
+  volumesChanged_ = false;
+  // Each body's list is sorted already; one body (the usual case) needs no more.
+  if (!std::is_sorted(nextOverlaps_.begin(), nextOverlaps_.end()))
+    std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
+  Report(reports);
+  std::swap(overlaps_, nextOverlaps_);
+}
+
+void BulletPhysics::Report(std::vector<PhysicsReport>& reports) {
+  auto has = [](const std::vector<Pair>& list, const Pair& p) {
+    return std::binary_search(list.begin(), list.end(), p);
+  };
+  // Every pair here is between attached objects: a detached one took its pairs with it, so a
+  // volume hidden or removed while overlapped reports no leave.
+  for (const Pair& p : overlaps_)
+    if (!has(nextOverlaps_, p))
+      reports.push_back({PhysicsReport::Kind::Exit, p.bodyObject, p.otherObject});
+  for (const Pair& p : nextOverlaps_)
+    if (!has(overlaps_, p))
+      reports.push_back({PhysicsReport::Kind::Enter, p.bodyObject, p.otherObject});
+  for (const Pair& p : nextOverlaps_)
+    if (has(overlaps_, p))
+      reports.push_back({PhysicsReport::Kind::Stay, p.bodyObject, p.otherObject});
+
+  // A touch is one contact from its first step until the pair has been apart for longer than
+  // kSameContactSeconds.
+  const std::int64_t sameContactSteps = sameContactSteps_;
+  for (const Pair& p : touching_) {
+    auto at = std::find_if(contacts_.begin(), contacts_.end(),
+                           [&](const Contact& c) { return c.pair == p; });
+    if (at != contacts_.end() && step_ - at->lastStep <= sameContactSteps) {
+      at->lastStep = step_;
+      continue;
+    }
+    if (at != contacts_.end())
+      at->lastStep = step_;
+    else
+      contacts_.push_back({p, step_});
+    reports.push_back({PhysicsReport::Kind::Collision, p.bodyObject, p.otherObject});
+  }
+  contacts_.erase(
+      std::remove_if(contacts_.begin(), contacts_.end(),
+                     [&](const Contact& c) { return step_ - c.lastStep > sameContactSteps; }),
+      contacts_.end());
 }
 
 }  // namespace
 
-void SimplePhysics::Reset() {
-  overlaps_.clear();
-  contacts_.clear();
-}
-
-void SimplePhysics::Forget(const PhysicsReport& report) {
-  if (!report.body || !report.other) return;
-  std::vector<Pair>& pairs = report.kind == PhysicsReport::Kind::Collision ? contacts_ : overlaps_;
-  Pair pair{report.body->id(), report.other->id()};
-  auto at = std::lower_bound(pairs.begin(), pairs.end(), pair);
-  if (at != pairs.end() && *at == pair) pairs.erase(at);
-}
-
-void SimplePhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {
-  // Only what is enabled on active objects takes part; hidden level content costs nothing.
-  const auto& bodies = scene.bodies();
-  const auto& volumes = scene.volumes();
-
-  for (Rigidbody* body : bodies) {
-    if (!Participates(*body) || body->isKinematic()) continue;
-    if (auto* controller = body->gameObject().GetComponent<VehicleController>())
-      controller->PhysicsStep(*body, dt);
-    else
-      body->velocity = body->velocity * std::clamp(1.0 - body->drag() * dt, 0.0, 1.0);
-    GameObject& moved = body->gameObject();
-    moved.SetWorldPosition(moved.WorldPosition() + body->velocity * dt);
-  }
-
-  // Overlaps and contacts as the bodies now stand; a teleported body is simply where it is. World
-  // transforms are computed from the parents, so a body's children (a door volume, a camera)
-  // have followed it by now.
-  nextOverlaps_.clear();
-  nextContacts_.clear();
-  centres_.clear();
-  for (BoxVolume* volume : volumes) centres_.push_back(volume->worldCenter());
-  for (Rigidbody* body : bodies) {
-    if (!Participates(*body)) continue;
-    GameObject& b = body->gameObject();
-    Vec3 at = b.WorldPosition();
-    for (std::size_t i = 0; i < volumes.size(); ++i) {
-      BoxVolume* volume = volumes[i];
-      GameObject& v = volume->gameObject();
-      if (!Participates(*volume)) continue;
-      if (!Overlap(at, body->halfSize(), centres_[i], volume->halfSize())) continue;
-      if (PartOf(v, b)) continue;
-      (volume->isTrigger() ? nextOverlaps_ : nextContacts_).push_back({b.id(), v.id()});
-    }
-    for (Rigidbody* other : bodies) {
-      if (other == body || !Participates(*other)) continue;
-      GameObject& o = other->gameObject();
-      // Each touching pair once, from the body earlier in scene order.
-      if (o.id() < b.id()) continue;
-      if (Overlap(at, body->halfSize(), o.WorldPosition(), other->halfSize()))
-        nextContacts_.push_back({b.id(), o.id()});
-    }
-  }
-  std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
-  std::sort(nextContacts_.begin(), nextContacts_.end());
-
-  auto objectById = [&scene](std::uint32_t id) { return scene.ObjectById(id); };
-  auto live = [&](std::uint32_t id) {
-    GameObject* o = objectById(id);
-    return o && o->activeInHierarchy() ? o : nullptr;
-  };
-  auto has = [](const std::vector<Pair>& list, const Pair& p) {
-    return std::binary_search(list.begin(), list.end(), p);
-  };
-
-  // Leaves: only for pairs whose volume and body still take part (a volume hidden or removed
-  // while overlapped reports nothing).
-  for (const Pair& p : overlaps_) {
-    if (has(nextOverlaps_, p)) continue;
-    GameObject* body = live(p.body);
-    GameObject* volume = live(p.other);
-    auto* box = volume ? volume->GetComponent<BoxVolume>() : nullptr;
-    if (body && box && Participates(*box))
-      reports.push_back({PhysicsReport::Kind::Exit, body, volume});
-  }
-  for (const Pair& p : nextOverlaps_)
-    if (!has(overlaps_, p))
-      reports.push_back({PhysicsReport::Kind::Enter, objectById(p.body), objectById(p.other)});
-  for (const Pair& p : nextOverlaps_)
-    if (has(overlaps_, p))
-      reports.push_back({PhysicsReport::Kind::Stay, objectById(p.body), objectById(p.other)});
-  for (const Pair& p : nextContacts_)
-    if (!has(contacts_, p))
-      reports.push_back({PhysicsReport::Kind::Collision, objectById(p.body), objectById(p.other)});
-
-  std::swap(overlaps_, nextOverlaps_);
-  std::swap(contacts_, nextContacts_);
+std::unique_ptr<PhysicsWorld> MakeBulletPhysics() {
+  return std::make_unique<BulletPhysics>();
 }
 
 }  // namespace tarmac

@@ -1,15 +1,15 @@
 #pragma once
-// The physics layer behind an interface, so that a full physics library can replace it.
-#include <cstdint>
+// The physics layer behind an interface, so that the game never sees the physics library.
 #include <memory>
 #include <vector>
-
-#include "platform/core/Math.hpp"
 
 namespace tarmac {
 
 class Scene;
 class GameObject;
+class Rigidbody;
+class BoxVolume;
+class StaticCollider;
 
 struct PhysicsReport {
   enum class Kind { Enter, Stay, Exit, Collision };
@@ -21,35 +21,26 @@ struct PhysicsReport {
 class PhysicsWorld {
  public:
   virtual ~PhysicsWorld() = default;
-  // Advances every body by dt seconds and appends this step's reports, in delivery order.
+  // Advances every awake body by dt seconds and appends this step's reports, in delivery order:
+  // leaves, enters, stays, then collisions.
   virtual void Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) = 0;
-  // Forgets every overlap and contact (the scene is being replaced).
+  // Forgets every overlap, contact and registration (the scene is being replaced).
   virtual void Reset() = 0;
   // Forgets the overlap or contact an Enter or Collision report announced, so that it is reported
   // afresh by the first step that finds it again (the report was not delivered).
   virtual void Forget(const PhysicsReport& report) = 0;
+  // Only what is attached takes part: components attach when they become active and enabled and
+  // detach when they stop being so, so that hidden content costs nothing per step. Detaching drops
+  // the pair's overlaps and contacts without a report.
+  virtual void Attach(Rigidbody& body) = 0;
+  virtual void Detach(Rigidbody& body) = 0;
+  virtual void Attach(BoxVolume& volume) = 0;
+  virtual void Detach(BoxVolume& volume) = 0;
+  virtual void Attach(StaticCollider& collider) = 0;
+  virtual void Detach(StaticCollider& collider) = 0;
 };
 
-// Axis-aligned boxes, no collision response: bodies move by their velocity; triggers report
-// enter, stay and leave; solid contacts report once when they begin.
-class SimplePhysics final : public PhysicsWorld {
- public:
-  void Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) override;
-  void Reset() override;
-  void Forget(const PhysicsReport& report) override;
-
- private:
-  struct Pair {
-    std::uint32_t body;
-    std::uint32_t other;
-    friend bool operator==(const Pair&, const Pair&) = default;
-    friend bool operator<(const Pair& a, const Pair& b) {
-      return a.body != b.body ? a.body < b.body : a.other < b.other;
-    }
-  };
-  std::vector<Pair> overlaps_, nextOverlaps_;
-  std::vector<Pair> contacts_, nextContacts_;
-  std::vector<Vec3> centres_;  // of the step's volumes, each computed once
-};
+// The world on the Bullet physics library (see docs/engine.md, Physics).
+std::unique_ptr<PhysicsWorld> MakeBulletPhysics();
 
 }  // namespace tarmac

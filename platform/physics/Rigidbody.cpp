@@ -1,5 +1,6 @@
 #include "platform/physics/Rigidbody.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Game.hpp"
@@ -11,10 +12,24 @@ void Rigidbody::Describe(Schema<Rigidbody>& s) {
   s.Float("drag", &Rigidbody::drag_);
   s.Bool("kinematic", &Rigidbody::kinematic_);
   s.Vector("halfSize", &Rigidbody::size_);
+  s.String("shape", &Rigidbody::shape_);
+  s.Float("mass", &Rigidbody::mass_);
+}
+
+void Rigidbody::OnEnable() {
+  game().physics().Attach(*this);
+}
+
+void Rigidbody::OnDisable() {
+  game().physics().Detach(*this);
 }
 
 void Rigidbody::SetDrag(double drag) {
   if (drag == drag_) return;
+  if (!std::isfinite(drag)) {
+    game().Warn("drag of " + gameObject().TraceName() + " refused: not finite");
+    return;
+  }
   drag_ = drag;
   if (!gameObject().scene().open()) return;
   char text[32];
@@ -31,6 +46,10 @@ void Rigidbody::SetKinematic(bool kinematic) {
 }
 
 void Rigidbody::Teleport(const Vec3& position, const Vec3& rotation) {
+  if (!Finite(position) || !Finite(rotation)) {
+    game().Warn("teleport of " + gameObject().TraceName() + " refused: not finite");
+    return;
+  }
   gameObject().SetWorldPosition(position);
   gameObject().SetWorldRotation(rotation);
 }

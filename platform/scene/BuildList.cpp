@@ -1,5 +1,6 @@
 #include "platform/scene/BuildList.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -8,6 +9,9 @@ namespace tarmac {
 
 BuildList BuildList::Load(const std::string& dir) {
   std::string path = dir + "/build.json";
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    throw SceneError(path + ": is a directory, not the build list");
   std::ifstream in(path);
   if (!in) throw SceneError(path + ": cannot read the build list");
   nlohmann::json doc;
@@ -34,6 +38,9 @@ BuildList BuildList::Load(const std::string& dir) {
       throw SceneError(path + ": scene name \"" + name + "\" is listed twice");
     list.entries_.push_back({name, file});
   }
+  // The first entry is the launch scene: without one the game has nothing to start.
+  if (list.entries_.empty())
+    throw SceneError(path + ": lists no scenes; the first one listed is the launch scene");
   // Other names that loading calls use for a listed scene ("Mainmenu" for "MainMenio").
   if (doc.contains("aliases")) {
     if (!doc["aliases"].is_object())

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/physics/Shape.hpp"
 
 namespace tarmac {
 
@@ -64,6 +66,14 @@ class Builder {
 
   void Objects(const json& list, GameObject* parent) {
     for (const json& entry : list) Object(entry, parent);
+  }
+
+  // Shapes, sizes and transforms the physics library could not take (a size of 0, a number too
+  // large to be finite), refused here with the field that holds them.
+  void CheckPhysics() {
+    for (GameObject* object : scene_.Order())
+      for (const FieldProblem& p : PhysicsProblems(*object))
+        Error("object \"" + object->Path() + "\": " + p.field, p.what);
   }
 
   void BindAll() {
@@ -378,6 +388,11 @@ class Builder {
 
 std::unique_ptr<Scene> BuildScene(Game& game, const std::string& path, const std::string& name,
                                   int buildIndex, std::vector<std::string>& errors) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    errors.push_back(path + ": is a directory, not a scene file");
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors.push_back(path + ": cannot read the scene file");
@@ -411,6 +426,7 @@ std::unique_ptr<Scene> BuildScene(Game& game, const std::string& path, const std
   builder.Objects(doc["objects"], nullptr);
   // Bind even after structural errors, so one check reports every fault of the file.
   builder.BindAll();
+  builder.CheckPhysics();
   if (errors.size() != before) return nullptr;
   return scene;
 }

@@ -32,14 +32,28 @@ Run from the repository root:  python3 scenes/tools/make_gameplay.py
 """
 import json
 import os
+import re
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
 # Half sizes of a trigger volume across the road, and of the longer zones.
 GATE = [4.0, 2.0, 1.5]
 CAR_COUNT = 5
+
+
+def read_checkpoint_ranges():
+    """The (first, last) marker index of each level's range, from the table the rule checker uses."""
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "state", "CheckpointRanges.hpp")
+    with open(path) as f:
+        text = f.read()
+    table = text[text.index("kCareerCheckpointRanges[] = {"):]
+    table = table[:table.index("};")]
+    return [(int(a), int(b)) for a, b in re.findall(r"\{(\d+), (\d+)\}", table)]
+
+
 # First and last checkpoint index of each level's range in the chain.
-CHECKPOINT_RANGES = [(0, 4), (5, 8), (9, 13), (14, 17), (18, 21), (22, 25), (26, 29), (30, 33)]
+CHECKPOINT_RANGES = read_checkpoint_ranges()
+assert len(CHECKPOINT_RANGES) == 8, "state/CheckpointRanges.hpp must give one range per level"
 
 
 def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):

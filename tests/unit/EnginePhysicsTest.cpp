@@ -91,18 +91,31 @@ TEST_F(PhysicsTest, ReportsGoToDisabledComponentsToo) {
   EXPECT_EQ(log.front(), "Car:enter Gate@2");
 }
 
-TEST_F(PhysicsTest, SolidContactReportsOncePerContactBegin) {
+struct ApartCase {
+  int stepsApart;
+  std::size_t touches;
+};
+
+class ContactTest : public PhysicsTest, public ::testing::WithParamInterface<ApartCase> {};
+
+// A car scraping along a barrier parts from it for a step now and then: within 0.1 s that is the
+// same touch, after that a new one.
+TEST_P(ContactTest, ATouchIsReportedOncePerContactBegin) {
   GameObject& other = *game->scene()->FindByPath("Other");
-  Place(car->gameObject(), other.position);
+  Vec3 touching = other.position + Vec3{0, 0, body->halfSize().z * 2 - 0.01};
+  Place(car->gameObject(), touching);
   Steps(4);
   Place(car->gameObject(), {0, 0, 0});
+  Steps(GetParam().stepsApart);
+  Place(car->gameObject(), touching);
   Steps(2);
-  Place(car->gameObject(), other.position);
-  Steps(1);
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].substr(0, log[0].find('@')), "Car:collide Other");
-  EXPECT_EQ(log[1].substr(0, log[1].find('@')), "Car:collide Other");
+  EXPECT_EQ(log.size(), GetParam().touches);
+  for (const std::string& e : log) EXPECT_EQ(e.substr(0, e.find('@')), "Car:collide Other");
 }
+
+INSTANTIATE_TEST_SUITE_P(Apart, ContactTest,
+                         ::testing::Values(ApartCase{2, 1},    // 0.04 s apart: one touch
+                                           ApartCase{8, 2}));  // 0.16 s apart: two
 
 TEST_F(PhysicsTest, TimeScaleZeroRunsNoPhysicsStep) {
   game->SetTimeScale(0);
@@ -193,18 +206,53 @@ TEST_F(EngineTest, ABodyThatHidesItselfOnEnterHearsNothingMoreFromThatStep) {
                "Gate:enter Car@2", "Car:enter Second@3", "Second:enter Car@3", "Car:stay Gate@3"}));
 }
 
-TEST_F(EngineTest, ABodyDrivingThroughASolidVolumeCollidesOnceAndIsNotStopped) {
+// Before collision response the car drove on through the wall; now it stops against it.
+TEST_F(EngineTest, ABodyDrivenIntoASolidVolumeStopsAgainstItAndCollidesOnce) {
   ASSERT_TRUE(game->LoadSceneNow("Solid"));
   GameObject* car = game->scene()->FindByPath("Car");
   Recorder& recorder = Add<Recorder>(*game->scene(), *car, "Recorder");
   car->GetComponent<VehicleController>()->Cruise(36);
-  game->RunFrames(120);  // 10 m/s for 2 s, through the wall 10 m ahead
+  game->RunFrames(120);  // 10 m/s for 2 s, into the wall 10 m ahead
   EXPECT_EQ(recorder.label, "Car");
   std::vector<std::string> hits;
   for (const std::string& e : log)
     if (e.find("collide") != std::string::npos) hits.push_back(e.substr(0, e.find('@')));
   EXPECT_EQ(hits, std::vector<std::string>{"Car:collide Wall"});
-  EXPECT_GT(car->position.z, 15);
+  // The wall's near face is at z 9.5, the car 2.2 m from its centre to its nose.
+  EXPECT_NEAR(car->position.z, 9.5 - 2.2, 0.05);
+  EXPECT_NEAR(car->position.x, 0, 1e-6);
+}
+
+// Leaves, then enters, then stays, then collisions, across several pairs in one step.
+TEST_F(EngineTest, ReportsOfSeveralPairsInOneStepComeLeavesEntersStaysCollisions) {
+  Recorder* car = nullptr;
+  GameObject* other = nullptr;
+  Open([&](Scene& s) {
+    GameObject& carObject = Object(s, "Car");
+    Add<Rigidbody>(s, carObject, "Rigidbody");
+    car = &Add<Recorder>(s, carObject, "Recorder");
+    double x = 0;
+    for (const char* name : {"A", "B", "C"}) {
+      GameObject& volume = Object(s, name);
+      volume.position = {x, 0, 0};
+      x += 3;
+      Add<BoxVolume>(s, volume, "BoxVolume");  // half size 2: A and B overlap, B and C too
+    }
+    other = &Object(s, "Other");
+    other->position = {100, 0, 0};
+    Add<Rigidbody>(s, *other, "Rigidbody").SetKinematic(true);
+  });
+  car->logStays = true;
+  car->gameObject().position = {1.5, 0, 0};  // in A and B
+  game->RunFrames(2);
+  log.clear();
+  car->gameObject().position = {4.5, 0, 0};  // in B and C, touching Other's back
+  other->position = {4.5, 0, 4.39};
+  game->RunFrame();
+  std::vector<std::string> plain;
+  for (const std::string& e : log) plain.push_back(e.substr(0, e.find('@')));
+  EXPECT_EQ(plain, (std::vector<std::string>{"Car:leave A", "Car:enter C", "Car:stay B",
+                                             "Car:collide Other"}));
 }
 
 }  // namespace

@@ -179,5 +179,176 @@ TEST_F(SequenceTest, ASequenceOnAnInactiveObjectDoesNotStart) {
   ASSERT_EQ(Kinds("warn").size(), 1u);
 }
 
+// A sequence awaiting another: a child of `steps` waits of 0.1 s (6 frames), which may throw at
+// its end, and a parent that starts it, awaits it and notes how it came back.
+struct Awaiting {
+  int steps = 2;
+  bool throws = false;
+  Task child;  // the child's handle, for the cases that stop it
+};
+
+Task Child(Recorder& owner, int steps, bool throws) {
+  for (int i = 1; i <= steps; ++i) {
+    co_await Wait(0.1);
+    owner.Note("child " + std::to_string(i));
+  }
+  if (throws) throw std::runtime_error("child failed");
+}
+
+Task Parent(Recorder& owner, Recorder& childOwner, Awaiting& how) {
+  owner.Note("parent");
+  try {
+    how.child = Child(childOwner, how.steps, how.throws);
+    bool ranToEnd = co_await how.child;
+    owner.Note(ranToEnd ? "ran to end" : "ended early");
+  } catch (const std::runtime_error& error) {
+    owner.Note(std::string("caught ") + error.what());
+  }
+  co_await Wait(0.1);
+  owner.Note("after");
+}
+
+// A parent that lets its child's error through.
+Task Failing(Recorder& owner) {
+  co_await Child(owner, 1, true);
+  owner.Note("never");
+}
+
+struct AwaitCase {
+  const char* name;
+  bool childOnOther;  // the child belongs to Other, the parent to R
+  int steps;
+  bool throws;
+  // Applied after frame 7 (the child's first step), unless null.
+  void (*end)(Game& game, Recorder& r, Recorder& other, Awaiting& how, Task parent);
+  std::vector<std::string> expected;
+};
+
+class AwaitTest : public SequenceTest, public ::testing::WithParamInterface<AwaitCase> {};
+
+TEST_P(AwaitTest, TheParentResumesAsItsChildEnded) {
+  const AwaitCase& c = GetParam();
+  Awaiting how{c.steps, c.throws, {}};
+  Task parent = Parent(*r, c.childOnOther ? *other : *r, how);
+  game->RunFrames(6);
+  if (c.end) c.end(*game, *r, *other, how, parent);
+  game->RunFrames(30);
+  EXPECT_EQ(log, c.expected);
+  EXPECT_EQ(game->scheduler().LiveCount(), 0u);
+}
+
+void HideR(Game&, Recorder& r, Recorder&, Awaiting&, Task) {
+  r.gameObject().SetActive(false);
+}
+void HideOther(Game&, Recorder&, Recorder& other, Awaiting&, Task) {
+  other.gameObject().SetActive(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, AwaitTest,
+    ::testing::Values(
+        // Started at frame 1; the child's steps fall on frames 7 and 13.
+        AwaitCase{"ChildRunsToItsEnd",
+                  false,
+                  2,
+                  false,
+                  nullptr,
+                  {"R:parent@1", "R:child 1@7", "R:child 2@13", "R:ran to end@13", "R:after@19"}},
+        AwaitCase{
+            "ChildOfAnotherOwnerRunsToItsEnd",
+            true,
+            2,
+            false,
+            nullptr,
+            {"R:parent@1", "Other:child 1@7", "Other:child 2@13", "R:ran to end@13", "R:after@19"}},
+        AwaitCase{"ChildWithoutWaitsIsOverWhenAwaited",
+                  false,
+                  0,
+                  false,
+                  nullptr,
+                  {"R:parent@1", "R:ran to end@1", "R:after@7"}},
+        AwaitCase{"ChildThrowsAndTheParentCatches",
+                  false,
+                  2,
+                  true,
+                  nullptr,
+                  {"R:parent@1", "R:child 1@7", "R:child 2@13", "R:caught child failed@13",
+                   "R:after@19"}},
+        AwaitCase{"ChildThrowsBeforeItsFirstWait",
+                  false,
+                  0,
+                  true,
+                  nullptr,
+                  {"R:parent@1", "R:caught child failed@1", "R:after@7"}},
+        AwaitCase{"SharedOwnerHiddenEndsBoth",
+                  false,
+                  2,
+                  false,
+                  HideR,
+                  {"R:parent@1", "R:child 1@7", "R:disable@7"}},
+        AwaitCase{"ParentOwnerHiddenLeavesAChildOfAnotherOwnerRunning",
+                  true,
+                  2,
+                  false,
+                  HideR,
+                  {"R:parent@1", "Other:child 1@7", "R:disable@7", "Other:child 2@13"}},
+        // Hidden between frames: the parent resumes at the next frame's pass.
+        AwaitCase{
+            "ChildOwnerHiddenEndsTheChildAlone",
+            true,
+            2,
+            false,
+            HideOther,
+            {"R:parent@1", "Other:child 1@7", "Other:disable@7", "R:ended early@8", "R:after@14"}},
+        AwaitCase{"ChildStopped",
+                  false,
+                  2,
+                  false,
+                  [](Game&, Recorder&, Recorder&, Awaiting& how, Task) { how.child.Stop(); },
+                  {"R:parent@1", "R:child 1@7", "R:ended early@8", "R:after@14"}},
+        AwaitCase{"ParentStoppedEndsAChildOfTheSameOwner",
+                  false,
+                  2,
+                  false,
+                  [](Game&, Recorder&, Recorder&, Awaiting&, Task parent) { parent.Stop(); },
+                  {"R:parent@1", "R:child 1@7"}},
+        AwaitCase{
+            "SceneReplaced",
+            true,
+            2,
+            false,
+            [](Game& game, Recorder&, Recorder&, Awaiting&, Task) { game.LoadScene("First"); },
+            {"R:parent@1", "Other:child 1@7"}}),
+    [](const ::testing::TestParamInfo<AwaitCase>& info) { return info.param.name; });
+
+TEST_F(SequenceTest, AChildOnAnInactiveObjectNeverStartsAndItsParentGoesOnAtOnce) {
+  other->gameObject().SetActive(false);
+  log.clear();
+  Awaiting how;
+  Parent(*r, *other, how);
+  game->RunFrames(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:parent@1", "R:ended early@1", "R:after@7"}));
+  EXPECT_EQ(Kinds("warn").size(), 1u);
+}
+
+TEST_F(SequenceTest, AParentResumesBeforeTheNextSequenceDueInTheSameFrame) {
+  Awaiting how{1, false, {}};
+  Parent(*r, *r, how);
+  other->Blink(0.1, "due next");  // due at frame 7 too, its wait begun after the child's
+  game->RunFrames(6);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:parent@1", "R:child 1@7", "R:ran to end@7",
+                                           "Other:due next@7"}));
+}
+
+TEST_F(SequenceTest, AChildsErrorTheParentDoesNotCatchReachesTheFrame) {
+  Task parent = Failing(*r);
+  EXPECT_THROW(game->RunFrames(10), std::runtime_error);
+  EXPECT_EQ(Frame(), 7);
+  EXPECT_FALSE(parent.Running());
+  game->RunFrames(10);
+  EXPECT_EQ(log, std::vector<std::string>{"R:child 1@7"});
+  EXPECT_EQ(game->scheduler().LiveCount(), 0u);
+}
+
 }  // namespace
 }  // namespace tarmac::testing

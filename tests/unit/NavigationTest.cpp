@@ -17,6 +17,12 @@ std::int64_t FrameOf(const Game& game, const std::string& kind, const std::strin
   return -1;
 }
 
+// A site's sequence: the break, then its last step (a load).
+Task SiteSequence(Recorder& site, ObjectRef loading, Banner banner) {
+  co_await AdvertBreak(site, loading, banner);
+  site.game().LoadScene("Second");
+}
+
 class AdvertBreakTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -27,10 +33,8 @@ class AdvertBreakTest : public EngineTest {
     });
     game->RunFrame();
   }
-  AdvertBreakSite Site(bool banner) {
-    return {game->scene()->FindByPath("Loading")->ref(), banner, banner,
-            [this] { game->LoadScene("Second"); }};
-  }
+  Task Site(Banner banner) { return SiteSequence(*site, Loading()->ref(), banner); }
+  GameObject* Loading() { return game->scene()->FindByPath("Loading"); }
   Recorder* site = nullptr;
 };
 
@@ -45,7 +49,7 @@ class AdvertBreakTimingTest : public AdvertBreakTest,
 
 TEST_P(AdvertBreakTimingTest, InterstitialAfterTwoSecondsLastStepAfterSix) {
   game->SetTimeScale(GetParam().timeScale);
-  AdvertBreak(*site, Site(true));
+  Site(Banner::ShowThenHide);
   EXPECT_TRUE(game->scene()->FindByPath("Loading")->activeSelf()) << "step 1 runs at once";
   EXPECT_EQ(FrameOf(*game, "banner bottom-left"), 1);
   game->RunFrames(1000);
@@ -60,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, AdvertBreakTimingTest,
                                            BreakCase{0.6, 201, 601}));
 
 TEST_F(AdvertBreakTest, ASiteWithoutBannerNeitherShowsNorHidesIt) {
-  AdvertBreak(*site, Site(false));
+  Site(Banner::None);
   game->RunFrames(400);
   EXPECT_EQ(FrameOf(*game, "banner bottom-left"), -1);
   EXPECT_EQ(FrameOf(*game, "hide bottom-left"), -1);
@@ -69,14 +73,14 @@ TEST_F(AdvertBreakTest, ASiteWithoutBannerNeitherShowsNorHidesIt) {
 
 TEST_F(AdvertBreakTest, AtTimeScaleZeroTheBreakNeverEnds) {
   game->SetTimeScale(0);
-  AdvertBreak(*site, Site(true));
+  Site(Banner::ShowThenHide);
   game->RunFrames(1000);
   EXPECT_EQ(FrameOf(*game, "interstitial"), -1);
   EXPECT_EQ(game->ActiveSceneName(), "Test");
 }
 
 TEST_F(AdvertBreakTest, HidingTheSiteEndsTheBreakBeforeItsLoad) {
-  AdvertBreak(*site, Site(true));
+  Site(Banner::ShowThenHide);
   game->RunFrames(200);
   site->gameObject().SetActive(false);
   game->RunFrames(400);

@@ -32,11 +32,22 @@ std::string Show(const ActionArg& v) {
 // What the parser made of one line, in one comparable text.
 std::string Summary(const Command& c) {
   std::string s = c.verb + "|" + c.target + "|" + c.body + "|" + c.componentType + "|";
-  char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "%g,%g", c.number, c.number2);
-  s += numbers;
+  char numbers_[64];
+  std::snprintf(numbers_, sizeof numbers_, "%g,%g", c.number, c.number2);
+  s += numbers_;
   s += "|" + Show(c.value) + "|" + (c.flag ? "on" : "off");
   if (c.eventArg) s += "|" + std::string(c.eventArgQuoted ? "\"" : "") + *c.eventArg;
+  if (!c.property.empty()) {
+    s += "|" + c.property + (c.index ? "[" + std::to_string(*c.index) + "]" : "") + "=";
+    if (auto* b = std::get_if<bool>(&c.fieldValue)) s += *b ? "true" : "false";
+    if (auto* t = std::get_if<std::string>(&c.fieldValue)) s += "\"" + *t + "\"";
+    if (auto* numbers = std::get_if<std::vector<double>>(&c.fieldValue))
+      for (double n : *numbers) {
+        std::snprintf(numbers_, sizeof numbers_, "%g;", n);
+        s += numbers_;
+      }
+  }
+  if (c.compare != Compare::Equal) s += c.compare == Compare::Above ? "|above" : "|below";
   if (c.inner) s += " <" + Summary(*c.inner) + ">";
   return s;
 }
@@ -122,6 +133,44 @@ TEST(ScenarioParser, EveryCommandParses) {
       {"expect count warn 0", "expect count|warn|||0,0|-|off"},
       {"within 7.5 expect shown Player.YouWinPanel",
        "within||||7.5,0|-|off <expect shown|Player.YouWinPanel|||0,0|-|off>"},
+      // expect field: CLASS.FIELD or PATH:TYPE.PROPERTY, [i], and the value's kinds.
+      {"expect field DriftScoreDisplayL_4.levelScoreThresholds[4] 5000",
+       "expect field|||DriftScoreDisplayL_4|0,0|-|off|levelScoreThresholds[4]=5000;"},
+      {"expect field \"Main Camera:Camera.farClipPlane\" 150",
+       "expect field|Main Camera||Camera|0,0|-|off|farClipPlane=150;"},
+      {"expect field tag:Player:Light.enabled false",
+       "expect field|tag:Player||Light|0,0|-|off|enabled=false"},
+      {"expect field @ScrollUV:MeshRenderer.textureOffset 1 -1.5",
+       "expect field|@ScrollUV||MeshRenderer|0,0|-|off|textureOffset=1;-1.5;"},
+      {"expect field Label:Text.text \"Lap 1\"",
+       "expect field|Label||Text|0,0|-|off|text=\"Lap 1\""},
+      {"expect field GameManager.LevelBtn[2]/#0:Image.fillAmount 1",
+       "expect field|GameManager.LevelBtn[2]/#0||Image|0,0|-|off|fillAmount=1;"},
+      {"expect field car:Transform.position[2] below 20",
+       "expect field|car||Transform|20,0|-|off|position[2]=20;|below"},
+      {"expect field RenderSettings.shadowDistance above 49.5",
+       "expect field|||RenderSettings|49.5,0|-|off|shadowDistance=49.5;|above"},
+      {"within 2 expect field Image.fillAmount 0",
+       "within||||2,0|-|off <expect field|||Image|0,0|-|off|fillAmount=0;>"},
+      // Setters.
+      {"show Canvas/Panel", "show|Canvas/Panel|||0,0|-|off"},
+      {"hide \"Main Camera\"", "hide|Main Camera|||0,0|-|off"},
+      {"set GameManager.check 2", "set|||GameManager|0,0|-|off|check=2;"},
+      {"set Tuning.levels[1] -25", "set|||Tuning|0,0|-|off|levels[1]=-25;"},
+      {"set Tuning.label \"a b\"", "set|||Tuning|0,0|-|off|label=\"a b\""},
+      {"set Light.enabled false", "set|||Light|0,0|-|off|enabled=false"},
+      {"set Tuning.offset 1 2 3", "set|||Tuning|0,0|-|off|offset=1;2;3;"},
+      // place: the offset is kept in its own numbers.
+      {"place car at Centre", "place|Centre|car||0,0|-|off"},
+      {"place Truck at @PlayerStayInRadiusMeters offset 0 0 49.5",
+       "place|@PlayerStayInRadiusMeters|Truck||0,0|-|off"},
+      // slide: either sign, held until changed.
+      {"slide 2", "slide||||2,0|-|off"},
+      {"slide -1.5 of Truck", "slide||Truck||-1.5,0|-|off"},
+      // Comparisons of speed.
+      {"expect speed above 20", "expect speed||||20,0|-|off|above"},
+      {"expect speed below 5.5 of Truck", "expect speed||Truck||5.5,0|-|off|below"},
+      {"within 3 expect speed below 1", "within||||3,0|-|off <expect speed||||1,0|-|off|below>"},
   };
   for (const Case& c : cases) {
     if (!*c.summary) {
@@ -130,6 +179,14 @@ TEST(ScenarioParser, EveryCommandParses) {
     }
     EXPECT_EQ(Summary(ParseOne(c.line)), c.summary) << c.line;
   }
+}
+
+TEST(ScenarioParser, PlaceKeepsItsOffset) {
+  Command c = ParseOne("place car at Centre offset -1.5 0 49.5");
+  EXPECT_EQ(c.offset.x, -1.5);
+  EXPECT_EQ(c.offset.y, 0);
+  EXPECT_EQ(c.offset.z, 49.5);
+  EXPECT_EQ(ParseOne("place car at Centre").offset, Vec3{});
 }
 
 TEST(ScenarioParser, CommentsBlankLinesAndLineNumbers) {
@@ -198,6 +255,51 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
       {"pref K \"\xc0\xaf\"\n", "bad.scn:1: the line is not UTF-8 text"},           // overlong
       {"pref K \"\xed\xa0\x80\"\n", "bad.scn:1: the line is not UTF-8 text"},       // surrogate
       {"pref K \"\xe2\x82\"\n", "bad.scn:1: the line is not UTF-8 text"},           // cut short
+      {"expect field Image 1\n", "bad.scn:1: expect field: expected CLASS.FIELD, found Image"},
+      {"expect field Image. 1\n", "bad.scn:1: expect field: expected CLASS.FIELD, found Image."},
+      {"expect field Bar:Image 1\n",
+       "bad.scn:1: expect field: expected PATH:TYPE.PROPERTY, found Image"},
+      {"expect field :Image.fillAmount 1\n",
+       "bad.scn:1: expect field: the path before \":\" is missing in :Image.fillAmount"},
+      {"expect field Image.fillAmount\n", "bad.scn:1: expect field: missing the value"},
+      {"expect field\n", "bad.scn:1: expect field: missing CLASS.FIELD or PATH:TYPE.PROPERTY"},
+      {"expect field Image.fillAmount full\n",
+       "bad.scn:1: expect field: expected a value (numbers, true, false or a text in quotes), "
+       "found full"},
+      {"expect field Car:Transform.position 1 2 z\n",
+       "bad.scn:1: expect field: expected a number, found z"},
+      {"expect field Image.fillAmount true 1\n", "bad.scn:1: expect field: unexpected \"1\""},
+      {"expect field Text.text \"a\" \"b\"\n", "bad.scn:1: expect field: unexpected \"b\""},
+      {"expect field Ints.list[x] 1\n",
+       "bad.scn:1: bad index in \"list[x]\" (a whole number in [ ], [0] the first)"},
+      {"expect field Ints.list[-1] 1\n",
+       "bad.scn:1: bad index in \"list[-1]\" (a whole number in [ ], [0] the first)"},
+      {"expect field Ints.list[1 1\n",
+       "bad.scn:1: bad index in \"list[1\" (a whole number in [ ], [0] the first)"},
+      {"expect field Image.fillAmount above\n", "bad.scn:1: expect field: missing the bound"},
+      {"expect field Image.fillAmount above 1 2\n", "bad.scn:1: expect field: unexpected \"2\""},
+      {"expect field Image.fillAmount below high\n",
+       "bad.scn:1: bad number \"high\" for the bound of expect field"},
+      {"set Sun:Light.enabled true\n",
+       "bad.scn:1: set: expected CLASS.FIELD, found Sun:Light.enabled"},
+      {"set Tuning.count\n", "bad.scn:1: set: missing the value"},
+      {"set Tuning.count above 3\n",
+       "bad.scn:1: set: expected a value (numbers, true, false or a text in quotes), found above"},
+      {"show\n", "bad.scn:1: show: missing the path"},
+      {"slide fast\n", "bad.scn:1: bad number \"fast\" for the sideways speed of slide"},
+      {"slide above 2\n", "bad.scn:1: bad number \"above\" for the sideways speed of slide"},
+      {"slide 2 by Truck\n", "bad.scn:1: slide: expected \"of BODY\", found by"},
+      {"place car Centre\n", "bad.scn:1: place: expected \"place BODY at PATH offset X Y Z\""},
+      {"place car at\n", "bad.scn:1: place: missing the path"},
+      {"place car at Centre 1 2 3\n", "bad.scn:1: place: expected \"offset X Y Z\", found 1"},
+      {"place car at Centre offset 1 2\n", "bad.scn:1: place: missing Z"},
+      {"place car at Centre offset 1 2 3 4\n", "bad.scn:1: place: unexpected \"4\""},
+      {"place car at Centre offset 1 up 3\n", "bad.scn:1: bad number \"up\" for Y of place"},
+      {"hide A B\n", "bad.scn:1: hide: unexpected \"B\""},
+      {"expect speed above\n", "bad.scn:1: expect speed: missing the speed"},
+      {"expect speed over 20\n", "bad.scn:1: bad number \"over\" for the speed of expect speed"},
+      {"within 1 expect nothing\n", "bad.scn:1: unknown expectation \"expect nothing\""},
+      {"within 1 expect\n", "bad.scn:1: expect: missing what to expect"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseError(c.text), c.error) << c.text;
 }

@@ -48,6 +48,14 @@ TEST_F(ScenarioPath, EveryFormFindsItsObject) {
       {"Locked/#0", "Canvas/Menu/Locked/LockImage"},
       {"Road/#2", "Road/W2"},
       {"car", "Car"},
+      // @CLASS: the object of the first component of the class, an active one first.
+      {"@Route", "Road"},
+      {"@Route/#1", "Road/W1"},
+      {"@Game_Play", "Canvas/Menu/Retry"},
+      {"@Text", "Canvas/Menu/Title"},
+      {"@CharacterController",
+       "path \"@CharacterController\": found nothing (no CharacterController in scene \"Yard\")"},
+      {"@Nope", "malformed: path \"@Nope\": no component class \"Nope\""},
       // An inactive object is found by name, and so are its children.
       {"Hidden/Inner", "Canvas/Hidden/Inner"},
       // A dot in a name that is no class is part of the name.
@@ -77,6 +85,7 @@ TEST_F(ScenarioPath, ActiveObjectsComeFirst) {
   GameObject* retry = game_.scene()->FindByPath("Canvas/Menu/Retry");
   retry->SetActive(false);
   EXPECT_EQ(Resolve("Game_Play.Loadingpanel"), "Canvas/Archive/Title");
+  EXPECT_EQ(Resolve("@Game_Play"), "Canvas/Archive");
   // A name finds an active object first, else the first of that name in scene order.
   EXPECT_EQ(Resolve("Title"), "Canvas/Menu/Title");
   game_.scene()->FindByPath("Canvas/Menu")->SetActive(false);

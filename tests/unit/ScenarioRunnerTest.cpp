@@ -29,7 +29,8 @@ class AdvertSite : public Component {
 
  private:
   Task LoadingScene() {
-    return AdvertBreak(*this, {LoadingPanel, true, true, [this] { game().LoadScene("Next"); }});
+    co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
+    game().LoadScene("Next");
   }
 };
 
@@ -49,6 +50,33 @@ class ReportLog : public Component {
   void OnCollisionEnter(GameObject& other) override { Log("collision " + other.name()); }
 };
 
+// A game component with a field of every value kind, for `expect field` and `set`.
+class Tuning : public Component {
+ public:
+  static void Describe(Schema<Tuning>& s) {
+    s.Int("count", &Tuning::count);
+    s.Float("ratio", &Tuning::ratio);
+    s.Bool("on", &Tuning::on);
+    s.String("label", &Tuning::label);
+    s.Ints("levels", &Tuning::levels);
+    s.Floats("weights", &Tuning::weights);
+    s.Strings("names", &Tuning::names);
+    s.Vector("offset", &Tuning::offset);
+    s.Colour("tint", &Tuning::tint);
+    s.Object("target", &Tuning::target, Need::Optional);
+  }
+  int count = 0;
+  double ratio = 0;
+  bool on = false;
+  std::string label;
+  std::vector<int> levels;
+  std::vector<double> weights;
+  std::vector<std::string> names;
+  Vec3 offset;
+  Color tint;
+  ObjectRef target;
+};
+
 const ComponentRegistry& FixtureRegistry() {
   static const ComponentRegistry registry = [] {
     ComponentRegistry r;
@@ -58,6 +86,7 @@ const ComponentRegistry& FixtureRegistry() {
     r.Add<AdvertSite>("AdvertSite");
     r.Add<Warner>("Warner");
     r.Add<ReportLog>("ReportLog");
+    r.Add<Tuning>("Tuning");
     return r;
   }();
   return registry;
@@ -134,6 +163,18 @@ wait 1
 expect count log "collision Wall" 1
 collide Truck by Car
 within 0.1 expect count log "collision Truck" 1
+)");
+}
+
+TEST(ScenarioRunner, SlideMovesABodyWithoutAControllerSideways) {
+  ExpectPasses(R"(load Tuned
+slide 3 of Puck
+# No controller holds it and nothing slows it: 3 m/s along x (the right of heading 0) stays.
+wait 1
+expect field Puck:Transform.position 23 0 100
+slide -1 of Puck
+wait 1
+expect field Puck:Transform.position 22 0 100
 )");
 }
 
@@ -281,6 +322,162 @@ TEST(ScenarioRunner, FailuresNameTheLineAndWhatWasFound) {
   }
 }
 
+TEST(ScenarioRunner, FieldsOfEveryKindAreRead) {
+  ExpectPasses(R"(load Tuned
+# The component on the active object, not the inactive one before it.
+expect field Tuning.count 3
+expect field Spare:Tuning.count 9
+expect field Tuning.ratio 0.5
+expect field Tuning.on true
+expect field Tuning.label "tuned"
+expect field Tuning.levels 10 20 30
+expect field Tuning.levels[2] 30
+expect field Tuning.weights[1] 0.75
+expect field Tuning.names[0] "a"
+expect field Tuning.offset 1 2 3
+expect field Tuning.offset[1] above 1.5
+expect field Tuning.tint 1 0 0 1
+expect field Tuning.enabled true
+expect field Board:Tuning.levels[0] below 11
+expect field Tuning.target:Transform.position 5 0 0
+expect field Board/Flag:Transform.position 5 0 0
+)");
+}
+
+TEST(ScenarioRunner, FieldFailuresSayWhatWasFound) {
+  struct Case {
+    const char* line;
+    const char* failure;
+  };
+  const Case cases[] = {
+      // What the game holds differs: a later frame may mend it, so within waits for it.
+      {"expect field Tuning.count 4", "expected Tuning.count 4, found 3"},
+      {"expect field Tuning.ratio 0.502", "expected Tuning.ratio 0.502, found 0.5"},
+      {"expect field Tuning.on false", "expected Tuning.on false, found true"},
+      {"expect field Tuning.label \"Tuned\"", "expected Tuning.label \"Tuned\", found \"tuned\""},
+      {"expect field Tuning.levels 10 20", "expected Tuning.levels 10 20, found 10 20 30"},
+      {"expect field Tuning.offset 1 2 4", "expected Tuning.offset 1 2 4, found 1 2 3"},
+      {"expect field Tuning.count above 3", "expected Tuning.count above 3, found 3"},
+      {"expect field Tuning.count below 3", "expected Tuning.count below 3, found 3"},
+      {"expect field Tuning.names[5] \"c\"", "Tuning.names has 2 elements, no [5]"},
+      {"expect field Plain:Tuning.count 3", "expected Plain with a Tuning, found none"},
+      {"expect field Gone:Tuning.count 3", "path \"Gone\": found nothing (no object of that name)"},
+      {"within 0.5 expect field Tuning.count 4", "within 0.5 s: expected Tuning.count 4, found 3"},
+      // Mistakes in the script fail at once, even after within.
+      {"within 5 expect field Nope.count 3",
+       "expect field: no component class Nope, nor an engine setting (the settings: "
+       "RenderSettings.qualityLevel RenderSettings.shaderLOD RenderSettings.ambientColor "
+       "RenderSettings.shadowDistance Device.targetFrameRate Device.sleepTimeout "
+       "VehicleRegistry.controlStyle VehicleRegistry.behaviourPreset)"},
+      {"expect field Board:Nope.count 3", "expect field: no component class Nope"},
+      {"expect field Tuning.speed 3", "expect field Tuning.speed: Tuning has no field \"speed\""},
+      {"expect field Tuning.count[0] 3",
+       "expect field Tuning.count[0]: Tuning.count is not a list"},
+      {"expect field Tuning.names \"a\"",
+       "expect field Tuning.names: Tuning.names is a list: give an element, [0]"},
+      {"expect field Tuning.offset[3] 1",
+       "expect field Tuning.offset[3]: Tuning.offset has 3 numbers, no [3]"},
+      {"expect field Tuning.target 1",
+       "expect field Tuning.target: Tuning.target holds objects, not a value: name them as the "
+       "path Tuning.target"},
+      {"expect field Tuning.count true",
+       "expect field Tuning.count: it holds a number (3), not true or false"},
+      {"expect field Tuning.label 3",
+       "expect field Tuning.label: it holds a text (\"tuned\"), not a number"},
+      {"expect field Tuning.offset above 1",
+       "expect field Tuning.offset: above and below compare one number; it holds 1 2 3 (give one "
+       "with [i])"},
+      {"expect field Board:Transform.scale 1",
+       "expect field Board:Transform.scale: Transform has no property \"scale\" (position or "
+       "rotation)"},
+      {"expect field RenderSettings.fog 1",
+       "expect field RenderSettings.fog: RenderSettings has no setting \"fog\""},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Play("load Tuned\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(o.result.failure, "inline.scn:2: " + std::string(c.failure)) << c.line;
+  }
+  Outcome elsewhere = Play("load Next\nexpect field Tuning.count 3\n");
+  EXPECT_EQ(elsewhere.result.failure, "inline.scn:2: no Tuning in scene \"Next\"");
+}
+
+TEST(ScenarioRunner, SetWritesWhatExpectFieldReads) {
+  ExpectPasses(R"(load Tuned
+set Tuning.count 7
+expect field Tuning.count 7
+expect field Spare:Tuning.count 9
+set Tuning.ratio -0.25
+expect field Tuning.ratio -0.25
+set Tuning.on false
+expect field Tuning.on false
+set Tuning.label "retuned"
+expect field Tuning.label "retuned"
+set Tuning.levels[1] 25
+expect field Tuning.levels 10 25 30
+set Tuning.weights[0] 1.5
+expect field Tuning.weights 1.5 0.75
+set Tuning.names[1] "z"
+expect field Tuning.names[1] "z"
+set Tuning.offset 4 5 6
+set Tuning.offset[0] -4
+expect field Tuning.offset -4 5 6
+set Tuning.tint[3] 0.5
+expect field Tuning.tint 1 0 0 0.5
+set Tuning.enabled false
+expect field Board:Tuning.enabled false
+expect disabled Board:Tuning
+)");
+}
+
+TEST(ScenarioRunner, SetRefusesWhatDoesNotFit) {
+  struct Case {
+    const char* line;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"set Nope.count 1", "set: no component class Nope"},
+      {"set Tuning.speed 1", "set Tuning.speed: Tuning has no field \"speed\""},
+      {"set Tuning.count 1.5", "set Tuning.count: Tuning.count takes a whole number"},
+      {"set Tuning.count 3000000000", "set Tuning.count: Tuning.count takes a whole number"},
+      {"set Tuning.count 1 2", "set Tuning.count: Tuning.count takes one number"},
+      {"set Tuning.count true", "set Tuning.count: Tuning.count takes one number"},
+      {"set Tuning.count[0] 1", "set Tuning.count[0]: Tuning.count is not a list"},
+      {"set Tuning.on 1", "set Tuning.on: Tuning.on takes true or false"},
+      {"set Tuning.label 1", "set Tuning.label: Tuning.label takes a text in quotes"},
+      {"set Tuning.levels 1 2 3",
+       "set Tuning.levels: Tuning.levels is a list: set one element, [0]"},
+      {"set Tuning.levels[3] 1", "set Tuning.levels[3]: Tuning.levels has 3 elements, no [3]"},
+      {"set Tuning.names[0] 1", "set Tuning.names[0]: Tuning.names takes a text in quotes"},
+      {"set Tuning.offset 1 2", "set Tuning.offset: Tuning.offset takes 3 numbers"},
+      {"set Tuning.offset[3] 1", "set Tuning.offset[3]: Tuning.offset has 3 numbers, no [3]"},
+      {"set Tuning.target 1",
+       "set Tuning.target: Tuning.target holds objects or actions, which set cannot write"},
+      {"set Tuning.enabled 0", "set Tuning.enabled: Tuning.enabled takes true or false"},
+      {"show Nowhere", "path \"Nowhere\": found nothing (no object of that name)"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Play("load Tuned\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(o.result.failure, "inline.scn:2: " + std::string(c.failure)) << c.line;
+  }
+  EXPECT_EQ(Play("load Next\nset Tuning.count 1\n").result.failure,
+            "inline.scn:2: set: no Tuning in scene \"Next\"");
+}
+
+TEST(ScenarioRunner, ShowAndHideActAsTheGameWould) {
+  ExpectPasses(R"(load Site
+mark
+show Canvas/Hidden
+expect shown Canvas/Hidden/Inner
+hide Canvas/Title
+expect inactive Canvas/Title
+# Counted as the game's own shows and hides are; hiding what is hidden changes nothing.
+hide Canvas/Title
+expect count show Canvas/Hidden 1
+expect count hide Canvas/Title 1
+expect count hide 1
+)");
+}
+
 TEST(ScenarioRunner, AFailureStopsTheFile) {
   Outcome o = Play("load Site\nexpect scene Next\ncall AdvertSite.Go\n");
   EXPECT_FALSE(o.result.passed);
@@ -297,7 +494,8 @@ TEST(ScenarioRunner, WarningsPassWhenCountedOrAllowed) {
   EXPECT_EQ(o.result.failure,
             "inline.scn:2: unexpected warning: nothing to skip; count it with expect count warn, "
             "or add allow warnings");
-  EXPECT_NE(o.timeline.find("warn   engine  nothing to skip"), std::string::npos) << o.timeline;
+  EXPECT_NE(o.timeline.find("warn               engine  nothing to skip"), std::string::npos)
+      << o.timeline;
 }
 
 TEST(ScenarioRunner, InputFieldsAndButtonsActAsAPlayerWould) {

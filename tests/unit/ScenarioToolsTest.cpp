@@ -50,13 +50,70 @@ TEST_F(ScenarioTools, RunPrintsEveryFailureAndTheSummary) {
   EXPECT_EQ(passing.str(), "1 passed, 0 failed\n");
 }
 
+TEST_F(ScenarioTools, RunTakesFoldersAndRefusesWhatTestsNothing) {
+  fs::create_directories(dir_ / "suite" / "deeper");
+  fs::create_directories(dir_ / "none");
+  std::ofstream(dir_ / "suite" / "b.scn") << "scenes \"" TARMAC_TEST_DATA_DIR "/runner\"\nlaunch\n";
+  std::ofstream(dir_ / "suite" / "deeper" / "a.scn")
+      << "scenes \"" TARMAC_TEST_DATA_DIR "/runner\"\nlaunch\n";
+  std::ofstream(dir_ / "suite" / "notes.txt") << "not a scenario";
+  std::ofstream(dir_ / "empty.scn") << "# only a comment\n";
+  RunSettings settings;
+  settings.quiet = true;
+  struct Case {
+    std::vector<std::string> files;
+    int exit;
+    std::string output;
+  };
+  const Case cases[] = {
+      {{(dir_ / "suite").string()}, 0, "2 passed, 0 failed\n"},
+      {{(dir_ / "none").string()},
+       2,
+       (dir_ / "none").string() + ": a folder without any .scn file\n"},
+      {{(dir_ / "empty.scn").string()},
+       1,
+       (dir_ / "empty.scn").string() + ": no commands\n0 passed, 1 failed\n"},
+      {{"/dev/null"}, 1, "/dev/null: no commands\n0 passed, 1 failed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.front());
+    std::ostringstream out;
+    EXPECT_EQ(RunFiles(c.files, settings, out), c.exit);
+    EXPECT_EQ(out.str(), c.output);
+  }
+  // Sorted by path, whatever order the folder lists them in.
+  settings.quiet = false;
+  std::ostringstream out;
+  RunFiles({(dir_ / "suite").string()}, settings, out);
+  EXPECT_LT(out.str().find("b.scn"), out.str().find("deeper/a.scn")) << out.str();
+}
+
+TEST_F(ScenarioTools, PositionsFollowTheCarOncePerSecond) {
+  std::string file = Write("drive.scn", "launch\nplayer Car\nspeed 36\nwait 2.5\n");
+  RunSettings settings;
+  settings.positions = true;
+  std::ostringstream out;
+  EXPECT_EQ(RunFiles({file}, settings, out), 0) << out.str();
+  std::size_t lines = 0;
+  for (std::size_t at = out.str().find(" position "); at != std::string::npos;
+       at = out.str().find(" position ", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3u) << out.str();  // seconds 0, 1 and 2
+  EXPECT_NE(out.str().find("36.0 km/h"), std::string::npos) << out.str();
+}
+
 TEST_F(ScenarioTools, RunPrintsTheTimelineAndWritesTheTrace) {
   std::string file = Write("t.scn", "launch\npress Retry\n");
   RunSettings settings;
   settings.tracePath = (dir_ / "trace.jsonl").string();
   std::ostringstream out;
   EXPECT_EQ(RunFiles({file}, settings, out), 0);
-  EXPECT_NE(out.str().find("   0.017    0.017  Yard       press  Canvas/Menu/Retry\n"),
+  // The header names the columns, and the kind column fits the longest kind, so subjects line up.
+  EXPECT_NE(out.str().find("    real     game  scene      kind               subject  detail\n"
+                           "   0.000    0.000  Yard       load               Yard\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("   0.017    0.017  Yard       press              Canvas/Menu/Retry\n"),
             std::string::npos)
       << out.str();
   std::ifstream trace(settings.tracePath);

@@ -78,7 +78,14 @@ TEST_F(ServicesTest, DeviceMemoryAndNetworkAreSettablePerRun) {
 
 TEST(TimelineTest, ALineShowsRealAndGameTimeSceneKindAndSubject) {
   TraceEvent e{751, 12'517'000, 12'517'000, "GamePlay", "show", "Player.YouWinPanel", ""};
-  EXPECT_EQ(TimelineLine(e), "  12.517   12.517  GamePlay   show   Player.YouWinPanel");
+  EXPECT_EQ(TimelineLine(e), "  12.517   12.517  GamePlay   show               Player.YouWinPanel");
+  // The columns stay lined up under the header for long scene names and the longest kind.
+  const TimelineColumns wide{23, 19};
+  TraceEvent banner{1, 0, 0, "Gamemanager_Openworld", "banner bottom-left", "ads", ""};
+  const std::string header = TimelineHeader(wide);
+  const std::string line = TimelineLine(banner, wide);
+  EXPECT_EQ(header.find("kind"), line.find("banner"));
+  EXPECT_EQ(header.find("subject"), line.find("ads"));
 }
 
 TEST(TraceJsonTest, AnEventIsOneJsonObjectOnOneLine) {

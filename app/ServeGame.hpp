@@ -1,0 +1,82 @@
+#pragma once
+// The game of one browser connection: started at the launch scene like the runner's `launch`,
+// driven frame by frame by the server's clock, fed the player's inputs between frames, and
+// telling the client what to draw. Knows nothing of sockets, so tests drive it directly.
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/ServeRecorder.hpp"
+#include "app/ServeView.hpp"
+
+namespace tarmac {
+
+class ComponentRegistry;
+class Game;
+class GameObject;
+class PreferenceStore;
+
+// An input the game cannot take (an unknown object, a hidden button); told to the client.
+class ProtocolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ServeGameOptions {
+  int framesPerSecond = 60;
+  std::string scenesDir;  // empty: the project's scenes/
+  int memoryMB = 4096;
+  bool online = true;
+  const ComponentRegistry* registry = nullptr;  // nullptr: every class of the game
+  std::ostream* record = nullptr;               // the session as a scenario file, or nowhere
+  std::ostream* trace = nullptr;                // the trace as JSON lines, or nowhere
+};
+
+enum class PointerPhase { Begin, Move, End };
+
+class ServeGame {
+ public:
+  ServeGame(PreferenceStore& store, ServeGameOptions options);
+  ~ServeGame();
+  ServeGame(const ServeGame&) = delete;
+  ServeGame& operator=(const ServeGame&) = delete;
+
+  // Loads the launch scene and runs its first frame; throws when the scenes cannot be loaded.
+  void Start();
+  // One frame of game clock; afterwards, driving input is let go when the controls are hidden.
+  void RunFrame();
+  // The messages for the client since the last call: the scene after a load, then one frame
+  // message with the changes and the trace events, when there were any.
+  std::vector<nlohmann::json> TakeMessages();
+  // The player quit from the menu: the connection ends, the server goes on.
+  bool ended() const;
+  Game& game() { return *game_; }
+
+  // The player's inputs, each applied at once (between frames) and recorded; ProtocolError
+  // when the game cannot take it.
+  void Press(std::uint32_t id);
+  void Type(std::uint32_t id, const std::string& text);
+  void Drive(double throttle, double brake, double steer, double handbrake);
+  void Touch(PointerPhase phase, double x, double y);
+  void Mouse(PointerPhase phase, double dx, double dy);
+
+ private:
+  GameObject& Object(std::uint32_t id);
+  void Record(const std::string& line);
+  void ReleaseDrivingWhenHidden();
+
+  PreferenceStore& store_;
+  ServeGameOptions options_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<ServeRecorder> recorder_;
+  SceneView view_;
+  bool loaded_ = false;  // a scene loaded since the last messages
+  nlohmann::json events_ = nlohmann::json::array();
+  bool driving_ = false;  // driving input held
+};
+
+}  // namespace tarmac

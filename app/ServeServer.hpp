@@ -1,0 +1,48 @@
+#pragma once
+// `tarmac serve`: the web client's files over HTTP and one WebSocket, each connection playing its
+// own game in real time at a fixed 60 frames per second of game clock, on one shared store.
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarmac {
+
+struct ServeSettings {
+  int port = 8080;  // 0: any free port (the address printed says which)
+  std::string host = "127.0.0.1";
+  std::string prefsPath;  // empty: the game's own store
+  std::string scenesDir;  // empty: the project's scenes/
+  std::string clientDir;  // empty: the project's built client, web/dist
+  std::string recordDir;  // empty: no recording
+  std::string tracePath;  // empty: no trace file
+  int memoryMB = 4096;
+  bool offline = false;
+};
+
+// Connections playing at once; more are refused until one ends.
+constexpr int kMostConnections = 8;
+// The largest client message taken, bytes; a larger one closes its connection.
+constexpr std::size_t kLargestMessage = 16 * 1024;
+
+// `tarmac serve`: runs until Ctrl-C (or SIGTERM); 0 when it stopped cleanly.
+int Serve(const ServeSettings& settings, std::ostream& out, std::ostream& log);
+
+// Whether an address is on this machine only (127.0.0.0/8, ::1, localhost).
+bool IsLoopback(const std::string& host);
+// The Host header values a page of this server is reached under, for `host` and `port`.
+std::vector<std::string> OwnHosts(const std::string& host, int port);
+// Whether a WebSocket upgrade comes from a page of this server: the Origin is this server's
+// own address (the Host it was reached under, which must be one of ours).
+bool IsOwnOrigin(std::string_view origin, std::string_view hostHeader, const std::string& host,
+                 int port);
+// The file under root that the request target names, or nothing for a target that leaves root,
+// names a hidden file or is not a regular file. "/" is index.html.
+std::optional<std::filesystem::path> StaticFilePath(const std::filesystem::path& root,
+                                                    std::string_view target);
+// The Content-Type for a file name.
+std::string ContentType(const std::filesystem::path& file);
+
+}  // namespace tarmac

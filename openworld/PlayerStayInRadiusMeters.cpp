@@ -1,0 +1,60 @@
+#include "openworld/PlayerStayInRadiusMeters.hpp"
+
+#include "openworld/MissionClock.hpp"
+#include "platform/core/Game.hpp"
+#include "state/SceneLists.hpp"
+
+namespace tarmac {
+
+void PlayerStayInRadiusMeters::Describe(Schema<PlayerStayInRadiusMeters>& s) {
+  using M = PlayerStayInRadiusMeters;
+  s.Object("centerPoint", &M::centerPoint, Need::Optional);
+  s.Float("radiusInMeters", &M::radiusInMeters);
+  s.Float("exitDelay", &M::exitDelay);
+  s.Component<Gamemanager_Openworld>("manager_Gamemanager_Openworld",
+                                     &M::manager_Gamemanager_Openworld, "Gamemanager_Openworld");
+  s.Component<Text>("distanceText", &M::distanceText, "Text");
+}
+
+void PlayerStayInRadiusMeters::OnEnable() {
+  if (enabledBefore_) return;
+  enabledBefore_ = true;
+  if (Gamemanager_Openworld* manager = manager_Gamemanager_Openworld.get()) {
+    if (GameObject* car = manager->PlayerCar()) centerPoint = car->ref();
+  } else {
+    game().Warn("PlayerStayInRadiusMeters.manager_Gamemanager_Openworld is missing");
+  }
+}
+
+void PlayerStayInRadiusMeters::Update() {
+  GameObject* target = centerPoint.get();
+  if (!target) return;
+  double distance = (gameObject().WorldPosition() - target->WorldPosition()).Length();
+  SetLabel(*this, distanceText, "Distance from center: " + Fixed(distance, 2) + " meters",
+           "distanceText");
+  if (distance > radiusInMeters) {
+    if (!exitSequenceSet_) {
+      exitSequence = ExitSequence();
+      exitSequenceSet_ = true;
+    }
+  } else if (exitSequenceSet_) {
+    exitSequence.Stop();
+    exitSequence = {};
+    exitSequenceSet_ = false;
+  }
+}
+
+Task PlayerStayInRadiusMeters::ExitSequence() {
+  co_await Wait(exitDelay);
+  Gamemanager_Openworld* manager = manager_Gamemanager_Openworld.get();
+  if (!manager) {
+    game().Warn("PlayerStayInRadiusMeters.manager_Gamemanager_Openworld is missing");
+    co_return;
+  }
+  SetActive(*manager, manager->StayInRadiusMeters, false, "StayInRadiusMeters");
+  manager->Fail();
+  // The text is the designers' own, whatever the delay.
+  Log("Player has exited the radius for 20 seconds.");
+}
+
+}  // namespace tarmac

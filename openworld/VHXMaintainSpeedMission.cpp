@@ -1,0 +1,70 @@
+#include "openworld/VHXMaintainSpeedMission.hpp"
+
+#include "platform/core/Game.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "state/SceneLists.hpp"
+
+namespace tarmac {
+
+namespace {
+constexpr double kBrakeDrag = 5;
+constexpr double kCongratulationDelay = 1;
+}  // namespace
+
+void VHXMaintainSpeedMission::Describe(Schema<VHXMaintainSpeedMission>& s) {
+  using M = VHXMaintainSpeedMission;
+  s.Component<Gamemanager_Openworld>("manager", &M::manager, "Gamemanager_Openworld");
+  s.Component<VehicleController>("carController", &M::carController, "VehicleController");
+  s.Float("targetSpeed", &M::targetSpeed);
+  s.Float("speedTolerance", &M::speedTolerance);
+  s.Float("requiredDuration", &M::requiredDuration);
+  s.Float("totalTimeMaintained", &M::totalTimeMaintained);
+  s.Bool("missionCompleted", &M::missionCompleted);
+  s.Component<Text>("missionTimerText", &M::missionTimerText, "Text");
+  s.Action("RestartMission", &M::RestartMission);
+}
+
+void VHXMaintainSpeedMission::Update() {
+  if (missionCompleted) return;
+  VehicleController* controller = carController.get();
+  if (!controller) {
+    game().Warn("VHXMaintainSpeedMission.carController is missing");
+    return;
+  }
+  // The band's ends count, compared as the 32-bit figures a speedometer shows.
+  float speed = static_cast<float>(controller->speedKmh());
+  float low = static_cast<float>(targetSpeed - speedTolerance);
+  float high = static_cast<float>(targetSpeed + speedTolerance);
+  if (low <= speed && speed <= high) maintained_.Advance(game());
+  totalTimeMaintained = maintained_.seconds();
+  // The label's "20 s" is fixed text; the scene's duration matches it.
+  SetLabel(*this, missionTimerText,
+           "Total Time at Target Speed: " + Fixed(totalTimeMaintained, 1) + "s / 20 s",
+           "missionTimerText");
+  if (totalTimeMaintained >= requiredDuration) SuccessSequence();
+}
+
+void VHXMaintainSpeedMission::RestartMission() {
+  missionCompleted = false;
+  maintained_.Reset();
+  totalTimeMaintained = 0;
+}
+
+Task VHXMaintainSpeedMission::SuccessSequence() {
+  Log("Mission Completed! You maintained the speed for a total of 20 seconds.");
+  missionCompleted = true;
+  VehicleController* controller = carController.get();
+  GameObject* car = controller ? &controller->gameObject() : &gameObject();
+  if (auto* mission = car->GetComponent<VHXMaintainSpeedMission>()) mission->SetEnabled(false);
+  if (Gamemanager_Openworld* owner = manager.get())
+    SetActive(*owner, owner->missionsUI, false, "missionsUI");
+  SetLabel(*this, missionTimerText, "Mission Completed!", "missionTimerText");
+  if (auto* body = car->GetComponent<Rigidbody>()) body->SetDrag(kBrakeDrag);
+  co_await Wait(kCongratulationDelay);
+  if (Gamemanager_Openworld* owner = manager.get())
+    owner->Congratulation();
+  else
+    game().Warn("VHXMaintainSpeedMission.manager is missing");
+}
+
+}  // namespace tarmac

@@ -1,0 +1,142 @@
+#include "openworld/mission6_BlueYellowBoxes.hpp"
+
+#include <string>
+
+#include "openworld/OpenWorldTags.hpp"
+#include "platform/components/Image.hpp"
+#include "platform/components/ParticleEffect.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "state/SceneLists.hpp"
+
+namespace tarmac {
+
+namespace {
+constexpr double kBrakeDrag = 50;
+constexpr double kCongratulationDelay = 0.1;
+constexpr double kZeroDirection = 0.00001;
+
+void Play(const ComponentRef<AudioSource>& sound) {
+  if (AudioSource* source = sound.get()) source->Play();
+}
+}  // namespace
+
+void mission6_BlueYellowBoxes::Describe(Schema<mission6_BlueYellowBoxes>& s) {
+  using M = mission6_BlueYellowBoxes;
+  s.Component<Gamemanager_Openworld>("manager", &M::manager, "Gamemanager_Openworld");
+  s.Component<AudioSource>("blueboxsound", &M::blueboxsound, "AudioSource");
+  s.Component<AudioSource>("redboxsound", &M::redboxsound, "AudioSource");
+  s.Object("fireParti", &M::fireParti);
+  s.Object("healthline", &M::healthline);
+  s.Int("blueBoxesRequired", &M::blueBoxesRequired);
+  s.Int("yellowBoxesRequired", &M::yellowBoxesRequired);
+  s.Int("redBoxesLimit", &M::redBoxesLimit);
+  s.Int("blueBoxesCollected", &M::blueBoxesCollected);
+  s.Int("yellowBoxesCollected", &M::yellowBoxesCollected);
+  s.Int("redBoxesCollected", &M::redBoxesCollected);
+  s.Component<Text>("missionStatusText", &M::missionStatusText, "Text");
+  s.Bool("missionCompleted", &M::missionCompleted);
+  s.Float("moveAwaySpeed", &M::moveAwaySpeed);
+  s.Float("destroyDelay", &M::destroyDelay);
+}
+
+void mission6_BlueYellowBoxes::OnEnable() {
+  // The first enable shows 0 of each and a full bar.
+  if (enabledBefore_) return;
+  enabledBefore_ = true;
+  StatusUpdate();
+}
+
+void mission6_BlueYellowBoxes::OnTriggerEnter(GameObject& other) {
+  const std::string& tag = other.tag();
+  if (tag == tags::kBlueBox || tag == tags::kYellowBox) {
+    Play(blueboxsound);
+    ++(tag == tags::kBlueBox ? blueBoxesCollected : yellowBoxesCollected);
+    DriftAway(other.ref());
+  } else if (tag == tags::kRedBox) {
+    Play(redboxsound);
+    ++redBoxesCollected;
+    playerHealth_ -= kRedBoxPenalty;
+    if (GameObject* fire = fireParti.get()) {
+      fire->SetActive(true);
+      if (auto* effect = fire->GetComponent<ParticleEffect>())
+        effect->SetMaxParticles(redBoxesCollected);
+    } else {
+      game().Warn("mission6_BlueYellowBoxes.fireParti is missing");
+    }
+    DriftAway(other.ref());
+    if (playerHealth_ <= 0) {
+      playerHealth_ = 0;
+      SetLabel(*this, missionStatusText, "You Died!", "missionStatusText");
+      // A won mission is not lost afterwards by a box hit before the congratulation.
+      if (!missionCompleted) Fail();
+    }
+  }
+  StatusUpdate();
+}
+
+void mission6_BlueYellowBoxes::StatusUpdate() {
+  SetLabel(*this, missionStatusText,
+           "Blue Boxes: " + std::to_string(blueBoxesCollected) + "/" +
+               std::to_string(blueBoxesRequired) + "\nYellow Boxes: " +
+               std::to_string(yellowBoxesCollected) + "/" + std::to_string(yellowBoxesRequired),
+           "missionStatusText");
+  GameObject* bar = healthline.get();
+  if (auto* image = bar ? bar->GetComponent<Image>() : nullptr)
+    image->SetFillAmount(playerHealth_);
+  else
+    game().Warn("mission6_BlueYellowBoxes.healthline carries no Image");
+  if (missionCompleted) return;
+  // Success first: a hit that meets both wanted counts wins even at the red limit.
+  if (!missionLost_ && blueBoxesCollected >= blueBoxesRequired &&
+      yellowBoxesCollected >= yellowBoxesRequired) {
+    SetLabel(*this, missionStatusText, "Mission Complete!", "missionStatusText");
+    missionCompleted = true;
+    CompletionSequence();
+  } else if (redBoxesCollected >= redBoxesLimit) {
+    if (Gamemanager_Openworld* owner = manager.get())
+      SetActive(*owner, owner->missionsUIBOX, false, "missionsUIBOX");
+    SetLabel(*this, missionStatusText, "Mission Failed!", "missionStatusText");
+    Fail();
+  }
+}
+
+void mission6_BlueYellowBoxes::Fail() {
+  missionLost_ = true;
+  // Called again by later red boxes; the manager runs one failure at a time.
+  if (Gamemanager_Openworld* owner = manager.get())
+    owner->Fail();
+  else
+    game().Warn("mission6_BlueYellowBoxes.manager is missing");
+}
+
+Task mission6_BlueYellowBoxes::DriftAway(ObjectRef box) {
+  GameObject* hit = box.get();
+  if (!hit) co_return;
+  Vec3 away = hit->WorldPosition() - gameObject().WorldPosition();
+  double length = away.Length();
+  Vec3 direction = length <= kZeroDirection ? Vec3{} : away * (1.0 / length);
+  double elapsed = 0;
+  while (elapsed < destroyDelay && (hit = box.get()) && !hit->removed()) {
+    double dt = game().deltaTime();
+    hit->SetWorldPosition(hit->WorldPosition() + direction * (moveAwaySpeed * dt));
+    elapsed += dt;
+    co_await NextFrame();
+  }
+  if ((hit = box.get()) && !hit->removed()) game().scene()->Destroy(*hit);
+}
+
+Task mission6_BlueYellowBoxes::CompletionSequence() {
+  SetActive(*this, fireParti, false, "fireParti");
+  Gamemanager_Openworld* owner = manager.get();
+  if (!owner) {
+    game().Warn("mission6_BlueYellowBoxes.manager is missing");
+    co_return;
+  }
+  SetActive(*owner, owner->missionsUIBOX, false, "missionsUIBOX");
+  if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetDrag(kBrakeDrag);
+  co_await Wait(kCongratulationDelay);
+  if ((owner = manager.get())) owner->Congratulation();
+}
+
+}  // namespace tarmac

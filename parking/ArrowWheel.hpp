@@ -1,0 +1,22 @@
+#pragma once
+// The parking screen's control-style switch: two on-screen buttons, each choosing its style and
+// handing the place over to the other, so the button shown is always the style not in use.
+#include "platform/core/Component.hpp"
+#include "platform/scene/Schema.hpp"
+
+namespace tarmac {
+
+class ArrowWheel : public Component {
+ public:
+  static void Describe(Schema<ArrowWheel>& s);
+
+  // Button actions: the steering wheel, and the touch (arrow) buttons.
+  void steering();
+  void Arrow();
+
+  // The buttons that choose the steering wheel and the touch buttons.
+  ObjectRef SteerControl;
+  ObjectRef ArrowControl;
+};
+
+}  // namespace tarmac

@@ -1,0 +1,254 @@
+#include "parking/GamePlayParking.hpp"
+
+#include <string>
+
+#include "platform/core/Game.hpp"
+#include "platform/packages/VehicleCamera.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "state/AdvertBreak.hpp"
+#include "state/MemoryTier.hpp"
+#include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
+#include "state/SceneLists.hpp"
+#include "state/SceneNames.hpp"
+#include "state/Selections.hpp"
+#include "state/StartSwitches.hpp"
+
+namespace tarmac {
+
+namespace {
+
+// The vehicle camera cycles third person (0), first person (1) and a free view (2).
+constexpr int kCameraModeCount = 3;
+constexpr int kThirdPerson = 0;
+constexpr int kFirstPerson = 1;
+
+}  // namespace
+
+void GamePlayParking::Describe(Schema<GamePlayParking>& s) {
+  s.Objects("Level", &GamePlayParking::Level);
+  s.Objects("startpositions", &GamePlayParking::startpositions);
+  s.Objects("player", &GamePlayParking::player);
+  s.Object("Completepanel", &GamePlayParking::Completepanel);
+  s.Object("Failpanel", &GamePlayParking::Failpanel);
+  s.Object("Directional_Light", &GamePlayParking::Directional_Light);
+  s.Object("Pausepanel", &GamePlayParking::Pausepanel);
+  s.Object("LoadingPanel", &GamePlayParking::LoadingPanel);
+  s.Object("UI", &GamePlayParking::UI);
+  s.Object("VHXCamera", &GamePlayParking::VHXCamera);
+  s.Object("MirrorCamL", &GamePlayParking::MirrorCamL);
+  s.Object("MirrorCameraR", &GamePlayParking::MirrorCameraR);
+  s.Object("nextbtn", &GamePlayParking::nextbtn);
+  s.Object("musicc", &GamePlayParking::musicc);
+  s.Object("soundd", &GamePlayParking::soundd);
+  s.Component<AudioSource>("clap", &GamePlayParking::clap, "AudioSource");
+  s.Component<AudioSource>("victory", &GamePlayParking::victory, "AudioSource");
+  s.Component<AudioSource>("lvlcomplete", &GamePlayParking::lvlcomplete, "AudioSource");
+  s.Component<Text>("totalcoins", &GamePlayParking::totalcoins, "Text");
+  s.Action("Pause", &GamePlayParking::Pause);
+  s.Action("resume", &GamePlayParking::resume);
+  s.Action("restart", &GamePlayParking::restart);
+  s.Action("next", &GamePlayParking::next);
+  s.Action("home", &GamePlayParking::home);
+  s.Action("rewardedads", &GamePlayParking::rewardedads);
+  s.Action("coinsdouble", &GamePlayParking::coinsdouble);
+  s.Action("setcontrolsarrow", &GamePlayParking::setcontrolsarrow);
+  s.Action("setcontrolsStearing", &GamePlayParking::setcontrolsStearing);
+  s.Action("ChangeCamera", &GamePlayParking::ChangeCamera);
+}
+
+void GamePlayParking::Start() {
+  // The low tier leaves the vehicle camera rig shown: the career hides it only until its intro
+  // ends, and a parking level has no intro, so the player would drive without a view.
+  ApplyMemoryTier(*this, {VHXCamera, "VHXCamera", Directional_Light, "Directional_Light"},
+                  LowTierExtras{});
+  ApplyStartSwitch(*this, keys::kMusic, musicc, "musicc");
+  // The two top banners belong to the sound-off path only.
+  if (ApplyStartSwitch(*this, keys::kSound, soundd, "soundd") == 0) {
+    game().ads().ShowTopLeftBanner();
+    game().ads().ShowTopRightBanner();
+  }
+  if (ParkingLevel(game()) == kLastLevel) SetActive(*this, nextbtn, false, "nextbtn");
+  PlaceSelectedCar();
+  if (GameObject* level = Element(*this, Level, ParkingLevel(game()), "Level"))
+    level->SetActive(true);
+  game().ads().HideBottomLeftBanner();
+}
+
+void GamePlayParking::PlaceSelectedCar() {
+  GameObject* rig = VHXCamera.get();
+  if (rig) game().vehicles().SetPlayerCamera(rig->ref());
+  GameObject* car = Element(*this, player, SelectedVehicle(game()), "player");
+  if (!car) return;
+  car->SetActive(true);
+  if (GameObject* start = Element(*this, startpositions, ParkingLevel(game()), "startpositions")) {
+    if (auto* body = car->GetComponent<Rigidbody>()) {
+      body->Teleport(start->WorldPosition(), start->WorldRotation());
+    } else {
+      car->SetWorldPosition(start->WorldPosition());
+      car->SetWorldRotation(start->WorldRotation());
+    }
+  }
+  // The vehicle package drives, and the camera follows, the registered player vehicle.
+  game().vehicles().SetPlayerVehicle(car->ref());
+  if (auto* chase = rig ? rig->GetComponent<VehicleCamera>() : nullptr) chase->target = car->ref();
+}
+
+GameObject* GamePlayParking::PlayerCar() const {
+  return Element(*this, player, SelectedVehicle(game()), "player");
+}
+
+void GamePlayParking::SetDrag(double drag) {
+  GameObject* car = PlayerCar();
+  if (!car) return;
+  if (auto* body = car->GetComponent<Rigidbody>())
+    body->SetDrag(drag);
+  else
+    game().Warn("GamePlayParking: the player car has no body to set the drag of; skipped");
+}
+
+void GamePlayParking::Pause() {
+  SetActive(*this, LoadingPanel, true, "LoadingPanel");
+  SetActive(*this, UI, false, "UI");
+  SetDrag(kPauseDrag);
+  // Hiding the car ends its parking component's running sequences where they stand.
+  if (GameObject* car = PlayerCar()) car->SetActive(false);
+  pausee();
+}
+
+Task GamePlayParking::pausee() {
+  // The time scale and the audio are left as they are; resume takes the banner down.
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(*this, LoadingPanel, false, "LoadingPanel");
+  SetActive(*this, Pausepanel, true, "Pausepanel");
+}
+
+void GamePlayParking::resume() {
+  game().ads().HideBottomLeftBanner();
+  if (GameObject* car = PlayerCar()) car->SetActive(true);
+  SetDrag(kResumeDrag);
+  SetActive(*this, UI, true, "UI");
+  SetActive(*this, Pausepanel, false, "Pausepanel");
+}
+
+void GamePlayParking::complete() {
+  completed();
+}
+
+void GamePlayParking::fail() {
+  fails();
+}
+
+Task GamePlayParking::completed() {
+  SetActive(*this, UI, false, "UI");
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(*this, LoadingPanel, false, "LoadingPanel");
+  SetActive(*this, Completepanel, true, "Completepanel");
+  std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kCompletionCredit);
+  SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
+  UnlockNextLevel();
+}
+
+void GamePlayParking::UnlockNextLevel() {
+  // Element p of the selection's list is the button of level p + 1, so this opens the next level.
+  std::int32_t p = ParkingLevel(game());
+  if (p >= 0)
+    game().prefs().SetInt(Key(keys::kLevel, p), 1);
+  else
+    game().Warn("GamePlayParking: parking level " + std::to_string(p) + " has no unlock key");
+}
+
+Task GamePlayParking::fails() {
+  SetActive(*this, UI, false, "UI");
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  SetActive(*this, LoadingPanel, false, "LoadingPanel");
+  SetActive(*this, Failpanel, true, "Failpanel");
+}
+
+void GamePlayParking::StopLevelComplete() {
+  if (AudioSource* source = lvlcomplete.get())
+    source->Stop();
+  else
+    game().Warn("GamePlayParking.lvlcomplete is missing");
+}
+
+void GamePlayParking::next() {
+  if (!sceneChange().Begin()) return;
+  StopLevelComplete();
+  if (ParkingLevel(game()) < static_cast<std::int32_t>(Level.size()) - 1)
+    Delay_Next();
+  else
+    game().LoadScene(scenes::kMainMenu);
+}
+
+Task GamePlayParking::Delay_Next() {
+  game().SetTimeScale(1);
+  // The banner stays up: the reloaded scene's start hides it.
+  co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
+  ++ParkingLevel(game());
+  game().LoadScene(game().ActiveBuildIndex());
+}
+
+void GamePlayParking::restart() {
+  if (!sceneChange().Begin()) return;
+  StopLevelComplete();
+  game().LoadScene(game().ActiveBuildIndex());
+  // The reload happens at the end of the frame: this stop still acts on the outgoing scene.
+  StopLevelComplete();
+}
+
+void GamePlayParking::home() {
+  if (!sceneChange().Begin()) return;
+  SetActive(*this, LoadingPanel, true, "LoadingPanel");
+  homedelay();
+}
+
+Task GamePlayParking::homedelay() {
+  // No advert on the way home.
+  co_await Wait(kHomeDelay);
+  StopLevelComplete();
+  game().LoadScene(scenes::kMainMenu);
+}
+
+void GamePlayParking::rewardedads() {
+  // The label is not refreshed: the new balance shows on the next screen.
+  RewardCoins(game(), kRewardedCredit);
+}
+
+void GamePlayParking::coinsdouble() {
+  RewardCoins(game(), kRewardedCredit);
+}
+
+void GamePlayParking::setcontrolsarrow() {
+  game().vehicles().SetControlStyle(ControlStyle::TouchButtons);
+  game().prefs().SetInt(keys::kParkingControl, 1);
+}
+
+void GamePlayParking::setcontrolsStearing() {
+  game().vehicles().SetControlStyle(ControlStyle::SteeringWheel);
+  game().prefs().SetInt(keys::kParkingControl, 0);
+}
+
+void GamePlayParking::SetMirrors(bool shown) {
+  SetActive(*this, MirrorCamL, shown, "MirrorCamL");
+  SetActive(*this, MirrorCameraR, shown, "MirrorCameraR");
+}
+
+void GamePlayParking::ChangeCamera() {
+  GameObject* active = game().vehicles().playerCamera();
+  if (auto* camera = active ? active->GetComponent<VehicleCamera>() : nullptr)
+    // Reduced before the step, so no mode a scene sets can overflow the addition.
+    camera->SetMode((camera->mode() % kCameraModeCount + 1) % kCameraModeCount);
+  else
+    game().Warn("GamePlayParking: no player camera registered to switch");
+  GameObject* rig = VHXCamera.get();
+  auto* chase = rig ? rig->GetComponent<VehicleCamera>() : nullptr;
+  if (!chase) {
+    game().Warn("GamePlayParking: VHXCamera carries no vehicle camera; mirrors left as they are");
+    return;
+  }
+  if (chase->mode() == kFirstPerson) SetMirrors(true);
+  if (chase->mode() == kThirdPerson) SetMirrors(false);
+}
+
+}  // namespace tarmac

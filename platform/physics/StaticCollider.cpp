@@ -1,0 +1,31 @@
+#include "platform/physics/StaticCollider.hpp"
+
+#include "platform/core/Game.hpp"
+
+namespace tarmac {
+
+std::optional<StaticCollider::Kind> StaticCollider::KindNamed(const std::string& name) {
+  if (name == "road") return Kind::Road;
+  if (name == "ramp") return Kind::Ramp;
+  if (name == "kerb") return Kind::Kerb;
+  if (name == "wall") return Kind::Wall;
+  if (name == "building") return Kind::Building;
+  return std::nullopt;
+}
+
+void StaticCollider::Describe(Schema<StaticCollider>& s) {
+  s.String("kind", &StaticCollider::kind_);
+  s.String("shape", &StaticCollider::shape_);
+  s.Vector("halfSize", &StaticCollider::size_);
+  s.Vector("center", &StaticCollider::center_);
+}
+
+void StaticCollider::OnEnable() {
+  game().physics().Attach(*this);
+}
+
+void StaticCollider::OnDisable() {
+  game().physics().Detach(*this);
+}
+
+}  // namespace tarmac

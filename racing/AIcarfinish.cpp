@@ -1,0 +1,30 @@
+#include "racing/AIcarfinish.hpp"
+
+#include "platform/core/Game.hpp"
+#include "racing/Gamemanager_racing.hpp"
+#include "state/SceneLists.hpp"
+#include "state/Selections.hpp"
+
+namespace tarmac {
+
+void AIcarfinish::Describe(Schema<AIcarfinish>& s) {
+  s.Component<Gamemanager_racing>("gamemanager", &AIcarfinish::gamemanager, "Gamemanager_racing");
+}
+
+void AIcarfinish::OnTriggerEnter(GameObject& other) {
+  if (other.tag() != "Complete") return;
+  Gamemanager_racing* manager = gamemanager.get();
+  if (!manager) {
+    game().Warn("AIcarfinish.gamemanager is missing");
+    return;
+  }
+  SetActive(*manager, manager->UI, false, "UI");
+  manager->SetFrozen(&gameObject(), true, "AIcars");
+  // The car of the level's own index stops as well; the others drive on.
+  manager->SetFrozen(Element(*manager, manager->AIcars, RacingLevel(game()), "AIcars"), true,
+                     "AIcars");
+  // Only the first finish of a computer car loses the race; Fail starts nothing later on.
+  manager->Fail();
+}
+
+}  // namespace tarmac

@@ -1,0 +1,120 @@
+#pragma once
+// The racing scene's manager: adapts the scene to the device's memory, places the chosen car at
+// the chosen level's start, prepares the level (level 0 opens with a three-shot intro), starts the
+// race on the start-engine press, and owns pause, resume, the ways out (next, restart, home,
+// levels), music, the rewarded video and the three outcome sequences that end a level.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/scene/Schema.hpp"
+#include "state/OutcomeGuards.hpp"
+
+namespace tarmac {
+
+class Text;
+
+class Gamemanager_racing : public Component, public GuardsSceneChange {
+ public:
+  static void Describe(Schema<Gamemanager_racing>& s);
+  void Start() override;
+
+  // Button actions.
+  void startenginee();
+  void Pause();
+  void resume();
+  void restart();
+  void next();
+  void home();
+  void Levels();
+  void musicOn();
+  void musicOf();
+  void rewardedads();
+
+  // Outcomes, started by the finish detection and the drift score.
+  void Fail();
+  void complete();
+  void complete1();
+
+  // A race has one outcome. A loss (a computer car's finish, a "fail" volume) may start only
+  // while the race is undecided: a second computer car, or a fail volume after the loss, starts
+  // no second loss, and nothing is lost after a win. The player's finish may win only while no
+  // loss has started: a race lost is not won afterwards. True when the outcome may go ahead.
+  bool BeginLoss(const char* how);
+  bool BeginWin();
+
+  // The player's car (Player[v]), or nullptr with a warning when v names no car.
+  GameObject* PlayerCar();
+  // Makes the car's body kinematic (frozen) or dynamic again; a car without a body is skipped.
+  void SetFrozen(GameObject* car, bool frozen, const char* what);
+  // Freezes AIcars[0] to [3], the cars that take part in a race.
+  void FreezeRacingCars();
+  // Enables or disables the camera component of `drivecamera`.
+  void SetDriveCameraEnabled(bool enabled);
+
+  // Scene data.
+  ObjectRef bgm;
+  ObjectRef drivecamera;
+  // Carries the vehicle camera; its child 0's child 0 carries the rendering camera.
+  ObjectRef DriveCameraRig;
+  ObjectRef ENV;
+  ObjectRef Directional_Light;
+  ObjectRef nextt;
+  ObjectRef addloadingpannel;
+  ObjectRef pause_p;
+  ObjectRef failpanel;
+  ObjectRef startengine;
+  ObjectRef blackpanel;
+  ObjectRef UI;
+  ObjectRef completepanel;
+  std::vector<ObjectRef> AIcars;
+  // One level object per racing level; level 0's children 0, 1 and 2 are its intro shots.
+  std::vector<ObjectRef> levels;
+  std::vector<ObjectRef> danceingirl;
+  std::vector<ObjectRef> instruction;
+  // The player cars, in the garage's order.
+  std::vector<ObjectRef> Player;
+  std::vector<ObjectRef> Startpos;
+  std::vector<ObjectRef> end_pint;
+  ComponentRef<Text> totalcoins;
+
+  // Coins for a race won at the finish, and for the rewarded video.
+  static constexpr int kRaceWinCredit = 500;
+  static constexpr int kRewardedCredit = 100;
+  // AIcars[0] to [3] take part in every race.
+  static constexpr int kRacingCarCount = 4;
+
+ private:
+  struct RaceWin {};
+  struct DriftWin {};
+
+  void PlaceSelectedCar();
+  void SetUpLevel(std::int32_t level);
+  void SetActive(const ObjectRef& object, bool active, const char* field);
+  void SetListEntryActive(const std::vector<ObjectRef>& list, int index, bool active,
+                          const char* field);
+  // Enables the computer drivers of AIcars[0] to [3], in that order.
+  void EnableRacingDrivers();
+  void SetDriverEnabled(GameObject& car, bool enabled);
+  void SetFollowDistance(double metres);
+  // Shows or hides intro shot i, child i of levels[0].
+  void SetIntroShotActive(int shot, bool active);
+  void SetTopSpeed(double kmh);
+  void WriteLevelKey();
+  // The way-out buttons change the scene; the first press goes ahead, the others do nothing.
+  bool ClaimLoad(const char* action);
+
+  Task level1();
+  Task Delay_Pause();
+  Task closevictory11();
+  Task closevictory(RaceWin);
+  Task closevictory(DriftWin);
+  Task Delay_Next();
+
+  FailureOnce failures_;
+  bool raceLost_ = false;
+  bool raceWon_ = false;
+};
+
+}  // namespace tarmac

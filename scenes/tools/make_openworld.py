@@ -1,0 +1,423 @@
+#!/usr/bin/env python3
+"""Writes scenes/Gamemanager_Openworld.json, the open-world scene: a world to roam on foot or by
+car, the six mission offers along the main road and the six mission areas.
+
+Layout (metres; +z is north, headings are yaw degrees, 0 facing +z). Level content sits under
+parents at the origin with zero rotation, so its positions are world positions; everything that
+moves with a car (door volume, exit point, minimap camera, fire) or with the character (its reach
+and minimap camera) is a child with its offset in its parent's frame.
+
+  Start: the cars of Player wait at the origin facing north; the on-foot character starts at
+    striderPos (-8, 0, 0) facing west, away from the car, so walking backwards reaches the door
+    volume (car child 3, at -2.3 m beside the car) with the character itself: the button way.
+    The character's reach (a child 2.5 m ahead, carrying Player_controler) meets a door volume
+    first when the character walks toward it face on: the touch way. A gate stands west of the
+    character's start.
+  Main road: x = 0 from z = -40 to z = 300; the player's route runs along it. The six mission
+    offers stand on it, 40 m apart: CheckPointTimer z 40, Stuntlevel 80, MaintainSpeedL 120,
+    missionblueyelowbox 160, playStayInRadiusMeters 200, SpeedChecker 240.
+  Fail volumes: the lake west of the road (x -60, z 100) and the map edge south (z -80).
+  The youwins finish: east of the start (x 30).
+  Mission areas (levels[i], each with its own route, which drive-to follows while it is shown):
+    0 checkpoints at x 100: five "checkpoint" volumes at z 30, 60, 90, 120, 150;
+    1 stunt course at x 200: ramps, then "Contarulation_openworld" at z 150;
+    2 maintain speed at x 300: a 600 m straight with no volume on it;
+    3 boxes at x 400: 25 blue boxes along x 400, 12 yellow along x 410, 12 red along x 390;
+    4 stay in radius at x 600: the centre (600, 0, 0) with radius 25 and delay 20 s; the start
+      (600, 0, -10) and "Contarulation_openworld" (615, 0, 0) lie within it, and the way north
+      from the start leaves it;
+    5 speed check at x 700: "Contarulation_openworld" at z 1200 (a minute and more at the
+      limit), limit 60 km/h.
+  After a congratulation the car stands at Pos_Conratulation[i] (mission x + 20, z 0, facing
+  north), 20 m short of that mission's "Complete" volume, which stays in the world.
+  Computer cars: two, on routes beside the checkpoint course (x 85 and x 115).
+  Cars (the garage's order and prices): Car0 0, Car1 1500, Car2 3000, Car3 5000, Car4 8000 coins.
+
+Run from the repository root:  python3 scenes/tools/make_openworld.py
+"""
+import json
+import os
+
+CAR_COUNT = 5
+CAR_PRICES = [0, 1500, 3000, 5000, 8000]
+MISSION_X = [100.0, 200.0, 300.0, 400.0, 600.0, 700.0]
+OFFER_TAGS = ["CheckPointTimer", "Stuntlevel", "MaintainSpeedL", "missionblueyelowbox",
+              "playStayInRadiusMeters", "SpeedChecker"]
+OFFER_Z = [40.0, 80.0, 120.0, 160.0, 200.0, 240.0]
+STARTERS = ["check_point_L", "SutuntLevel", "maintain_Sapeed", "boxesLevel",
+            "playStayInRadiusMeters", "speedChecker"]
+GATE = [4.0, 2.0, 1.5]
+DOOR_OFFSET = [-2.3, 0.0, 0.0]
+DOOR_HALF = [1.0, 1.0, 1.0]
+REACH_AHEAD = 2.5
+MANAGER = "GameManager"
+
+
+def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [float(v) for v in pos]
+    if rot is not None:
+        o["rotation"] = [float(v) for v in rot]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def volume(name, tag, pos, half=None, active=True, extra=None):
+    return obj(name, tag=tag, active=active, pos=pos,
+               components=[comp("BoxVolume", trigger=True, halfSize=half or GATE)] + (extra or []))
+
+
+def text(name, value="", active=True):
+    return obj(name, active=active, components=[comp("Text", text=value)])
+
+
+def on_manager(action):
+    return {"target": MANAGER, "component": "Gamemanager_Openworld", "action": action}
+
+
+def button(name, bindings, active=True, switch=None):
+    """A button; switch=(hide, show) adds a PanelSwitch that the press also runs."""
+    components = [comp("Button", onClick=list(bindings))]
+    o = obj(name, active=active, components=components)
+    if switch:
+        hide, show = switch
+        components.append(comp("PanelSwitch", hide=hide, show=show))
+        o["_switch"] = True
+    return o
+
+
+def wire_switches(o, path=""):
+    """Binds each PanelSwitch to its own button's press, now that the button's path is known."""
+    here = path + ("/" if path else "") + o["name"]
+    if o.pop("_switch", False):
+        o["components"][0]["fields"]["onClick"].append(
+            {"target": here, "component": "PanelSwitch", "action": "Switch"})
+    for child in o.get("children", []):
+        wire_switches(child, here)
+
+
+def route(name, points):
+    return obj(name, components=[comp("Route")],
+               children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
+
+
+def camera(name, active=True, enabled=True, pos=None):
+    return obj(name, active=active, pos=pos,
+               components=[comp("Camera", enabled=enabled, farClipPlane=1000.0)])
+
+
+def sound(name, clip=None, loop=False, play_on_awake=False):
+    fields = {"clip": clip or name}
+    if loop:
+        fields["loop"] = True
+    if play_on_awake:
+        fields["playOnAwake"] = True
+    return obj(name, components=[comp("AudioSource", **fields)])
+
+
+# ---- The player's cars ------------------------------------------------------------------------
+
+def car(index):
+    path = "Player/Car%d" % index
+    manager = {"manager": MANAGER}
+    controller = {"carController": path}
+    return obj("Car%d" % index, tag="Player", active=False, pos=[0, 0, 0], rot=[0, 0, 0], components=[
+        comp("Rigidbody", drag=0.01),
+        comp("VehicleController", topSpeed=160.0 + 10 * index),
+        # Built enabled: the in-car starts never enable it, and it alone shows the exit button.
+        comp("Player_OpenWorld", gamemanager=MANAGER, youwin="Canvas/CarYouWin"),
+        comp("mission_2CheckPointTimer", enabled=False, **manager,
+             checkpoints=["Missions/CheckpointCourse/Checkpoint%d" % i for i in range(5)],
+             timerText="Canvas/MintsText", checkpointText="Canvas/CheckpointText"),
+        comp("VHXMaintainSpeedMission", enabled=False, **manager, **controller,
+             # The label reads "s / 20 s" and the log speaks of 20 seconds: the scene makes it so.
+             requiredDuration=20.0, missionTimerText="Canvas/MaintainSpeedHud/TimerText"),
+        comp("mission6_BlueYellowBoxes", enabled=False, **manager,
+             blueboxsound="Sounds/BlueBoxSound", redboxsound="Sounds/RedBoxSound",
+             fireParti=path + "/Fire", healthline="Canvas/BoxesHud/HealthLine",
+             missionStatusText="Canvas/BoxesHud/StatusText"),
+        comp("SpeedCheckerr", enabled=False, **manager, **controller,
+             messageImage="Canvas/SpeedCheckHud/Message", goodJobSprite="goodjob",
+             warningSprite="warning", speedLimit=60.0, speed="Canvas/SpeedCheckHud/Speed",
+             audioSource="Sounds/SpeedCheckAudio", goodJobClip="goodjob",
+             warningClip="warning")],
+        children=[
+            obj("DrivingView"),                                    # 0: shown while driving
+            obj("EngineRunning", active=False),                    # 1: the engine started
+            obj("ExitPoint", pos=DOOR_OFFSET, rot=[0, 0, 0]),      # 2: where the driver steps out
+            volume("Door", "stridercontroller", DOOR_OFFSET, DOOR_HALF),  # 3: carDummy
+            camera("MinimapCamera", pos=[0, 80, 0]),
+            obj("Fire", active=False, components=[comp("ParticleEffect", maxParticles=0)]),
+        ])
+
+
+# ---- The on-foot character --------------------------------------------------------------------
+
+def character():
+    start = [-8.0, 0.0, 0.0]
+    return obj("stridercontroller", active=False, pos=start, rot=[0, -90, 0], components=[
+        comp("Rigidbody", kinematic=True, halfSize=[0.4, 0.9, 0.4]),
+        comp("CharacterController", walkSpeed=2.0),
+        comp("TouchWalk", stickRange=100.0, turnRate=120.0),
+        comp("Man_controller_Script", manager=MANAGER)],
+        children=[
+            camera("MinimapCamera", pos=[0, 80, 0]),
+            # 2.5 m ahead of the character, whichever way it faces.
+            obj("StriderReach", pos=[0, 0, REACH_AHEAD], components=[
+                comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.9, 0.3]),
+                comp("Player_controler", gamemanager=MANAGER,
+                     stridercontroller="stridercontroller",
+                     stridercontroller_trigger="stridercontroller/StriderReach")]),
+        ])
+
+
+# ---- The world --------------------------------------------------------------------------------
+
+def block(name, pos):
+    return obj(name, pos=pos, components=[comp("MeshRenderer")])
+
+
+def world():
+    blocks = [block("Block%d" % i, [x, 0, z]) for i, (x, z) in enumerate(
+        [(-25, 30), (25, 60), (-25, 150), (25, 180), (50, 120), (-40, 260)])]
+    gates = [volume("Gate0", "Gate", [-14, 0, 0], [1.0, 2.0, 2.0],
+                    extra=[comp("Animator", enabled=False, bools=["open"])]),
+             volume("Gate1", "Gate", [0, 0, 280], [4.0, 2.0, 1.0],
+                    extra=[comp("Animator", enabled=False, bools=["open"])])]
+    fails = [volume("Lake", "fail", [-60, 0, 100], [20.0, 2.0, 20.0]),
+             volume("MapEdge", "fail", [0, 0, -80], [150.0, 2.0, 5.0])]
+    finishes = [volume("Complete%d" % i, "Complete", [x + 20, 0, 20]) for i, x in
+                enumerate(MISSION_X)]
+    finish_line = volume("FinishLine", "Untagged", [30, 0, 0], [3.0, 2.0, 3.0], extra=[
+        comp("youwins", YouWinPanel="Canvas/FinishPanel", player="Player/Car0",
+             winAudio="Sounds/WinAudio")])
+    return obj("World", children=[
+        obj("Roads", children=blocks),
+        obj("Gates", children=gates),
+        obj("FailZones", children=fails),
+        obj("Finishes", children=finishes + [finish_line]),
+    ])
+
+
+def mission_points():
+    offers = [volume("Offer%d" % i, tag, [0, 0, z]) for i, (tag, z) in
+              enumerate(zip(OFFER_TAGS, OFFER_Z))]
+    return obj("MissionPoints", children=offers)
+
+
+def missions():
+    def area(name, index, children, length, waypoints=None):
+        x = MISSION_X[index]
+        return obj(name, active=False, children=[
+            route("Route", waypoints or [[x, 0, 0], [x, 0, length]])] + children)
+
+    x0, x1, x3, x4, x5 = MISSION_X[0], MISSION_X[1], MISSION_X[3], MISSION_X[4], MISSION_X[5]
+    checkpoints = [volume("Checkpoint%d" % i, "checkpoint", [x0, 0, 30 + 30 * i])
+                   for i in range(5)]
+    ramps = [block("Ramp%d" % i, [x1, 0, 40 + 35 * i]) for i in range(3)]
+    stunt_end = volume("Contarulation", "Contarulation_openworld", [x1, 0, 150])
+    box = [1.0, 1.0, 1.0]
+    boxes = ([volume("Blue%d" % i, "BlueBox", [x3, 0, 20 + 8 * i], box) for i in range(25)] +
+             [volume("Yellow%d" % i, "YellowBox", [x3 + 10, 0, 20 + 8 * i], box)
+              for i in range(12)] +
+             [volume("Red%d" % i, "RedBox", [x3 - 10, 0, 20 + 8 * i], box) for i in range(12)])
+    centre = obj("RadiusCentre", pos=[x4, 0, 0], components=[
+        comp("PlayerStayInRadiusMeters", radiusInMeters=25.0,
+             # The log line speaks of 20 seconds: the scene makes it so.
+             exitDelay=20.0, manager_Gamemanager_Openworld=MANAGER,
+             distanceText="Canvas/RadiusHud/DistanceText")])
+    # East of the centre, off the straight north that leaves the radius.
+    radius_end = volume("Contarulation", "Contarulation_openworld", [x4 + 15, 0, 0])
+    speed_end = volume("Contarulation", "Contarulation_openworld", [x5, 0, 1200])
+    return obj("Missions", children=[
+        area("CheckpointCourse", 0, checkpoints, 200),
+        area("StuntCourse", 1, ramps + [stunt_end], 200),
+        area("SpeedTrack", 2, [], 600),
+        area("BoxField", 3, boxes, 240),
+        area("RadiusArea", 4, [centre, radius_end], 100,
+             [[x4, 0, -10], [x4 + 15, 0, 0], [x4 + 40, 0, 30]]),
+        area("SpeedCheckRoad", 5, [speed_end], 1300),
+    ])
+
+
+def places():
+    starts = [obj("Start%d" % i, pos=[x, 0, 0 if i != 4 else -10], rot=[0, 0, 0])
+              for i, x in enumerate(MISSION_X)]
+    congratulations = [obj("Congratulation%d" % i, pos=[x + 20, 0, 0], rot=[0, 0, 0])
+                       for i, x in enumerate(MISSION_X)]
+    return obj("Places", children=[
+        obj("striderPos", pos=[-8, 0, 0], rot=[0, -90, 0]),
+        obj("pos_car_envirnment", pos=[0, 0, 0], rot=[0, 0, 0]),
+        obj("Startpos", children=starts),
+        obj("Pos_Conratulation", children=congratulations)])
+
+
+def ai_cars():
+    cars = [obj("AiCar%d" % i, tag="AiCar", pos=[x, 0, -20], components=[
+        comp("Rigidbody", drag=0.01),
+        comp("VehicleController", topSpeed=120.0),
+        comp("ComputerDriver", enabled=False, route="Routes/AiRoute%d" % i, speed=50.0)])
+        for i, x in enumerate([85.0, 115.0])]
+    return obj("Aicars", children=cars)
+
+
+def routes():
+    # The player's route comes first: drive-to follows the first route shown in scene order, and
+    # the mission areas (earlier in the scene) bring their own while they are shown.
+    return obj("Routes", children=[
+        route("PlayerRoute", [[0, 0, 0], [0, 0, 300]]),
+        route("AiRoute0", [[85, 0, -20], [85, 0, 300]]),
+        route("AiRoute1", [[115, 0, -20], [115, 0, 300]])])
+
+
+# ---- The canvas -------------------------------------------------------------------------------
+
+def canvas():
+    ui = "Canvas/UI"
+
+    def panel(name, children=None, active=False):
+        return obj(name, active=active, children=children)
+
+    def result_buttons(with_next=True):
+        b = [button("RestartBtn", [on_manager("restart")]),
+             button("HomeBtn", [on_manager("home")]),
+             button("LevelsBtn", [on_manager("Levels")]),
+             button("RewardBtn", [on_manager("rewardedads")])]
+        if with_next:
+            b.insert(0, button("NextBtn", [on_manager("next")]))
+        return b
+
+    offers = [panel("Offer%d" % i, [button("StartBtn", [on_manager(STARTERS[i])])])
+              for i in range(6)]
+    instructions = []
+    for i in range(6):
+        path = "Canvas/Instruction%d" % i
+        # The OK closes its panel and gives the driving controls back.
+        instructions.append(panel("Instruction%d" % i, [
+            button("OkBtn", [on_manager("Okbtn" if i == 0 else "OK")],
+                   switch=([path], [ui]))]))
+    return obj("Canvas", children=[
+        text("CoinsLabel", "0"),
+        panel("UI", [button("PauseBtn", [on_manager("Pause")])]),
+        panel("StartEngine", [button("StartBtn", [on_manager("startenginee")],
+                                     switch=(["Canvas/StartEngine"], []))]),
+        panel("DoorButton", [button("EnterBtn", [on_manager("OnEnterCarButtonClicked")])]),
+        panel("CloseDoorButton", [button("ExitBtn", [on_manager("ExitCarRoutine")])]),
+        panel("BlackPanel"),
+        panel("LoadingPanel"),
+        panel("PausePanel", [button("ResumeBtn", [on_manager("resume")]),
+                             button("MusicOnBtn", [on_manager("musicOn")]),
+                             button("MusicOffBtn", [on_manager("musicOf")])] +
+              result_buttons(with_next=False)),
+        panel("FailPanel", result_buttons()),
+        panel("CompletePanel", result_buttons()),
+        panel("YouWin"),
+        panel("CarYouWin"),
+        panel("FinishPanel"),
+        text("MintsText", "", active=False),
+        text("CheckpointText", "", active=False),
+        panel("MaintainSpeedHud", [text("TimerText")]),
+        panel("BoxesHud", [text("StatusText"),
+                           obj("HealthLine", components=[comp("Image", sprite="health")])]),
+        panel("RadiusHud", [text("DistanceText")]),
+        panel("SpeedCheckHud", [obj("Speed"),
+                                obj("Message", components=[comp("Image", enabled=False)])]),
+    ] + offers + instructions)
+
+
+def manager():
+    return obj(MANAGER, components=[comp(
+        "Gamemanager_Openworld",
+        bgm="Music",
+        drivecamera="DriveCamera",
+        DriveCameraRig="DriveCameraRig",
+        youwin="Canvas/YouWin",
+        pos_car_envirnment="Places/pos_car_envirnment",
+        missionsUI="Canvas/MaintainSpeedHud",
+        stridercontroller="stridercontroller",
+        striderPos="Places/striderPos",
+        Directional_Light="Directional_Light",
+        mints_text="Canvas/MintsText",
+        checkpoint_text="Canvas/CheckpointText",
+        addloadingpannel="Canvas/LoadingPanel",
+        pause_p="Canvas/PausePanel",
+        failpanel="Canvas/FailPanel",
+        startengine="Canvas/StartEngine",
+        CloseDoorButton="Canvas/CloseDoorButton",
+        DoorButton="Canvas/DoorButton",
+        blackpanel="Canvas/BlackPanel",
+        missonpoint="MissionPoints",
+        speedcheck="Canvas/SpeedCheckHud",
+        missionsUIBOX="Canvas/BoxesHud",
+        StayInRadiusMeters="Canvas/RadiusHud",
+        UI="Canvas/UI",
+        completepanel="Canvas/CompletePanel",
+        minimapsystem="Minimap",
+        minimaprender="Minimap/MinimapRender",
+        levels=["Missions/" + n for n in ["CheckpointCourse", "StuntCourse", "SpeedTrack",
+                                          "BoxField", "RadiusArea", "SpeedCheckRoad"]],
+        Aicars=["Aicars/AiCar0", "Aicars/AiCar1"],
+        Pos_Conratulation=["Places/Pos_Conratulation/Congratulation%d" % i for i in range(6)],
+        level_pnle=["Canvas/Offer%d" % i for i in range(6)],
+        Instruction_Panles=["Canvas/Instruction%d" % i for i in range(6)],
+        Player=["Player/Car%d" % i for i in range(CAR_COUNT)],
+        Startpos=["Places/Startpos/Start%d" % i for i in range(6)],
+        cam="StriderCamera",
+        totalcoins="Canvas/CoinsLabel")])
+
+
+def main():
+    assert len(CAR_PRICES) == CAR_COUNT
+    c = canvas()
+    wire_switches(c)
+    scene = {"objects": [
+        manager(),
+        obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
+        obj("DriveCameraRig", components=[comp("VehicleCamera", mode=0, distance=6.0,
+                                               rotationDamping=1.0)],
+            children=[obj("Pivot", children=[camera("MainCamera")])]),
+        camera("DriveCamera", enabled=False),
+        # At the root, not under the character: a failure hides the character before it looks
+        # the camera up by name, and a lookup by name finds only shown objects.
+        camera("StriderCamera", pos=[-12, 3, 0]),
+        obj("Minimap", children=[obj("MinimapRender", components=[comp("MinimapRenderer")])]),
+        obj("Music", active=False, components=[
+            comp("AudioSource", clip="openworld", loop=True, playOnAwake=True)]),
+        obj("Sounds", children=[sound("BlueBoxSound"), sound("RedBoxSound"),
+                                sound("SpeedCheckAudio"), sound("WinAudio")]),
+        c,
+        character(),
+        obj("Player", children=[car(i) for i in range(CAR_COUNT)]),
+        ai_cars(),
+        places(),
+        world(),
+        mission_points(),
+        missions(),
+        routes(),
+    ]}
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "Gamemanager_Openworld.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

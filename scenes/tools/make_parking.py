@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Writes scenes/Parking.json, the parking scene with its five levels.
+
+Every level is a lane along +z from its start point (level n at x = (n - 1) * 200), lined on both
+sides by barriers (solid boxes tagged "barrier"), ending in a bay with its parking spot (a trigger
+volume tagged "C"). The route's waypoints run from the start into the spot, clear of every
+barrier, so a car following it parks without a touch; a driver who strays from it meets a wall.
+
+  1: a straight lane, 5 m either side of the route, the spot at its end.
+  2: a narrower lane with a pillar on the left; the route keeps right of it.
+  3: two pillars, one each side; the route weaves between them.
+  4: the spot in a side bay on the right; the route turns into it.
+  5: a narrow lane into a bay whose spot stands between two parked cars (barriers too).
+
+Each level also holds a trigger tagged "entry" on the lane and a cone (a solid box with its own
+tag) beside it: neither counts for anything.
+
+Level content sits under parents at the origin with no rotation, so positions mean the same
+whether children inherit their parent's transform or not; the objects that move with a car
+(its celebration effect, celebration camera and barrier warning) are given as offsets from it.
+
+Run from the repository root:  python3 scenes/tools/make_parking.py
+"""
+import json
+import os
+import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the generators
+# The scene-file helpers the career's generator defines: objects, components and cameras.
+from make_gameplay import camera, comp, obj
+
+LEVEL_SPACING = 200.0
+LEVEL_COUNT = 5
+CAR_COUNT = 5
+WALL_HALF_THICKNESS = 0.25
+WALL_HALF_HEIGHT = 1.0
+SPOT_HALF = [1.5, 1.0, 2.5]
+MANAGER = "GamePlayParking"
+
+
+def box(name, tag, centre, half, trigger):
+    return obj(name, tag=tag, pos=centre,
+               components=[comp("BoxVolume", trigger=trigger, halfSize=[float(v) for v in half])])
+
+
+def sound(name, clip, loop=False, play_on_awake=False):
+    fields = {"clip": clip}
+    if loop:
+        fields["loop"] = True
+    if play_on_awake:
+        fields["playOnAwake"] = True
+    return obj(name, components=[comp("AudioSource", **fields)])
+
+
+def button(name, action, component=MANAGER, target=MANAGER, active=True):
+    binding = {"target": target, "component": component, "action": action}
+    return obj(name, active=active, components=[comp("Button", onClick=[binding])],
+               children=[obj("Label", components=[comp("Text", text=name)])])
+
+
+class Level:
+    """One level's content; positions are given along the lane (z) and across it (dx)."""
+
+    def __init__(self, number):
+        self.number = number
+        self.x = (number - 1) * LEVEL_SPACING
+        self.root = "Levels/Level%d" % number
+        self.barriers = []
+        self.waypoints = []
+        self.spot = None
+
+    def at(self, dx, z, y=0.0):
+        return [self.x + dx, y, float(z)]
+
+    def wall_z(self, dx, z0, z1):
+        """A barrier along the lane at dx, from z0 to z1."""
+        self.barrier([dx, (z0 + z1) / 2], [WALL_HALF_THICKNESS, (z1 - z0) / 2])
+
+    def wall_x(self, z, dx0, dx1):
+        """A barrier across the lane at z, from dx0 to dx1."""
+        self.barrier([(dx0 + dx1) / 2, z], [(dx1 - dx0) / 2, WALL_HALF_THICKNESS])
+
+    def barrier(self, centre, half, name=None):
+        name = name or "Barrier%d" % len(self.barriers)
+        self.barriers.append(box(name, "barrier", self.at(centre[0], centre[1]),
+                                 [half[0], WALL_HALF_HEIGHT, half[1]], trigger=False))
+
+    def parked_car(self, dx, z):
+        self.barrier([dx, z], [1.0, 2.2], name="ParkedCar%d" % len(self.barriers))
+
+    def route(self, points):
+        self.waypoints = [self.at(dx, z) for dx, z in points]
+
+    def spot_at(self, dx, z):
+        # Child 0 marks the spot and goes when the car parks; child 1 carries the animated arrow
+        # whose animator stops then. Both are given as offsets from the spot.
+        self.spot = obj("Spot", tag="C", pos=self.at(dx, z), components=[
+            comp("BoxVolume", trigger=True, halfSize=SPOT_HALF)], children=[
+            obj("Marker", components=[comp("Image", sprite="parking_spot")]),
+            obj("Arrow", pos=[0, 2, 0], components=[comp("Animator", bools=["bounce"])])])
+        self.spot_dx, self.spot_z = dx, z
+
+    def build(self):
+        route = obj("Route", components=[comp("Route")], children=[
+            obj("W%d" % i, pos=p) for i, p in enumerate(self.waypoints)])
+        bystanders = self.spot_dx + 12
+        return obj("Level%d" % self.number, active=False, children=[
+            obj("Start", pos=self.at(0, 0)),
+            route,
+            self.spot,
+            obj("Barriers", children=self.barriers),
+            box("Entry", "entry", self.at(0, 8), [4.0, 2.0, 1.0], trigger=True),
+            box("Cone", "cone", self.at(-9, 10), [0.4, 0.5, 0.4], trigger=False),
+            obj("Idle", pos=self.at(bystanders, self.spot_z)),
+            obj("Claps", active=False, pos=self.at(bystanders, self.spot_z),
+                components=[comp("Animator", bools=["clap"])]),
+        ])
+
+
+def level1():
+    lv = Level(1)
+    lv.wall_z(-5, 0, 50)
+    lv.wall_z(5, 0, 50)
+    lv.wall_x(52, -5, 5)
+    lv.spot_at(0, 45)
+    lv.route([(0, 0), (0, 45)])
+    return lv
+
+
+def level2():
+    lv = Level(2)
+    lv.wall_z(-4.5, 0, 70)
+    lv.wall_z(4.5, 0, 70)
+    lv.wall_x(72, -4.5, 4.5)
+    lv.barrier([-2.5, 30], [1.5, 1.5], name="Pillar")
+    lv.spot_at(0, 64)
+    lv.route([(0, 0), (0, 12), (2, 20), (2, 40), (0, 48), (0, 64)])
+    return lv
+
+
+def level3():
+    lv = Level(3)
+    lv.wall_z(-5, 0, 80)
+    lv.wall_z(5, 0, 80)
+    lv.wall_x(82, -5, 5)
+    lv.barrier([-2.5, 25], [1.5, 1.5], name="PillarLeft")
+    lv.barrier([2.5, 45], [1.5, 1.5], name="PillarRight")
+    lv.spot_at(0, 74)
+    lv.route([(0, 0), (0, 12), (2.5, 20), (2.5, 30), (-2.5, 40), (-2.5, 50), (0, 58), (0, 74)])
+    return lv
+
+
+def level4():
+    lv = Level(4)
+    # The right-hand wall opens on a side bay from z 42 to 58.
+    lv.wall_z(-5, 0, 60)
+    lv.wall_z(5, 0, 42)
+    lv.wall_z(5, 58, 60)
+    lv.wall_x(60, -5, 5)
+    lv.wall_x(42, 5, 16)
+    lv.wall_x(58, 5, 16)
+    lv.wall_z(16, 42, 58)
+    lv.spot_at(10, 50)
+    lv.route([(0, 0), (0, 44), (4, 50), (10, 50)])
+    return lv
+
+
+def level5():
+    lv = Level(5)
+    # A narrow lane into a wider bay, the spot between two parked cars.
+    lv.wall_z(-3.5, 0, 60)
+    lv.wall_z(3.5, 0, 60)
+    lv.wall_x(60, -8, -3.5)
+    lv.wall_x(60, 3.5, 8)
+    lv.wall_z(-8, 60, 72)
+    lv.wall_z(8, 60, 72)
+    lv.wall_x(72, -8, 8)
+    lv.parked_car(-4.5, 66)
+    lv.parked_car(4.5, 66)
+    lv.spot_at(0, 66)
+    lv.route([(0, 0), (0, 66)])
+    return lv
+
+
+def car(index, levels):
+    # Parked in the garage row until the scene start places the chosen one; its children are
+    # offsets from it: the celebration effect, the celebration camera and the barrier warning.
+    return obj("Car%d" % index, active=False, pos=[-40.0 - 10 * index, 0, 0], rot=[0, 90, 0],
+               components=[
+                   comp("Rigidbody", drag=0.01),
+                   comp("VehicleController", topSpeed=160.0 + 10 * index),
+                   comp("Playerparking",
+                        gameplayparking=MANAGER,
+                        chance=["Canvas/UI/Chances/Chance1", "Canvas/UI/Chances/Chance2"],
+                        idle=[lv.root + "/Idle" for lv in levels],
+                        claps=[lv.root + "/Claps" for lv in levels])],
+               children=[
+                   obj("Celebration", active=False, pos=[0, 2, 0],
+                       components=[comp("ParticleEffect", maxParticles=300)]),
+                   camera("CelebrationCamera", pos=[4, 3, 8]),
+                   obj("Warning", active=False, pos=[0, 2.5, 0],
+                       components=[comp("Image", sprite="barrier_warning")])])
+
+
+def canvas():
+    control_switch = obj("ControlSwitch", components=[
+        comp("ArrowWheel", SteerControl="Canvas/UI/ControlSwitch/SteerControl",
+             ArrowControl="Canvas/UI/ControlSwitch/ArrowControl")], children=[
+        # The style in use from the start is the steering wheel, so the arrows are offered.
+        button("SteerControl", "steering", "ArrowWheel", "Canvas/UI/ControlSwitch",
+               active=False),
+        button("ArrowControl", "Arrow", "ArrowWheel", "Canvas/UI/ControlSwitch")])
+    ui = obj("UI", children=[
+        button("PauseBtn", "Pause"),
+        button("CameraBtn", "ChangeCamera"),
+        control_switch,
+        obj("Chances", children=[
+            obj("Chance1", components=[comp("Image", sprite="chance")]),
+            obj("Chance2", components=[comp("Image", sprite="chance")])])])
+    return obj("Canvas", children=[
+        ui,
+        obj("Pausepanel", active=False, children=[
+            button("ResumeBtn", "resume"),
+            button("RestartBtn", "restart"),
+            button("HomeBtn", "home"),
+            button("ArrowsBtn", "setcontrolsarrow"),
+            button("SteeringBtn", "setcontrolsStearing")]),
+        obj("Completepanel", active=False, children=[
+            obj("Coins", components=[comp("Text", text="0")]),
+            button("NextBtn", "next"),
+            button("RestartBtn", "restart"),
+            button("HomeBtn", "home"),
+            button("DoubleCoinsBtn", "coinsdouble"),
+            # The level-complete jingle plays as the panel shows.
+            sound("LevelComplete", "level_complete", play_on_awake=True)]),
+        obj("Failpanel", active=False, children=[
+            button("RestartBtn", "restart"),
+            button("HomeBtn", "home"),
+            button("RewardBtn", "rewardedads")]),
+        obj("LoadingPanel", active=False, children=[
+            obj("Label", components=[comp("Text", text="Loading...")])]),
+    ])
+
+
+def main():
+    levels = [level1(), level2(), level3(), level4(), level5()]
+    assert len(levels) == LEVEL_COUNT
+    manager = obj(MANAGER, components=[
+        comp("GamePlayParking",
+             Level=[lv.root for lv in levels],
+             startpositions=[lv.root + "/Start" for lv in levels],
+             player=["player/Car%d" % i for i in range(CAR_COUNT)],
+             Completepanel="Canvas/Completepanel",
+             Failpanel="Canvas/Failpanel",
+             Directional_Light="Directional_Light",
+             Pausepanel="Canvas/Pausepanel",
+             LoadingPanel="Canvas/LoadingPanel",
+             UI="Canvas/UI",
+             VHXCamera="VHXCamera",
+             MirrorCamL="VHXCamera/MirrorCamL",
+             MirrorCameraR="VHXCamera/MirrorCameraR",
+             nextbtn="Canvas/Completepanel/NextBtn",
+             musicc="Music",
+             soundd="Sounds",
+             clap="Sounds/Clap",
+             victory="Sounds/Victory",
+             lvlcomplete="Canvas/Completepanel/LevelComplete",
+             totalcoins="Canvas/Completepanel/Coins")])
+    scene = {"objects": [
+        manager,
+        obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
+        # Third person from the start; the mirror views belong to the first-person mode.
+        obj("VHXCamera", components=[comp("VehicleCamera", mode=0, distance=6.0,
+                                          rotationDamping=2.0)],
+            children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
+                      camera("MirrorCamL"), camera("MirrorCameraR")]),
+        obj("Music", components=[comp("AudioSource", clip="parking_music", loop=True,
+                                      playOnAwake=True)]),
+        obj("Sounds", children=[sound("Clap", "clap", loop=True),
+                                sound("Victory", "victory")]),
+        canvas(),
+        obj("player", children=[car(i, levels) for i in range(CAR_COUNT)]),
+        obj("Levels", children=[lv.build() for lv in levels]),
+    ]}
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "Parking.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

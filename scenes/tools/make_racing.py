@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""Writes scenes/Gameplay_racing.json, the racing scene with its five levels.
+
+Levels 0, 1 and 2 are races against the four computer cars on one straight road along +z. They
+share the starting grid at z = 0 (the player in the middle lane, x = 0; the computer cars in the
+lanes x = -6, -3, 3 and 6) and differ in where the finish stands: z = 1000, 1500 and 2000. The
+computer cars follow their own lanes (routes under Track/) to beyond the last finish, at 62, 66,
+70 and 74 km/h, so the first of them reaches the finish of level 0 about 51 s after the start
+press: a player must hold more than 74 km/h on average to win. Both sides of the road are "fail"
+volumes (off the road, x beyond +-16). Level 0's first three children are its intro shots.
+
+Levels 3 and 4 are drift pads far from the road (x = 1000 and 1500), whose start points face +z
+(heading 0), so a held sideways speed reads exactly as set: level 3 scores with
+DriftScoreDisplay (wins at 2000), level 4 with DriftScoreDisplayL_4 (its table's 5000). The
+computer cars take no part there: the start press sends them down the road, far from the pads,
+where no finish of the level stands.
+
+Every panel starts inactive except the start-engine button, the music and the environment, which
+the level start relies on; the in-race controls (UI) are shown by the start press. The player cars
+start inactive; the race manager activates the one the garage chose. "Player" stands before
+"AIcars", so the drift score's search for the first active vehicle controller meets the player's
+car. Level content sits under parents at the origin with no rotation, so local and world
+positions are the same.
+
+Run from the repository root:  python3 scenes/tools/make_racing.py
+"""
+import json
+import os
+
+MANAGER = "GameManager"
+# The garage's vehicles, in its order (prices 0, 1500, 3000, 5000 and 8000 there).
+PLAYER_CARS = [("Hatchback", 170.0), ("Sedan", 180.0), ("Pickup", 175.0), ("SportsCar", 220.0),
+               ("Supercar", 260.0)]
+RACE_FINISHES = [1000.0, 1500.0, 2000.0]
+LANES = [-6.0, -3.0, 3.0, 6.0]
+COMPUTER_SPEEDS = [62.0, 66.0, 70.0, 74.0]
+ROAD_HALF_WIDTH = 12.0
+# The "fail" strips beside the road: from x = 16 to x = 24 on either side.
+FAIL_STRIP_X = 20.0
+FAIL_STRIP_HALF_WIDTH = 4.0
+DRIFT_PADS = [1000.0, 1500.0]
+DRIFT_THRESHOLDS = [2000.0, 2000.0, 2200.0, 4000.0, 5000.0]
+INSTRUCTIONS = [
+    "Reach the finish before the computer cars. Keep to the road.",
+    "A longer race: your car now reaches 250 km/h.",
+    "The longest race. The camera sits further back.",
+    "Drift: slide the car sideways. 2000 points win.",
+    "Drift: hold your slides. 5000 points win.",
+]
+
+
+def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [float(v) for v in pos]
+    if rot is not None:
+        o["rotation"] = [float(v) for v in rot]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def text(name, value, active=True):
+    return obj(name, active=active, components=[comp("Text", text=value)])
+
+
+def camera(name, active=True, pos=None, rot=None):
+    return obj(name, active=active, pos=pos, rot=rot,
+               components=[comp("Camera", farClipPlane=1000.0)])
+
+
+def volume(name, tag, pos, half):
+    return obj(name, tag=tag, pos=pos, components=[comp("BoxVolume", trigger=True, halfSize=half)])
+
+
+def on_manager(action):
+    return [{"target": MANAGER, "component": "Gamemanager_racing", "action": action}]
+
+
+def switch(path):
+    return {"target": path, "component": "PanelSwitch", "action": "Switch"}
+
+
+def button(name, bindings, label, extra=None, active=True):
+    components = [comp("Button", onClick=bindings)] + (extra or [])
+    return obj(name, active=active, components=components, children=[text("Label", label)])
+
+
+def closing_button(path, name, label):
+    """A button that hides the panel it sits on (the instructions' OK)."""
+    panel_path = path.rsplit("/", 1)[0]
+    return button(name, [switch(path)], label, [comp("PanelSwitch", hide=[panel_path])])
+
+
+def way_out_buttons(with_next):
+    buttons = []
+    if with_next:
+        buttons.append(button("Next", on_manager("next"), "Next"))
+    buttons += [button("Restart", on_manager("restart"), "Restart"),
+                button("Home", on_manager("home"), "Home"),
+                button("Levels", on_manager("Levels"), "Levels")]
+    return buttons
+
+
+def canvas():
+    ui = obj("UI", active=False, children=[
+        button("Pause", on_manager("Pause"), "Pause"),
+        button("MusicOn", on_manager("musicOn"), "Music on"),
+        button("MusicOff", on_manager("musicOf"), "Music off"),
+    ])
+    # The start press also takes the button away, so the race is started once.
+    start = button("StartEngine", on_manager("startenginee") + [switch("Canvas/StartEngine")],
+                   "Start engine", [comp("PanelSwitch", hide=["Canvas/StartEngine"])])
+    pause = obj("PausePanel", active=False, children=[
+        button("Resume", on_manager("resume"), "Resume")] + way_out_buttons(False))
+    fail = obj("FailPanel", active=False, children=[text("Title", "You lost")] +
+               way_out_buttons(False) +
+               [button("Rewarded", on_manager("rewardedads"), "+100 coins")])
+    complete = obj("CompletePanel", active=False, children=[
+        text("Title", "Race complete"), text("Coins", "0")] + way_out_buttons(True) +
+        [button("Rewarded", on_manager("rewardedads"), "+100 coins")])
+    instructions = []
+    for n, words in enumerate(INSTRUCTIONS):
+        path = "Canvas/Instruction%d" % n
+        instructions.append(obj("Instruction%d" % n, active=False, children=[
+            text("Text", words), closing_button(path + "/Ok", "Ok", "OK")]))
+    return obj("Canvas", children=[
+        ui, start,
+        obj("BlackPanel", active=False),
+        obj("AddLoadingPanel", active=False, children=[text("Label", "Loading...")]),
+        pause, fail, complete,
+        obj("YouWin", active=False, children=[text("Label", "You win!")]),
+    ] + instructions)
+
+
+def player_car(index):
+    name, top_speed = PLAYER_CARS[index]
+    return obj(name, active=False, components=[
+        comp("Rigidbody", drag=0.01),
+        comp("VehicleController", topSpeed=top_speed),
+        comp("Player_racing", gamemanager=MANAGER, youwin="Canvas/YouWin")])
+
+
+def celebration(x, z):
+    """The celebration of a win: dancers and the camera that watches them, in front of them. The
+    object itself stands at the origin, so its children's positions read the same as world or as
+    local positions."""
+    return obj("DancingGirl", active=False, children=[
+        obj("Dancers", pos=[x, 0.0, z], components=[comp("Animator", bools=["dance"])]),
+        camera("CelebrationCamera", pos=[x, 2.0, z - 8.0])])
+
+
+def route(points):
+    return obj("Route", components=[comp("Route")],
+               children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
+
+
+def race_level(n):
+    finish = RACE_FINISHES[n]
+    children = []
+    if n == 0:
+        # The intro's three shots: the grid, the road ahead and the finish.
+        children += [camera("Shot0", active=False, pos=[12.0, 4.0, -10.0], rot=[10, -40, 0]),
+                     camera("Shot1", active=False, pos=[-15.0, 8.0, 400.0], rot=[15, 160, 0]),
+                     camera("Shot2", active=False, pos=[15.0, 6.0, finish + 20.0],
+                            rot=[10, 200, 0])]
+    children += [
+        obj("Start", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0]),
+        route([[0.0, 0.0, 0.0], [0.0, 0.0, finish + 100.0]]),
+        # The start line carries no tag of the race: every car crosses it and nothing happens.
+        volume("StartLine", None, [0.0, 0.0, 10.0], [ROAD_HALF_WIDTH, 3.0, 1.0]),
+        volume("Finish", "Complete", [0.0, 0.0, finish], [ROAD_HALF_WIDTH, 3.0, 2.0]),
+    ]
+    half_length = (finish + 100.0) / 2.0
+    for side, x in (("Left", -FAIL_STRIP_X), ("Right", FAIL_STRIP_X)):
+        children.append(volume("Offroad" + side, "fail", [x, 0.0, half_length],
+                               [FAIL_STRIP_HALF_WIDTH, 3.0, half_length]))
+    children.append(celebration(0.0, finish + 30.0))
+    return obj("Level%d" % n, active=False, children=children)
+
+
+def drift_level(n):
+    x = DRIFT_PADS[n - 3]
+    if n == 3:
+        score = comp("DriftScoreDisplay", driftScoreText="Levels/Level3/DriftHud/Score",
+                     manager=MANAGER, driftingObject="Levels/Level3/DriftHud/Drifting")
+    else:
+        score = comp("DriftScoreDisplayL_4", driftScoreText="Levels/Level4/DriftHud/Score",
+                     manager=MANAGER, driftingObject="Levels/Level4/DriftHud/Drifting",
+                     levelScoreThresholds=DRIFT_THRESHOLDS)
+    pad = [[x, 0.0, 0.0], [x, 0.0, 120.0], [x + 120.0, 0.0, 120.0], [x + 120.0, 0.0, 0.0]]
+    return obj("Level%d" % n, active=False, children=[
+        obj("Start", pos=[x, 0.0, 0.0], rot=[0, 0, 0]),
+        route(pad),
+        obj("DriftScore", components=[score]),
+        obj("DriftHud", children=[text("Score", "0"), text("Drifting", "Drifting!", active=False)]),
+        celebration(x + 60.0, 60.0),
+    ])
+
+
+def computer_car(i):
+    return obj("AICar%d" % i, pos=[LANES[i], 0.0, 0.0], rot=[0, 0, 0], components=[
+        comp("Rigidbody", drag=0.01),
+        comp("VehicleController", topSpeed=200.0),
+        # Built disabled: the start press sets the computer cars going.
+        comp("ComputerDriver", enabled=False, route="Track/Lane%d" % i, speed=COMPUTER_SPEEDS[i]),
+        comp("AIcarfinish", gamemanager=MANAGER)])
+
+
+def lane(i):
+    end = RACE_FINISHES[-1] + 100.0
+    return obj("Lane%d" % i, components=[comp("Route")], children=[
+        obj("W0", pos=[LANES[i], 0.0, 0.0]), obj("W1", pos=[LANES[i], 0.0, end])])
+
+
+def environment():
+    stands = [obj("Stand%d" % k, pos=[-30.0, 0.0, 250.0 * k]) for k in range(9)]
+    trees = [obj("Trees%d" % k, pos=[30.0, 0.0, 250.0 * k + 125.0]) for k in range(8)]
+    return obj("ENV", children=stands + trees)
+
+
+def main():
+    manager = obj(MANAGER, components=[comp(
+        "Gamemanager_racing",
+        bgm="bgm",
+        drivecamera="DriveCameraRig/Pivot/DriveCamera",
+        DriveCameraRig="DriveCameraRig",
+        ENV="ENV",
+        Directional_Light="Directional_Light",
+        nextt="Canvas/CompletePanel/Next",
+        addloadingpannel="Canvas/AddLoadingPanel",
+        pause_p="Canvas/PausePanel",
+        failpanel="Canvas/FailPanel",
+        startengine="Canvas/StartEngine",
+        blackpanel="Canvas/BlackPanel",
+        UI="Canvas/UI",
+        completepanel="Canvas/CompletePanel",
+        AIcars=["AIcars/AICar%d" % i for i in range(len(LANES))],
+        levels=["Levels/Level%d" % n for n in range(5)],
+        danceingirl=["Levels/Level%d/DancingGirl" % n for n in range(5)],
+        instruction=["Canvas/Instruction%d" % n for n in range(5)],
+        Player=["Player/" + name for name, _ in PLAYER_CARS],
+        Startpos=["Levels/Level%d/Start" % n for n in range(5)],
+        totalcoins="Canvas/CompletePanel/Coins")])
+    levels = [race_level(n) for n in range(3)] + [drift_level(n) for n in (3, 4)]
+    scene = {"objects": [
+        manager,
+        obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
+        obj("DriveCameraRig", components=[comp("VehicleCamera", mode=0, distance=6.0,
+                                               rotationDamping=3.0)],
+            children=[obj("Pivot", children=[camera("DriveCamera")])]),
+        obj("bgm", components=[comp("AudioSource", clip="race", loop=True, playOnAwake=True)]),
+        environment(),
+        canvas(),
+        obj("Player", children=[player_car(i) for i in range(len(PLAYER_CARS))]),
+        obj("Levels", children=levels),
+        obj("AIcars", children=[computer_car(i) for i in range(len(LANES))]),
+        obj("Track", children=[lane(i) for i in range(len(LANES))]),
+    ]}
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "Gameplay_racing.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

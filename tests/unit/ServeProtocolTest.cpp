@@ -1,0 +1,153 @@
+// The browser server's protocol: what a client may send, what is refused and how, and the
+// session recording that `tarmac run` replays. The game behind it is the real one, from the
+// project's scenes, on an in-memory store.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/ServeGame.hpp"
+#include "app/ServeProtocol.hpp"
+#include "platform/core/Game.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/store/LockedPreferenceStore.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
+#include "platform/store/SqlitePreferenceStore.hpp"
+
+namespace tarmac {
+namespace {
+
+class ServeGameTest : public ::testing::Test {
+ protected:
+  ServeGameTest() {
+    ServeGameOptions options;
+    options.record = &recording;
+    game = std::make_unique<ServeGame>(store, options);
+    game->Start();
+  }
+
+  GameObject* Find(const std::string& path) {
+    for (GameObject* o : game->game().scene()->Order())
+      if (o->Path() == path) return o;
+    return nullptr;
+  }
+
+  void RunUntil(const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames && !done(); ++i) game->RunFrame();
+    ASSERT_TRUE(done());
+  }
+
+  std::string Send(const nlohmann::json& message) {
+    return HandleClientMessage(*game, message.dump()).value_or("");
+  }
+
+  MemoryPreferenceStore store;
+  std::ostringstream recording;
+  std::unique_ptr<ServeGame> game;
+};
+
+TEST_F(ServeGameTest, RefusesEveryMalformedMessageWithItsReason) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"{not json", "not a JSON message"},
+      {"[1,2]", "a message must be a JSON object"},
+      {R"({"id":3})", "a message must have a text \"type\""},
+      {R"({"type":7})", "a message must have a text \"type\""},
+      {R"({"type":"fly"})", "unknown message type \"fly\""},
+      {R"({"type":"press"})", "press: missing field \"id\""},
+      {R"({"type":"press","id":"x"})", "press: field \"id\" must be an object id"},
+      {R"({"type":"press","id":-1})", "press: field \"id\" must be an object id"},
+      {R"({"type":"press","id":99999999999})", "press: field \"id\" must be an object id"},
+      {R"({"type":"press","id":4000000})", "press: no object 4000000 in scene \"Splash\""},
+      {R"({"type":"type","id":1})", "type: missing field \"text\""},
+      {R"({"type":"drive","throttle":1,"brake":0})", "drive: missing field \"steer\""},
+      {R"({"type":"drive","throttle":"1","brake":0,"steer":0})",
+       "drive: field \"throttle\" must be a finite number"},
+      {R"({"type":"drive","throttle":1e999,"brake":0,"steer":0})", "not a JSON message"},
+      {R"({"type":"touch","phase":"tap"})", "touch: field \"phase\" must be begin, move or end"},
+      {R"({"type":"mouse","phase":"begin"})", "mouse: field \"phase\" must be down, move or up"},
+      {"\xff\xfe", "not a JSON message"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HandleClientMessage(*game, c.text).value_or("(taken)"), c.error) << c.text;
+  // The game goes on: the splash still moves on to the privacy screen.
+  RunUntil([&] { return game->game().ActiveSceneName() == "Splash_1"; });
+}
+
+TEST_F(ServeGameTest, APressActsOnlyOnAShownInteractableButtonAndIsRecorded) {
+  RunUntil([&] { return game->game().ActiveSceneName() == "Splash_1"; });
+  GameObject* accept = Find("Canvas/PrivacyPanel/Accept");
+  ASSERT_NE(accept, nullptr);
+  std::uint32_t id = accept->id();
+  EXPECT_EQ(Send({{"type", "press"}, {"id", id}}),
+            "press: cannot press Canvas/PrivacyPanel/Accept: it is hidden, disabled or locked");
+  EXPECT_EQ(Send({{"type", "press"}, {"id", Find("Canvas")->id()}}),
+            "press: cannot press Canvas: it has no Button");
+  RunUntil([&] { return accept->activeInHierarchy(); });
+  EXPECT_EQ(Send({{"type", "press"}, {"id", id}}), "");
+  RunUntil([&] { return game->game().ActiveSceneName() == "profie"; }, 10);
+  EXPECT_NE(recording.str().find("launch\nframes "), std::string::npos) << recording.str();
+  EXPECT_NE(recording.str().find("\npress Canvas/PrivacyPanel/Accept\n"), std::string::npos);
+  // Only the accepted press is in the file: the refused one did nothing a replay must repeat.
+  EXPECT_EQ(recording.str().find("press"), recording.str().rfind("press"));
+}
+
+TEST_F(ServeGameTest, DrivingWithoutACarIsIgnoredAndNotRecorded) {
+  EXPECT_EQ(Send({{"type", "drive"}, {"throttle", 1}, {"brake", 0}, {"steer", 0}}), "");
+  EXPECT_EQ(recording.str().find("input"), std::string::npos);
+}
+
+TEST_F(ServeGameTest, TheFirstMessagesAreTheSceneThenOnlyChanges) {
+  std::vector<nlohmann::json> first = game->TakeMessages();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[0]["type"], "scene");
+  EXPECT_EQ(first[0]["name"], "Splash");
+  EXPECT_FALSE(first[0]["objects"].empty());
+  game->RunFrame();
+  for (const nlohmann::json& m : game->TakeMessages()) {
+    EXPECT_EQ(m["type"], "frame");
+    EXPECT_FALSE(m.contains("objects"));
+  }
+  RunUntil([&] { return game->game().ActiveSceneName() == "Splash_1"; });
+  std::vector<nlohmann::json> after = game->TakeMessages();
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after[0]["type"], "scene");
+  EXPECT_EQ(after[0]["name"], "Splash_1");
+}
+
+TEST(ServeRecordingTest, BeginsWithTheDeviceAndEveryStoredKey) {
+  MemoryPreferenceStore store;
+  store.SetInt("TotalCash", 500);
+  store.SetString("Name", "Ada \"A\"");
+  std::ostringstream out;
+  ServeGameOptions options;
+  options.memoryMB = 2048;
+  options.online = false;
+  options.record = &out;
+  ServeGame game(store, options);
+  game.Start();
+  EXPECT_EQ(out.str().substr(out.str().find("device")),
+            "device memory 2048\ndevice network off\nanalytics available\n"
+            "pref Name \"Ada \\\"A\\\"\"\npref TotalCash 500\nlaunch\n");
+}
+
+TEST(LockedStoreTest, TwoGamesWritingAtOnceLoseNoCredit) {
+  std::string path = ::testing::TempDir() + "/locked-store-test.sqlite3";
+  std::remove(path.c_str());
+  SqlitePreferenceStore sqlite(path);
+  LockedPreferenceStore store(sqlite);
+  auto credit = [&] {
+    for (int i = 0; i < 200; ++i) store.AddInt("TotalCash", 1);
+  };
+  std::thread a(credit), b(credit);
+  a.join();
+  b.join();
+  EXPECT_EQ(store.GetInt("TotalCash"), 400);
+}
+
+}  // namespace
+}  // namespace tarmac

@@ -1,0 +1,176 @@
+// The player's input: the keyboard on the desktop (arrows or WASD, space for the handbrake,
+// Escape for the scene's pause button), and on a touch screen the controls of the style the
+// player chose in the game (pedals and buttons, or a steering wheel), the on-foot joystick, and
+// the drag camera by finger. Driving input is sent only while the server says the scene's
+// driving controls are shown.
+
+const KEYS = {
+  ArrowUp: 'up', KeyW: 'up', ArrowDown: 'down', KeyS: 'down',
+  ArrowLeft: 'left', KeyA: 'left', ArrowRight: 'right', KeyD: 'right', Space: 'handbrake',
+};
+
+export class Controls {
+  constructor(root, canvas, game, send, panels) {
+    this.root = root;
+    this.game = game;
+    this.send = send;
+    this.panels = panels;
+    this.keys = new Set();
+    this.touch = { throttle: 0, brake: 0, steer: 0, handbrake: 0 };
+    this.sent = '';
+    this.layout = '';
+    this.touchScreen = matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window;
+    window.addEventListener('keydown', (e) => this.key(e, true));
+    window.addEventListener('keyup', (e) => this.key(e, false));
+    window.addEventListener('blur', () => { this.keys.clear(); this.push(); });
+    this.dragCamera(canvas);
+  }
+
+  key(e, down) {
+    if (e.target instanceof HTMLInputElement) return;
+    if (down && e.code === 'Escape') {
+      const pause = this.panels.findButton(/pause/i);
+      if (pause) this.send({ type: 'press', id: pause.id });
+      return;
+    }
+    const key = KEYS[e.code];
+    if (!key) return;
+    e.preventDefault();
+    if (down) this.keys.add(key);
+    else this.keys.delete(key);
+    this.push();
+  }
+
+  input() {
+    const k = this.keys;
+    const t = this.touch;
+    return {
+      throttle: Math.max(k.has('up') ? 1 : 0, t.throttle),
+      brake: Math.max(k.has('down') ? 1 : 0, t.brake),
+      steer: Math.max(-1, Math.min(1, (k.has('right') ? 1 : 0) - (k.has('left') ? 1 : 0) + t.steer)),
+      handbrake: Math.max(k.has('handbrake') ? 1 : 0, t.handbrake),
+    };
+  }
+
+  // Sends the input when it changed, or when driving became possible with a key still held.
+  push() {
+    const driving = !!this.game.state.driving;
+    const input = this.input();
+    const text = driving ? JSON.stringify(input) : '';
+    if (text === this.sent) return;
+    this.sent = text;
+    if (driving) this.send({ type: 'drive', ...input });
+    this.game.steer = input.steer;
+  }
+
+  update() {
+    this.push();
+    const s = this.game.state;
+    const layout = !this.touchScreen ? '' : s.onFoot ? 'stick' : s.driving ? s.style : '';
+    if (layout === this.layout) return;
+    this.layout = layout;
+    this.root.replaceChildren();
+    this.touch = { throttle: 0, brake: 0, steer: 0, handbrake: 0 };
+    if (layout === 'buttons') {
+      this.pad('◀', { left: '16px' }, 'steer', -1);
+      this.pad('▶', { left: '100px' }, 'steer', 1);
+    } else if (layout === 'wheel') {
+      this.wheel();
+    } else if (layout === 'stick') {
+      this.stick();
+    }
+    if (layout === 'buttons' || layout === 'wheel') {
+      this.pad('Brake', { right: '100px' }, 'brake', 1);
+      this.pad('Gas', { right: '16px' }, 'throttle', 1);
+    }
+  }
+
+  pad(text, position, axis, value) {
+    const pad = document.createElement('div');
+    pad.className = 'pad';
+    pad.dataset.control = `${axis}${value < 0 ? '-left' : value > 0 && axis === 'steer' ? '-right' : ''}`;
+    pad.textContent = text;
+    Object.assign(pad.style, position);
+    const hold = (on) => (e) => {
+      e.preventDefault();
+      pad.classList.toggle('held', on);
+      this.touch[axis] = on ? value : 0;
+      this.push();
+    };
+    pad.addEventListener('pointerdown', hold(true));
+    pad.addEventListener('pointerup', hold(false));
+    pad.addEventListener('pointercancel', hold(false));
+    pad.addEventListener('pointerleave', hold(false));
+    this.root.append(pad);
+  }
+
+  wheel() {
+    const wheel = document.createElement('div');
+    wheel.className = 'wheel';
+    wheel.dataset.control = 'wheel';
+    let start = null;
+    const angle = (e) => {
+      const r = wheel.getBoundingClientRect();
+      return Math.atan2(e.clientX - (r.left + r.width / 2), -(e.clientY - (r.top + r.height / 2)));
+    };
+    wheel.addEventListener('pointerdown', (e) => { start = angle(e) - this.touch.steer * 1.5; wheel.setPointerCapture(e.pointerId); });
+    wheel.addEventListener('pointermove', (e) => {
+      if (start === null) return;
+      this.touch.steer = Math.max(-1, Math.min(1, (angle(e) - start) / 1.5));
+      wheel.style.transform = `rotate(${this.touch.steer * 90}deg)`;
+      this.push();
+    });
+    const release = () => { start = null; this.touch.steer = 0; wheel.style.transform = ''; this.push(); };
+    wheel.addEventListener('pointerup', release);
+    wheel.addEventListener('pointercancel', release);
+    this.root.append(wheel);
+  }
+
+  // On foot the joystick walks: forward and turning, sent as the same driving input.
+  stick() {
+    const stick = document.createElement('div');
+    stick.className = 'stick';
+    stick.dataset.control = 'stick';
+    const knob = document.createElement('div');
+    knob.className = 'knob';
+    stick.append(knob);
+    const move = (e) => {
+      const r = stick.getBoundingClientRect();
+      const x = Math.max(-1, Math.min(1, (e.clientX - r.left - r.width / 2) / (r.width / 2)));
+      const y = Math.max(-1, Math.min(1, (e.clientY - r.top - r.height / 2) / (r.height / 2)));
+      knob.style.transform = `translate(${x * 40}px, ${y * 40}px)`;
+      this.touch = { throttle: Math.max(0, -y), brake: Math.max(0, y), steer: x, handbrake: 0 };
+      this.push();
+    };
+    stick.addEventListener('pointerdown', (e) => { stick.setPointerCapture(e.pointerId); move(e); });
+    stick.addEventListener('pointermove', (e) => { if (e.buttons || e.pointerType === 'touch') move(e); });
+    stick.addEventListener('pointerup', () => { knob.style.transform = ''; this.touch = { throttle: 0, brake: 0, steer: 0, handbrake: 0 }; this.push(); });
+    this.root.append(stick);
+  }
+
+  // A finger (or the mouse) on the world drags the camera, through the engine's input service.
+  dragCamera(canvas) {
+    let last = null;
+    const point = (e) => ({ x: Math.round(e.clientX), y: Math.round(innerHeight - e.clientY) });
+    canvas.addEventListener('pointerdown', (e) => {
+      last = point(e);
+      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'down' });
+      else this.send({ type: 'touch', phase: 'begin', ...last });
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (!last) return;
+      const p = point(e);
+      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'move', x: p.x - last.x, y: p.y - last.y });
+      else this.send({ type: 'touch', phase: 'move', ...p });
+      last = p;
+    });
+    const end = (e) => {
+      if (!last) return;
+      last = null;
+      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'up' });
+      else this.send({ type: 'touch', phase: 'end' });
+    };
+    canvas.addEventListener('pointerup', end);
+    canvas.addEventListener('pointercancel', end);
+  }
+}

@@ -1,0 +1,86 @@
+// The browser client: keeps the game's objects as the server describes them, draws them
+// (world.js, ui.js), plays the noticeable events (effects.js) and sends the player's input
+// (controls.js). It knows no scene by name: every scene plays from its data alone.
+import { World } from './world.js';
+import { Panels } from './ui.js';
+import { Effects } from './effects.js';
+import { Controls } from './controls.js';
+
+const game = {
+  scene: '',
+  objects: new Map(), // id -> object as the server described it
+  state: {},
+  frame: 0,
+  events: [], // every trace event seen, for the debug overlay and the tests
+  errors: [], // error messages from the server
+  connected: false,
+  ended: false,
+};
+
+const socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`);
+const send = (message) => {
+  if (socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+};
+
+const world = new World(document.getElementById('world'), game);
+const panels = new Panels(document.getElementById('ui'), game, send);
+const effects = new Effects(game);
+const controls = new Controls(document.getElementById('controls'), world.canvas, game, send, panels);
+
+function applyScene(message) {
+  game.scene = message.name;
+  game.objects = new Map(message.objects.map((o) => [o.id, o]));
+  game.state = message.state;
+  world.rebuild();
+  effects.sceneLoaded();
+}
+
+function applyFrame(message) {
+  game.frame = message.frame;
+  for (const change of message.changes ?? []) {
+    const known = game.objects.get(change.id);
+    if (known) Object.assign(known, change);
+    else game.objects.set(change.id, change);
+    world.changed(change.id, change);
+  }
+  for (const id of message.removed ?? []) {
+    game.objects.delete(id);
+    world.removed(id);
+  }
+  if (message.state) game.state = message.state;
+  for (const event of message.events ?? []) {
+    game.events.push(event);
+    effects.event(event);
+  }
+}
+
+socket.addEventListener('open', () => {
+  game.connected = true;
+  document.getElementById('status').textContent = 'connected';
+});
+socket.addEventListener('close', () => {
+  game.connected = false;
+  document.getElementById('status').textContent = game.ended ? 'the game has ended' : 'disconnected';
+});
+socket.addEventListener('message', (e) => {
+  const message = JSON.parse(e.data);
+  if (message.type === 'scene') applyScene(message);
+  else if (message.type === 'frame') applyFrame(message);
+  else if (message.type === 'error') {
+    game.errors.push(message.message);
+    effects.debugLine(`error: ${message.message}`);
+  } else if (message.type === 'ended') game.ended = true;
+  if (message.type === 'scene' || message.state || message.changes) {
+    panels.render();
+    controls.update();
+  }
+});
+
+function animate() {
+  world.render();
+  requestAnimationFrame(animate);
+}
+requestAnimationFrame(animate);
+
+// For the browser tests and the debug console.
+window.tarmac = { game, send, socket, world, panels };

@@ -1,0 +1,230 @@
+// The 3D world: one three.js group per scene object, placed where the server says, with a look
+// chosen from its components' fields: cars with wheels, boxes of any component that gives a
+// size (static geometry, solid volumes), traffic-light lamps, walkers, and readable markers for
+// checkpoints. Trigger volumes stay invisible unless the debug toggle (F3) shows them.
+import * as THREE from 'three';
+
+const DEG = Math.PI / 180;
+const component = (object, type) => object.components?.find((c) => c.type === type);
+const lampColours = { red: 0xff3030, yellow: 0xffd030, green: 0x30ff60 };
+
+// The size and colour a component gives, if any: "size" is whole, "halfSize" half.
+function boxOf(c) {
+  const f = c.fields ?? {};
+  const size = Array.isArray(f.size) ? f.size : Array.isArray(f.halfSize) ? f.halfSize.map((v) => v * 2) : null;
+  if (!size) return null;
+  const colour = f.color ?? f.colour;
+  return { size, centre: Array.isArray(f.center) ? f.center : [0, 0, 0], colour: Array.isArray(colour) ? colour : null };
+}
+
+function colourOf(rgba, fallback) {
+  return rgba ? new THREE.Color(rgba[0], rgba[1], rgba[2]) : new THREE.Color(fallback);
+}
+
+function isMarker(o) {
+  return /checkpoint|finish|target|mission|marker|complete/i.test(`${o.name} ${o.tag}`);
+}
+
+export class World {
+  constructor(canvas, game) {
+    this.canvas = canvas;
+    this.game = game;
+    this.debug = false;
+    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, preserveDrawingBuffer: true });
+    this.renderer.setPixelRatio(Math.min(devicePixelRatio, 2));
+    this.scene = new THREE.Scene();
+    this.scene.background = new THREE.Color(0x9fd3f0);
+    this.scene.fog = new THREE.Fog(0x9fd3f0, 150, 900);
+    this.camera = new THREE.PerspectiveCamera(60, 1, 0.1, 2000);
+    this.scene.add(new THREE.HemisphereLight(0xffffff, 0x557755, 1.6));
+    this.sun = new THREE.DirectionalLight(0xffffff, 1.4);
+    this.sun.position.set(60, 120, 40);
+    this.scene.add(this.sun);
+    const ground = new THREE.Mesh(new THREE.PlaneGeometry(4000, 4000), new THREE.MeshLambertMaterial({ color: 0x5c8f4a }));
+    ground.rotation.x = -Math.PI / 2;
+    ground.position.y = -0.02;
+    this.scene.add(ground);
+    this.grid = new THREE.GridHelper(2000, 200, 0x4a7a3a, 0x4a7a3a);
+    this.scene.add(this.grid);
+    this.groups = new Map();
+    this.chase = new THREE.Vector3();
+    window.addEventListener('resize', () => this.resize());
+    window.addEventListener('keydown', (e) => {
+      if (e.key === 'F3') {
+        this.debug = !this.debug;
+        this.rebuild();
+      }
+    });
+    this.resize();
+  }
+
+  resize() {
+    this.renderer.setSize(innerWidth, innerHeight, false);
+    this.camera.aspect = innerWidth / innerHeight;
+    this.camera.updateProjectionMatrix();
+  }
+
+  rebuild() {
+    for (const group of this.groups.values()) this.scene.remove(group);
+    this.groups.clear();
+    for (const o of this.game.objects.values()) this.build(o);
+  }
+
+  build(o) {
+    const group = new THREE.Group();
+    group.userData.id = o.id;
+    this.look(o, group);
+    this.groups.set(o.id, group);
+    this.scene.add(group);
+    this.place(o, group);
+  }
+
+  look(o, group) {
+    const add = (mesh) => group.add(mesh);
+    const controller = component(o, 'VehicleController');
+    const body = component(o, 'Rigidbody');
+    if (controller) {
+      this.car(o, group, body);
+      return;
+    }
+    if (component(o, 'PathFollower') || component(o, 'CharacterController')) {
+      const figure = new THREE.Mesh(new THREE.CapsuleGeometry(0.3, 1.1, 4, 8), new THREE.MeshLambertMaterial({ color: 0xd9825b }));
+      figure.position.y = 0.85;
+      add(figure);
+    }
+    const lamp = /^(red|yellow|green)\d*$/i.exec(o.name);
+    if (lamp) {
+      const colour = lampColours[lamp[1].toLowerCase()];
+      const bulb = new THREE.Mesh(new THREE.SphereGeometry(0.35, 12, 8), new THREE.MeshBasicMaterial({ color: colour }));
+      bulb.position.y = 4;
+      add(bulb);
+    }
+    if (/^trafficlight\d*$/i.test(o.name)) {
+      const pole = new THREE.Mesh(new THREE.BoxGeometry(0.3, 4, 0.3), new THREE.MeshLambertMaterial({ color: 0x333333 }));
+      pole.position.y = 2;
+      add(pole);
+    }
+    for (const c of o.components ?? []) {
+      if (c.type === 'VehicleController') continue;
+      const box = boxOf(c);
+      if (!box) continue;
+      const trigger = c.type === 'BoxVolume' && c.fields.trigger !== false;
+      if (trigger && !this.debug && !isMarker(o)) continue;
+      const material = trigger
+        ? new THREE.MeshBasicMaterial({ color: isMarker(o) ? 0x40e0ff : 0xff40ff, transparent: true, opacity: this.debug ? 0.25 : 0.18, wireframe: this.debug && !isMarker(o), depthWrite: false })
+        : new THREE.MeshLambertMaterial({ color: colourOf(box.colour, c.type === 'BoxVolume' ? 0x9a9a9a : 0xb0a890) });
+      const mesh = new THREE.Mesh(new THREE.BoxGeometry(...box.size.map((v) => Math.max(v, 0.02))), material);
+      mesh.position.set(...box.centre);
+      add(mesh);
+    }
+  }
+
+  car(o, group, body) {
+    const half = body?.fields?.halfSize ?? [0.9, 0.7, 2.1];
+    const paint = new THREE.MeshLambertMaterial({ color: o.id === this.game.state.car ? 0xe03c31 : 0x3c6fe0 });
+    const shell = new THREE.Mesh(new THREE.BoxGeometry(half[0] * 2, half[1] * 1.2, half[2] * 2), paint);
+    shell.position.y = half[1] * 0.9;
+    const cabin = new THREE.Mesh(new THREE.BoxGeometry(half[0] * 1.7, half[1] * 0.8, half[2]), new THREE.MeshLambertMaterial({ color: 0x223344 }));
+    cabin.position.set(0, half[1] * 1.9, -half[2] * 0.1);
+    group.add(shell, cabin);
+    const wheels = [];
+    const tyre = new THREE.MeshLambertMaterial({ color: 0x111111 });
+    for (const [x, z, front] of [[-1, 1, true], [1, 1, true], [-1, -1, false], [1, -1, false]]) {
+      const hub = new THREE.Group();
+      hub.position.set(x * half[0], 0.4, z * half[2] * 0.7);
+      const wheel = new THREE.Mesh(new THREE.CylinderGeometry(0.4, 0.4, 0.3, 14), tyre);
+      wheel.rotation.z = Math.PI / 2;
+      const spin = new THREE.Group();
+      spin.add(wheel);
+      spin.add(new THREE.Mesh(new THREE.BoxGeometry(0.32, 0.1, 0.6), new THREE.MeshLambertMaterial({ color: 0xcccccc })));
+      hub.add(spin);
+      group.add(hub);
+      wheels.push({ hub, spin, front });
+    }
+    group.userData.wheels = wheels;
+  }
+
+  place(o, group) {
+    group.visible = !!o.shown;
+    const p = o.position ?? [0, 0, 0];
+    const r = o.rotation ?? [0, 0, 0];
+    const last = group.position.clone();
+    // The game's frame is left-handed (+z ahead at yaw 0, +x to the right): z is mirrored.
+    group.position.set(p[0], p[1], -p[2]);
+    group.rotation.set(-r[0] * DEG, -r[1] * DEG, r[2] * DEG, 'YXZ');
+    const wheels = group.userData.wheels;
+    if (wheels) {
+      const travelled = group.position.distanceTo(last);
+      const steer = o.id === this.game.state.car ? this.game.steer ?? 0 : 0;
+      for (const w of wheels) {
+        w.spin.rotation.x -= travelled / 0.4;
+        w.hub.rotation.y = w.front ? -steer * 0.5 : 0;
+      }
+    }
+  }
+
+  changed(id, change) {
+    const o = this.game.objects.get(id);
+    const group = this.groups.get(id);
+    if (!group) return this.build(o);
+    if (change.components) {
+      group.clear();
+      this.look(o, group);
+    }
+    this.place(o, group);
+  }
+
+  removed(id) {
+    const group = this.groups.get(id);
+    if (group) this.scene.remove(group);
+    this.groups.delete(id);
+  }
+
+  // The view: the game's main camera. A camera under a chase rig follows the player's car (first
+  // person in mode 1); any other camera shows from where it stands.
+  aim() {
+    const objects = this.game.objects;
+    const state = this.game.state;
+    const camera = objects.get(state.mainCamera);
+    const car = objects.get(state.car);
+    let rig = null;
+    for (let o = camera; o; o = objects.get(o.parent)) if (component(o, 'VehicleCamera')) rig = component(o, 'VehicleCamera');
+    const far = component(camera ?? {}, 'Camera')?.fields?.farClipPlane;
+    if (far && this.camera.far !== far) {
+      this.camera.far = far;
+      this.camera.updateProjectionMatrix();
+    }
+    const carGroup = car && this.groups.get(car.id);
+    if ((rig || !camera) && carGroup) {
+      const heading = new THREE.Vector3(0, 0, -1).applyEuler(carGroup.rotation);
+      if (rig?.fields?.mode === 1) {
+        this.camera.position.copy(carGroup.position).add(new THREE.Vector3(0, 1.3, 0));
+        this.camera.lookAt(this.camera.position.clone().add(heading));
+        return;
+      }
+      const distance = rig?.fields?.distance ?? 6;
+      const want = carGroup.position.clone().add(heading.multiplyScalar(-distance)).add(new THREE.Vector3(0, distance * 0.45, 0));
+      this.chase.lerp(want, this.chase.lengthSq() === 0 ? 1 : 0.15);
+      this.camera.position.copy(this.chase);
+      this.camera.lookAt(carGroup.position.clone().add(new THREE.Vector3(0, 1, 0)));
+      return;
+    }
+    const group = camera && this.groups.get(camera.id);
+    if (group) {
+      this.camera.position.copy(group.position);
+      this.camera.rotation.copy(group.rotation);
+      if (camera.position.every((v) => v === 0)) {
+        this.camera.position.set(0, 30, 40);
+        this.camera.lookAt(0, 0, 0);
+      }
+      return;
+    }
+    this.camera.position.set(0, 30, 40);
+    this.camera.lookAt(0, 0, 0);
+  }
+
+  render() {
+    this.aim();
+    this.renderer.render(this.scene, this.camera);
+  }
+}

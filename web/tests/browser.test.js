@@ -1,0 +1,225 @@
+// End-to-end: the real server, the built client and Debian's chromium (software WebGL), driven
+// by playwright-core. Walks the start-up chain by clicking, starts career level 1, drives with
+// the keyboard, checks the DOM against the trace, tries a phone viewport with touch and a
+// malformed socket message, and replays the session's recording through `tarmac run`.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, existsSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const tarmac = process.env.TARMAC_BIN ?? join(root, 'build', 'default', 'tarmac');
+const shots = process.env.TARMAC_SHOTS ?? join(root, 'build', 'browser-shots');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(':'))
+    for (const name of ['chromium', 'chromium-browser'])
+      if (existsSync(join(dir, name))) return join(dir, name);
+  throw new Error('chromium not found on PATH (set CHROMIUM)');
+}
+
+let browser;
+const servers = [];
+
+// Starts `tarmac serve` on a free port; resolves with its address and folders.
+function serve(extra = []) {
+  const dir = mkdtempSync(join(tmpdir(), 'tarmac-web-'));
+  const args = ['serve', '--port', '0', '--prefs', join(dir, 'prefs.sqlite3'), '--record', join(dir, 'rec'), '--trace', join(dir, 'trace.jsonl'), ...extra];
+  const child = spawn(tarmac, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  servers.push(child);
+  let log = '';
+  child.stderr.on('data', (d) => { log += d; });
+  return new Promise((resolve, reject) => {
+    child.stdout.on('data', (d) => {
+      const m = /open (http:\/\/\S+)/.exec(String(d));
+      if (m) resolve({ url: m[1], dir, child, log: () => log });
+    });
+    child.on('exit', (code) => reject(new Error(`tarmac serve exited ${code}: ${log}`)));
+  });
+}
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  for (const child of servers) child.kill('SIGINT');
+});
+
+const game = (page) => page.evaluate(() => ({ scene: window.tarmac.game.scene, state: window.tarmac.game.state, frame: window.tarmac.game.frame, errors: window.tarmac.game.errors }));
+
+async function waitScene(page, name, timeout = 15000) {
+  await page.waitForFunction((n) => window.tarmac?.game.scene === n, name, { timeout });
+}
+
+// Clicks the shown element of a game object by its path, as a player would.
+async function click(page, path, timeout = 15000) {
+  const button = page.locator(`#ui [data-path="${path}"]`);
+  await button.waitFor({ state: 'visible', timeout });
+  await page.waitForFunction((p) => !document.querySelector(`#ui [data-path="${p}"]`)?.disabled, path, { timeout });
+  await closeAdverts(page);
+  if (page.context()._options?.hasTouch) await button.tap();
+  else await button.click();
+}
+
+async function closeAdverts(page) {
+  for (const close of await page.locator('#adverts .cover button:not([disabled])').all()) await close.click().catch(() => {});
+  await page.evaluate(() => document.querySelectorAll('#adverts .cover').forEach((c) => c.remove()));
+}
+
+// Whether the object is shown by the server's account and drawn as a panel in the DOM.
+const panelShown = (page, path) => page.evaluate((p) => {
+  const object = [...window.tarmac.game.objects.values()].find((o) => o.path === p);
+  return { shown: !!object?.shown, inDom: !!document.querySelector(`#ui .panel[data-path="${p}"]`) };
+}, path);
+
+// The path of the object a component's field binds, as scenarios name it (CLASS.field[i]).
+const byField = (page, cls, field, index = 0) => page.evaluate(([c, f, i]) => {
+  const objects = [...window.tarmac.game.objects.values()];
+  const owner = objects.find((o) => o.components.some((k) => k.type === c));
+  const value = owner.components.find((k) => k.type === c).fields[f];
+  const id = Array.isArray(value) ? value[i] : value;
+  return window.tarmac.game.objects.get(id).path;
+}, [cls, field, index]);
+
+async function startUpChain(page) {
+  await waitScene(page, 'Splash');
+  await page.screenshot({ path: join(shots, '1-splash.png') });
+  await waitScene(page, 'Splash_1', 10000);
+  await click(page, `${await byField(page, 'Splash_1', 'Privacy_Panel')}/Accept`);
+  await waitScene(page, 'profie');
+  await page.screenshot({ path: join(shots, '2-profile.png') });
+}
+
+async function toCareerLevel1(page) {
+  // The profile: country, gender, avatar and name, then on to the menu.
+  await click(page, await byField(page, 'profilee', 'miniCountry'));
+  await click(page, `${await byField(page, 'profilee', 'countryP')}/Next`);
+  await click(page, `${await byField(page, 'profilee', 'genderPanel')}/Male`);
+  await click(page, await byField(page, 'profilee', 'miniAvtar'));
+  await click(page, `${await byField(page, 'profilee', 'male_avtarP')}/Next`);
+  const name = page.locator(`#ui input[data-path="${await byField(page, 'profilee', 'nameInputField')}"]`);
+  await name.waitFor({ state: 'visible', timeout: 10000 });
+  await name.fill('Player');
+  await name.press('Enter');
+  await click(page, `${await byField(page, 'profilee', 'nameP')}/Next`);
+  await waitScene(page, 'MainMenio');
+  const menu = await byField(page, 'MainMenio', 'MainMenioPanel');
+  await click(page, `${menu}/Play`, 10000);
+  await page.screenshot({ path: join(shots, '3-menu.png') });
+  await click(page, await byField(page, 'Vehicalselection', 'selectButton'), 10000);
+  await click(page, `${await byField(page, 'MainMenio', 'ModeSelectionPanel')}/Career`, 10000);
+  await click(page, `${await byField(page, 'MainMenio', 'LevelSelectionPanel')}/Level1`, 10000);
+  await waitScene(page, 'GamePlay', 15000);
+
+}
+
+test('a WebGL context exists in the page', async () => {
+  const { url } = await serve();
+  const page = await browser.newPage();
+  await page.goto(url);
+  const webgl = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2') || !!document.createElement('canvas').getContext('webgl'));
+  assert.ok(webgl);
+  await page.close();
+});
+
+test('a malformed message is answered with an error and the game goes on', async () => {
+  const { url, log } = await serve();
+  const page = await browser.newPage();
+  await page.goto(url);
+  await waitScene(page, 'Splash');
+  await page.evaluate(() => { window.tarmac.socket.send('{not json'); window.tarmac.socket.send(JSON.stringify({ type: 'press', id: 'x' })); window.tarmac.socket.send(JSON.stringify({ type: 'fly' })); });
+  await page.waitForFunction(() => window.tarmac.game.errors.length >= 3);
+  const { errors } = await game(page);
+  assert.match(errors[0], /not a JSON message/);
+  assert.match(errors[1], /press: field "id"/);
+  assert.match(errors[2], /unknown message type "fly"/);
+  await waitScene(page, 'Splash_1', 10000);
+  assert.match(log(), /refused a message: not a JSON message/);
+  await page.close();
+});
+
+test('the desktop session: start-up chain by clicks, career level 1 by keyboard, replayed', async () => {
+  const { url, dir, child } = await serve();
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  await page.goto(url);
+  await startUpChain(page);
+  await toCareerLevel1(page);
+
+  // The intro: the driving controls are hidden, and the keyboard must not move the car.
+  const carZ = () => page.evaluate(() => window.tarmac.game.objects.get(window.tarmac.game.state.car)?.position[2] ?? 0);
+  await page.waitForFunction(() => window.tarmac.game.state.car != null);
+  const before = await carZ();
+  await page.keyboard.down('ArrowUp');
+  await page.waitForTimeout(1000);
+  assert.equal((await game(page)).state.driving, false);
+  assert.equal(await carZ(), before, 'the car moved while the driving controls were hidden');
+  await page.keyboard.up('ArrowUp');
+
+  // The controls come with the end of the intro; drive until the first instruction shows.
+  await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 15000 });
+  await closeAdverts(page);
+  await page.screenshot({ path: join(shots, '4-career-level-1.png') });
+  await page.keyboard.down('ArrowUp');
+  await page.waitForFunction(() => [...window.tarmac.game.objects.values()].some((o) => o.name === 'OkayPanel' && o.shown), null, { timeout: 20000 });
+  await page.keyboard.up('ArrowUp');
+  await closeAdverts(page);
+  await page.screenshot({ path: join(shots, '5-first-checkpoint.png') });
+  assert.ok((await carZ()) > before + 5, 'the keyboard did not move the car');
+  const okay = await panelShown(page, 'Levels/Level1/OkayPanel');
+  assert.deepEqual(okay, { shown: true, inDom: true });
+  await click(page, 'Levels/Level1/OkayPanel/OkBtn');
+  await page.waitForTimeout(500);
+  const hidden = await panelShown(page, 'Levels/Level1/OkayPanel');
+  assert.deepEqual(hidden, { shown: false, inDom: false });
+
+  // The recording replays headlessly to the trace the live game wrote.
+  await page.close();
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  child.kill('SIGINT');
+  await new Promise((resolve) => child.on('exit', resolve));
+  const recording = join(dir, 'rec', readdirSync(join(dir, 'rec'))[0]);
+  const replayTrace = join(dir, 'replay.jsonl');
+  execFileSync(tarmac, ['run', '--quiet', '--trace', replayTrace, recording]);
+  const events = (file) => readFileSync(file, 'utf8').trim().split('\n').map(JSON.parse)
+    .filter((e) => !(e.kind === 'pref' && e.frame === 0)) // the replay's own set-up lines
+    .map(({ frame, kind, subject, detail, scene }) => JSON.stringify({ frame, kind, subject, detail, scene }));
+  const live = events(join(dir, 'trace.jsonl'));
+  const replayed = events(replayTrace);
+  assert.ok(live.length > 100);
+  assert.deepEqual(replayed.slice(0, live.length), live);
+});
+
+test('a phone viewport plays with touch: the on-screen pedals drive the car', async () => {
+  const { url } = await serve();
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(url);
+  await startUpChain(page);
+  await page.screenshot({ path: join(shots, '6-phone-profile.png') });
+  for (const box of await page.locator('#ui button').evaluateAll((all) => all.map((b) => b.getBoundingClientRect().toJSON())))
+    assert.ok(box.right <= 844 && box.bottom <= 390, 'a button lies outside the phone screen');
+  await toCareerLevel1(page);
+  await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 15000 });
+  const gas = page.locator('#controls [data-control="throttle"]');
+  await gas.waitFor({ state: 'visible' });
+  await closeAdverts(page);
+  await page.screenshot({ path: join(shots, '7-phone-career.png') });
+  const z = () => page.evaluate(() => window.tarmac.game.objects.get(window.tarmac.game.state.car).position[2]);
+  const start = await z();
+  await gas.dispatchEvent('pointerdown', { pointerType: 'touch', isPrimary: true });
+  await page.waitForTimeout(1500);
+  await gas.dispatchEvent('pointerup', { pointerType: 'touch', isPrimary: true });
+  assert.ok((await z()) > start + 2, 'the touch pedal did not move the car');
+  await context.close();
+});
