@@ -72,6 +72,10 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* run = app.add_subcommand("run", kRunHelp);
   run->add_option("FILE", files, "Scenario files")->required()->type_name("FILE");
   AddRunOptions(*run, runSettings);
+  run->add_option("--junit", runSettings.junitPath,
+                  "Write a JUnit XML report to FILE: one test case per scenario file")
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   run->footer("The commands of a scenario file, one a line:\n\n" + CommandUsage());
 
   RunSettings playSettings;
@@ -135,6 +139,10 @@ int RunCommandLine(int argc, char** argv) {
   serve->add_option("--prefs", serveSettings.prefsPath, "Use the preference store at PATH")
       ->type_name("PATH");
   serve->add_option("--scenes", serveSettings.scenesDir, "Scenes folder")->type_name("DIR");
+  serve
+      ->add_option("--start", serveSettings.startScene,
+                   "Start each game at SCENE of the build list instead of the launch scene")
+      ->type_name("SCENE");
   serve->add_option("--client", serveSettings.clientDir, "The built web client (default web/dist)")
       ->type_name("DIR");
   serve

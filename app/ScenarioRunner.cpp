@@ -83,18 +83,14 @@ std::string Number(double value) {
   return text;
 }
 
-std::string Quote(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 std::string Describe(const PreferenceValue& value) {
   if (auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
-  return Quote(std::get<std::string>(value));
+  return QuoteText(std::get<std::string>(value));
 }
 
 std::string Describe(const ActionArg& value) {
   if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
-  if (auto* s = std::get_if<std::string>(&value)) return Quote(*s);
+  if (auto* s = std::get_if<std::string>(&value)) return QuoteText(*s);
   return "absent";
 }
 
@@ -481,11 +477,13 @@ class ScenarioRun {
                               bool& near) {
     auto* box = volume && volume->activeInHierarchy() ? volume->GetComponent<BoxVolume>() : nullptr;
     if (!box) return near ? Arrival::Reached : Arrival::Gone;
-    if (Overlaps(body.WorldPosition(), rb.halfSize(), box->worldCenter(), box->halfSize()))
+    // The body's box as the physics tests it against triggers: turned with the body.
+    Vec3 half = rb.WorldExtent();
+    if (Overlaps(body.WorldPosition(), half, box->worldCenter(), box->halfSize()))
       return Arrival::Reached;
     double margin = rb.velocity.Length() * dt * 2 + 0.5;
-    near = Overlaps(body.WorldPosition(), rb.halfSize() + Vec3{margin, margin, margin},
-                    box->worldCenter(), box->halfSize());
+    near = Overlaps(body.WorldPosition(), half + Vec3{margin, margin, margin}, box->worldCenter(),
+                    box->halfSize());
     return Arrival::OnTheWay;
   }
 
@@ -664,7 +662,7 @@ class ScenarioRun {
         text = &field->text();
       if (!text) return Expected(o.TraceName() + " with a Text", "none");
       if (*text == want) return {};
-      return Expected(o.TraceName() + " text " + Quote(want), Quote(*text));
+      return Expected(o.TraceName() + " text " + QuoteText(want), QuoteText(*text));
     });
   }
 
@@ -917,7 +915,8 @@ class ScenarioRun {
       counted.push_back(i);
     }
     std::string what =
-        c.target + (c.eventArg ? " " + (c.eventArgQuoted ? Quote(*c.eventArg) : *c.eventArg) : "");
+        c.target +
+        (c.eventArg ? " " + (c.eventArgQuoted ? QuoteText(*c.eventArg) : *c.eventArg) : "");
     if (counted.size() == static_cast<std::size_t>(c.number)) {
       // Warnings a scenario counted are expected ones.
       if (c.target == "warn")

@@ -156,6 +156,9 @@ void Game::DeliverReports() {
         }
       }
     };
+    // A touch is a trace event, so a scenario can count a barrier's touches.
+    if (report.kind == PhysicsReport::Kind::Collision)
+      Emit("touch", a->TraceName(), b->TraceName());
     deliver(*a, *b);
     deliver(*b, *a);
   }

@@ -14,7 +14,10 @@ constexpr double kPi = 3.14159265358979323846;
 // Waypoints count as reached within this many metres (or one step and a half of travel).
 constexpr double kReachMetres = 2.0;
 // The heading error at which a route driver steers fully.
-constexpr double kFullSteerDegrees = 15.0;
+constexpr double kFullSteerDegrees = 5.0;
+// How far ahead along the route's line a route driver aims: metres, or seconds of travel.
+constexpr double kLookAheadMetres = 6.0;
+constexpr double kLookAheadSeconds = 0.6;
 // Below this speed, m/s, steering turns the car in proportion (a standing car cannot turn).
 constexpr double kFullTurnSpeed = 5.0;
 // A route driver takes turns sharper than this at the corner speed, straighter ones faster.
@@ -59,22 +62,21 @@ double VehicleController::speedKmh() const {
   auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body || body->isKinematic()) return 0;
   // Moved by something else since the model last set it: read the body itself.
-  if (!(body->velocity == lastSet_)) return Flat(body->velocity).Length() * 3.6;
+  if (!SetByModel(*body)) return Flat(body->velocity).Length() * 3.6;
   return std::hypot(forwardKmh_, sideMs_ * 3.6);
 }
 
 double VehicleController::sidewaysSpeed() const {
   auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body || body->isKinematic()) return 0;
-  if (!(body->velocity == lastSet_))
-    return Dot(body->velocity, RightOf(gameObject().WorldRotation().y));
+  if (!SetByModel(*body)) return Dot(body->velocity, RightOf(gameObject().WorldRotation().y));
   return sideMs_;
 }
 
 double VehicleController::forwardKmh() const {
   auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body || body->isKinematic()) return 0;
-  if (!(body->velocity == lastSet_)) return Dot(body->velocity, gameObject().forward()) * 3.6;
+  if (!SetByModel(*body)) return Dot(body->velocity, gameObject().forward()) * 3.6;
   return forwardKmh_;
 }
 
@@ -104,8 +106,13 @@ void VehicleController::SetInput(double throttle, double brake, double steer) {
   steer_ = std::clamp(steer, -1.0, 1.0);
 }
 
+bool VehicleController::SetByModel(const Rigidbody& body) const {
+  // The vertical part is the world's (gravity, a ramp); the model sets the other two.
+  return body.velocity.x == lastSet_.x && body.velocity.z == lastSet_.z;
+}
+
 void VehicleController::Adopt(const Rigidbody& body) {
-  if (body.velocity == lastSet_) return;
+  if (SetByModel(body)) return;
   double heading = gameObject().WorldRotation().y;
   forwardKmh_ = Dot(body.velocity, ForwardOf({0, heading, 0})) * 3.6;
   sideMs_ = Dot(body.velocity, RightOf(heading));
@@ -221,7 +228,22 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
       if (to.Length() < braking + kReachMetres) targetKmh = std::min(targetKmh, cornerKmh);
     }
   }
-  double error = AngleBetween(HeadingOf(to), heading);
+  // Aim a little ahead along the route's line rather than straight at the waypoint, so that the
+  // car keeps to the road between waypoints (the volumes a route passes lie on that line) and
+  // comes back to it after a wide turn.
+  Vec3 aim = to;
+  if (waypoint_ > 0) {
+    Vec3 from = route->children()[waypoint_ - 1]->WorldPosition();
+    Vec3 along = Flat(at - from);
+    double length = along.Length();
+    if (length > 1e-9) {
+      Vec3 dir = along * (1.0 / length);
+      double t = std::clamp(Dot(Flat(position - from), dir), 0.0, length);
+      double ahead = std::max(kLookAheadMetres, speedMs * kLookAheadSeconds);
+      if (length - t > ahead) aim = Flat(from + dir * (t + ahead) - position);
+    }
+  }
+  double error = AngleBetween(HeadingOf(aim), heading);
   return std::clamp(error / kFullSteerDegrees, -1.0, 1.0);
 }
 
@@ -229,7 +251,7 @@ void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
   GameObject& car = gameObject();
   Adopt(body);
   // Standing with nothing to do: nothing changes (a route driver cannot turn a standing car).
-  if (forwardKmh_ == 0 && sideMs_ == 0 && !WantsToMove() && body.velocity == lastSet_) return;
+  if (forwardKmh_ == 0 && sideMs_ == 0 && !WantsToMove() && SetByModel(body)) return;
   const bool driving = isActiveAndEnabled() && engineRunning_;
   const double speedMs = std::hypot(forwardKmh_ / 3.6, sideMs_);
 

@@ -66,6 +66,7 @@ class VehicleController : public Component {
   // Takes the forward and sideways parts from the body's velocity when something other than
   // this model set it last (a contact, a script).
   void Adopt(const Rigidbody& body);
+  bool SetByModel(const Rigidbody& body) const;
   // The steer toward the waypoint being driven to, advancing past those reached; lowers
   // targetKmh ahead of a sharp turn.
   double SteerTowardRoute(const Vec3& position, double heading, double speedMs, double& targetKmh);

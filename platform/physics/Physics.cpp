@@ -27,6 +27,11 @@ constexpr btScalar kTouchGap = 0.01f;
 // Slower than this, m/s, a body with nothing driving it has come to rest and sleeps.
 constexpr double kRestSpeed = 0.01;
 constexpr btScalar kGravity = -9.81f;
+// Metres per second of change along the ground below which a body is taken not to have been
+// pushed (a road's contact leaves a trace of single-precision rounding).
+constexpr btScalar kVelocityNoise = 1e-4f;
+// Radians per second of spin below which a body is taken not to have been turned by a contact.
+constexpr btScalar kSpinNoise = 1e-3f;
 
 // Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads.
 enum Group : int {
@@ -43,14 +48,6 @@ btVector3 ToBt(const Vec3& v) {
 }
 Vec3 FromBt(const btVector3& v) {
   return {v.x(), v.y(), v.z()};
-}
-
-// Half extents of the world box around a box of half extents h turned by r.
-Vec3 Extent(const Mat3& r, const Vec3& h) {
-  const auto& m = r.m;
-  return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
-          std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,
-          std::abs(m[2][0]) * h.x + std::abs(m[2][1]) * h.y + std::abs(m[2][2]) * h.z};
 }
 
 btMatrix3x3 ToBt(const Mat3& r) {
@@ -93,20 +90,6 @@ std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const Vec3& half) {
       break;
   }
   return std::make_unique<btBoxShape>(ToBt(half));
-}
-
-// The half extents of the box around a shape in its own frame.
-Vec3 ShapeBox(ShapeKind kind, const Vec3& half) {
-  switch (kind) {
-    case ShapeKind::Sphere:
-      return {half.x, half.x, half.x};
-    case ShapeKind::Capsule:
-    case ShapeKind::Cylinder:
-      return {half.x, std::max(half.x, half.y), half.x};
-    case ShapeKind::Box:
-      break;
-  }
-  return half;
 }
 
 bool Overlap(const Vec3& a, const Vec3& ha, const Vec3& b, const Vec3& hb) {
@@ -233,6 +216,10 @@ class BulletPhysics final : public PhysicsWorld {
       : dispatcher_(&configuration_),
         world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     world_.setGravity({0, 0, 0});
+    // Penetration is mended by moving the bodies apart, never by giving them speed: a car pressed
+    // against a barrier stands still rather than bouncing off it step after step.
+    world_.getSolverInfo().m_splitImpulse = 1;
+    world_.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     // Only moving objects need their bounds refreshed each step.
     world_.setForceUpdateAllAabbs(false);
   }
@@ -356,10 +343,10 @@ void BulletPhysics::Configure(BodySlot& b) {
   }
   bt.updateInertiaTensor();
   // A world without roads is flat: bodies keep their height and turn only about y. With roads,
-  // gravity holds them on the ground and ramps tip them.
+  // gravity holds them on the ground and ramps tip them over, all but cars, which the vehicle
+  // model keeps upright (they climb a ramp level, and never roll over).
   bt.setLinearFactor(flat() ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
-  bt.setAngularFactor(flat() ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
-  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  bt.setAngularFactor(flat() || b.controller ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   bt.setLinearVelocity({0, 0, 0});
   bt.setAngularVelocity({0, 0, 0});
   world_.removeRigidBody(&bt);
@@ -368,6 +355,8 @@ void BulletPhysics::Configure(BodySlot& b) {
   else
     world_.addRigidBody(&bt, kDynamicGroup,
                         kDynamicGroup | kKinematicGroup | kSolidGroup | kSurfaceGroup);
+  // After adding: the world gives each body it adds its own gravity.
+  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
   // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
   bt.forceActivationState(DISABLE_DEACTIVATION);
   b.awake = true;
@@ -625,8 +614,12 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   if (b.kinematic) return;
   if (!b.stepped && !bt.isActive()) return;
   btVector3 v = bt.getLinearVelocity();
-  bool pushed = !b.stepped || v.x() != b.setVelocity.x() || v.z() != b.setVelocity.z() ||
-                bt.getAngularVelocity() != b.setSpin;
+  // Resting on a road, a body gets a trace of sideways speed, pitch or roll from its contacts each
+  // step; only a real push or turn counts.
+  btVector3 change = v - b.setVelocity;
+  change.setY(0);
+  bool pushed = !b.stepped || change.length2() > kVelocityNoise * kVelocityNoise ||
+                (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise;
   Vec3 at = b.position, turn = b.rotation;
   if (!pushed) {
     at.x += rb.velocity.x * dt;
@@ -693,7 +686,7 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
   b.overlapsAt = b.position;
   b.overlapsTurn = b.rotation;
   b.overlapsValid = true;
-  Vec3 half = Extent(RotationOf(b.rotation), ShapeBox(b.rb->shape(), b.rb->halfSize()));
+  Vec3 half = b.rb->WorldExtent(b.rotation);
   struct Collect : btDbvt::ICollide {
     BodySlot* body;
     Vec3 centre, half;

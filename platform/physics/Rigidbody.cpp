@@ -24,6 +24,10 @@ void Rigidbody::OnDisable() {
   game().physics().Detach(*this);
 }
 
+Vec3 Rigidbody::WorldExtent(const Vec3& rotation) const {
+  return TurnedExtent(rotation, ShapeBox(shape(), size_));
+}
+
 void Rigidbody::SetDrag(double drag) {
   if (drag == drag_) return;
   if (!std::isfinite(drag)) {

@@ -28,6 +28,10 @@ class Rigidbody : public Component {
   const Vec3& halfSize() const { return size_; }
   const std::string& shapeName() const { return shape_; }
   ShapeKind shape() const { return ShapeNamed(shape_).value_or(ShapeKind::Box); }
+  // Half extents of the world box around the body turned by rotation (world Euler degrees): what
+  // trigger volumes are tested against.
+  Vec3 WorldExtent(const Vec3& rotation) const;
+  Vec3 WorldExtent() const { return WorldExtent(gameObject().WorldRotation()); }
   // Kilograms: a car pushes a light box aside and bumps a car of its own weight.
   double mass() const { return mass_; }
   // Moves the body to a world position and rotation; the next physics step sees it where it now

@@ -1,5 +1,7 @@
 #include "platform/physics/Shape.hpp"
 
+#include <algorithm>
+
 #include "platform/core/Component.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -13,6 +15,27 @@ std::optional<ShapeKind> ShapeNamed(const std::string& name) {
   if (name == "capsule") return ShapeKind::Capsule;
   if (name == "cylinder") return ShapeKind::Cylinder;
   return std::nullopt;
+}
+
+Vec3 ShapeBox(ShapeKind kind, const Vec3& half) {
+  switch (kind) {
+    case ShapeKind::Sphere:
+      return {half.x, half.x, half.x};
+    case ShapeKind::Capsule:
+    case ShapeKind::Cylinder:
+      return {half.x, std::max(half.x, half.y), half.x};
+    case ShapeKind::Box:
+      break;
+  }
+  return half;
+}
+
+Vec3 TurnedExtent(const Vec3& euler, const Vec3& h) {
+  if (euler.x == 0 && euler.y == 0 && euler.z == 0) return h;
+  const auto& m = RotationOf(euler).m;
+  return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
+          std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,
+          std::abs(m[2][0]) * h.x + std::abs(m[2][1]) * h.y + std::abs(m[2][2]) * h.z};
 }
 
 namespace {

@@ -18,6 +18,11 @@ class GameObject;
 enum class ShapeKind { Box, Sphere, Capsule, Cylinder };
 std::optional<ShapeKind> ShapeNamed(const std::string& name);
 
+// The half extents of the box around a shape in its own frame.
+Vec3 ShapeBox(ShapeKind kind, const Vec3& half);
+// The half extents of the world box around a box of half extents half turned by euler degrees.
+Vec3 TurnedExtent(const Vec3& euler, const Vec3& half);
+
 inline bool Finite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
