@@ -139,6 +139,10 @@ int RunCommandLine(int argc, char** argv) {
   serve->add_option("--prefs", serveSettings.prefsPath, "Use the preference store at PATH")
       ->type_name("PATH");
   serve->add_option("--scenes", serveSettings.scenesDir, "Scenes folder")->type_name("DIR");
+  serve
+      ->add_option("--start", serveSettings.startScene,
+                   "Start each game at SCENE of the build list instead of the launch scene")
+      ->type_name("SCENE");
   serve->add_option("--client", serveSettings.clientDir, "The built web client (default web/dist)")
       ->type_name("DIR");
   serve

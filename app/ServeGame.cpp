@@ -52,7 +52,8 @@ void ServeGame::Start() {
                                : NetworkReachability::NotReachable;
   if (options_.record) {
     recorder_ = std::make_unique<ServeRecorder>(*options_.record);
-    recorder_->Begin(store_, options_.memoryMB, options_.online, go.analyticsAvailable);
+    recorder_->Begin(store_, options_.memoryMB, options_.online, go.analyticsAvailable,
+                     options_.startScene);
   }
   game_ =
       std::make_unique<Game>(store_, options_.registry ? *options_.registry : GameComponents(), go);
@@ -64,7 +65,12 @@ void ServeGame::Start() {
                        {"detail", event.detail}});
     if (options_.trace) WriteJsonLine(*options_.trace, event);
   });
-  if (!game_->LoadSceneNow(0)) throw std::runtime_error("the launch scene was refused");
+  if (options_.startScene.empty() ? !game_->LoadSceneNow(0)
+                                  : !game_->buildList().IndexOf(options_.startScene) ||
+                                        !game_->LoadSceneNow(options_.startScene))
+    throw std::runtime_error(options_.startScene.empty() ? "the launch scene was refused"
+                                                         : "scene \"" + options_.startScene +
+                                                               "\" is not in the build list");
   loaded_ = true;
   game_->RunFrame();
 }

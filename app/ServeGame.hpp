@@ -28,7 +28,8 @@ class ProtocolError : public std::runtime_error {
 
 struct ServeGameOptions {
   int framesPerSecond = 60;
-  std::string scenesDir;  // empty: the project's scenes/
+  std::string scenesDir;   // empty: the project's scenes/
+  std::string startScene;  // empty: the launch scene
   int memoryMB = 4096;
   bool online = true;
   const ComponentRegistry* registry = nullptr;  // nullptr: every class of the game
@@ -45,7 +46,8 @@ class ServeGame {
   ServeGame(const ServeGame&) = delete;
   ServeGame& operator=(const ServeGame&) = delete;
 
-  // Loads the launch scene and runs its first frame; throws when the scenes cannot be loaded.
+  // Loads the launch scene (or the start scene) and runs its first frame, as the runner's
+  // `launch` (or `load SCENE`) does; throws when it cannot be loaded.
   void Start();
   // One frame of game clock; afterwards, driving input is let go when the controls are hidden.
   void RunFrame();

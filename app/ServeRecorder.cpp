@@ -41,7 +41,7 @@ std::string ScenarioText(const std::string& text) {
 }
 
 void ServeRecorder::Begin(PreferenceStore& store, int memoryMB, bool online,
-                          bool analyticsAvailable) {
+                          bool analyticsAvailable, const std::string& startScene) {
   out_ << "# A browser session recorded by tarmac serve; `tarmac run` replays it.\n"
        << "allow warnings\n"
        << "device memory " << memoryMB << '\n'
@@ -54,7 +54,7 @@ void ServeRecorder::Begin(PreferenceStore& store, int memoryMB, bool online,
     else
       out_ << ScenarioText(std::get<std::string>(value)) << '\n';
   }
-  out_ << "launch\n" << std::flush;
+  out_ << (startScene.empty() ? "launch" : "load " + startScene) << '\n' << std::flush;
 }
 
 void ServeRecorder::FlushFrames() {

@@ -23,8 +23,9 @@ std::string ScenarioText(const std::string& text);
 class ServeRecorder {
  public:
   explicit ServeRecorder(std::ostream& out) : out_(out) {}
-  // The lines before `launch`.
-  void Begin(PreferenceStore& store, int memoryMB, bool online, bool analyticsAvailable);
+  // The lines up to `launch` (or `load SCENE` for a session started at another scene).
+  void Begin(PreferenceStore& store, int memoryMB, bool online, bool analyticsAvailable,
+             const std::string& startScene = "");
   // One frame of the game has run.
   void CountFrame() { ++frames_; }
   // An input applied before the next frame.

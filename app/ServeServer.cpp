@@ -139,6 +139,7 @@ class GameSession : public std::enable_shared_from_this<GameSession> {
   void Begin() {
     ServeGameOptions options;
     options.scenesDir = server_.settings.scenesDir;
+    options.startScene = server_.settings.startScene;
     options.memoryMB = server_.settings.memoryMB;
     options.online = !server_.settings.offline;
     if (!server_.settings.recordDir.empty()) {

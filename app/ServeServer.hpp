@@ -13,11 +13,12 @@ namespace tarmac {
 struct ServeSettings {
   int port = 8080;  // 0: any free port (the address printed says which)
   std::string host = "127.0.0.1";
-  std::string prefsPath;  // empty: the game's own store
-  std::string scenesDir;  // empty: the project's scenes/
-  std::string clientDir;  // empty: the project's built client, web/dist
-  std::string recordDir;  // empty: no recording
-  std::string tracePath;  // empty: no trace file
+  std::string prefsPath;   // empty: the game's own store
+  std::string scenesDir;   // empty: the project's scenes/
+  std::string startScene;  // empty: the launch scene; else a scene of the build list
+  std::string clientDir;   // empty: the project's built client, web/dist
+  std::string recordDir;   // empty: no recording
+  std::string tracePath;   // empty: no trace file
   int memoryMB = 4096;
   bool offline = false;
 };

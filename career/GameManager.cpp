@@ -16,6 +16,7 @@
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 #include "state/StartSwitches.hpp"
+#include "state/VehicleCameraSwitch.hpp"
 
 namespace tarmac {
 
@@ -23,11 +24,6 @@ namespace {
 
 static_assert(std::size(kCareerCheckpointRanges) == GameManager::kLevelCount,
               "one checkpoint range per career level");
-
-// The vehicle camera cycles third person (0), first person (1) and a free view (2).
-constexpr int kCameraModeCount = 3;
-constexpr int kThirdPerson = 0;
-constexpr int kFirstPerson = 1;
 
 constexpr double kIntroMirrorDelay = 0.5;
 constexpr double kBlackScreenDelay = 2.0;
@@ -285,25 +281,7 @@ void GameManager::coinsdouble() {
 }
 
 void GameManager::ChangeCamera() {
-  GameObject* active = game().vehicles().playerCamera();
-  if (auto* next = active ? active->GetComponent<VehicleCamera>() : nullptr)
-    // Reduced before the step, so no mode a scene sets can overflow the addition.
-    next->SetMode((next->mode() % kCameraModeCount + 1) % kCameraModeCount);
-  else
-    game().Warn("GameManager: no player camera registered to switch");
-  GameObject* camera = VHXCamera.get();
-  auto* chase = camera ? camera->GetComponent<VehicleCamera>() : nullptr;
-  if (!chase) {
-    game().Warn("GameManager: VHXCamera carries no vehicle camera; mirrors left as they are");
-    return;
-  }
-  if (chase->mode() == kFirstPerson) {
-    SetActive(MirrorCamL, true, "MirrorCamL");
-    SetActive(MirrorCameraR, true, "MirrorCameraR");
-  } else if (chase->mode() == kThirdPerson) {
-    SetActive(MirrorCamL, false, "MirrorCamL");
-    SetActive(MirrorCameraR, false, "MirrorCameraR");
-  }
+  ChangeVehicleCamera(*this, VHXCamera, MirrorCamL, MirrorCameraR);
 }
 
 }  // namespace tarmac

@@ -352,7 +352,8 @@ void Player::MusicSwitch() {
 }
 
 int Player::levelNo() const {
-  return CareerLevel(game());
+  if (!levelNo_) levelNo_ = &CareerLevel(game());
+  return *levelNo_;
 }
 
 Rigidbody* Player::body() const {

@@ -166,6 +166,7 @@ class Player : public Component {
   void PlaceAt(ObjectRef& spot);
   void MusicSwitch();
   int levelNo() const;
+  mutable std::int32_t* levelNo_ = nullptr;  // resolved once: the rule checker reads it per frame
   Rigidbody* body() const;
   VehicleController* controller() const;
   double speedKmh() const;

@@ -15,6 +15,7 @@
 #include "state/DeviceSettings.hpp"
 #include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
@@ -442,10 +443,8 @@ void Gamemanager_Openworld::musicOf() {
 }
 
 void Gamemanager_Openworld::rewardedads() {
-  if (!HasNetwork(game().device())) return;
-  game().ads().ShowRewardedVideo();
   // The label is not refreshed: the new balance shows after the next credit.
-  game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
+  RewardCoins(game(), kRewardedCredit);
 }
 
 // ---- Walking and driving -----------------------------------------------------------------------

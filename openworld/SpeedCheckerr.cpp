@@ -53,6 +53,12 @@ void SpeedCheckerr::Update() {
   }
 }
 
+void SpeedCheckerr::OnDisable() {
+  // Disabling alone would leave a pending failure to fail a mission already won.
+  warningSequence.Stop();
+  warningSequence = {};
+}
+
 void SpeedCheckerr::ShowPicture(const std::string& sprite) {
   Image* image = messageImage.get();
   if (!image || sprite.empty()) return;

@@ -18,6 +18,8 @@ class SpeedCheckerr : public Component {
  public:
   static void Describe(Schema<SpeedCheckerr>& s);
   void Update() override;
+  // A disabled check (the mission won) fails nothing afterwards.
+  void OnDisable() override;
 
   ComponentRef<Gamemanager_Openworld> manager;
   ComponentRef<VehicleController> carController;

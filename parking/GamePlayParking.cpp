@@ -13,17 +13,9 @@
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 #include "state/StartSwitches.hpp"
+#include "state/VehicleCameraSwitch.hpp"
 
 namespace tarmac {
-
-namespace {
-
-// The vehicle camera cycles third person (0), first person (1) and a free view (2).
-constexpr int kCameraModeCount = 3;
-constexpr int kThirdPerson = 0;
-constexpr int kFirstPerson = 1;
-
-}  // namespace
 
 void GamePlayParking::Describe(Schema<GamePlayParking>& s) {
   s.Objects("Level", &GamePlayParking::Level);
@@ -229,26 +221,8 @@ void GamePlayParking::setcontrolsStearing() {
   game().prefs().SetInt(keys::kParkingControl, 0);
 }
 
-void GamePlayParking::SetMirrors(bool shown) {
-  SetActive(*this, MirrorCamL, shown, "MirrorCamL");
-  SetActive(*this, MirrorCameraR, shown, "MirrorCameraR");
-}
-
 void GamePlayParking::ChangeCamera() {
-  GameObject* active = game().vehicles().playerCamera();
-  if (auto* camera = active ? active->GetComponent<VehicleCamera>() : nullptr)
-    // Reduced before the step, so no mode a scene sets can overflow the addition.
-    camera->SetMode((camera->mode() % kCameraModeCount + 1) % kCameraModeCount);
-  else
-    game().Warn("GamePlayParking: no player camera registered to switch");
-  GameObject* rig = VHXCamera.get();
-  auto* chase = rig ? rig->GetComponent<VehicleCamera>() : nullptr;
-  if (!chase) {
-    game().Warn("GamePlayParking: VHXCamera carries no vehicle camera; mirrors left as they are");
-    return;
-  }
-  if (chase->mode() == kFirstPerson) SetMirrors(true);
-  if (chase->mode() == kThirdPerson) SetMirrors(false);
+  ChangeVehicleCamera(*this, VHXCamera, MirrorCamL, MirrorCameraR);
 }
 
 }  // namespace tarmac

@@ -79,7 +79,6 @@ class GamePlayParking : public Component, public GuardsSceneChange {
   void SetDrag(double drag);
   void StopLevelComplete();
   void UnlockNextLevel();
-  void SetMirrors(bool shown);
 
   Task pausee();
   Task completed();

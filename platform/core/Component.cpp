@@ -22,6 +22,8 @@ void Component::RefreshEnabledState() {
   bool now = isActiveAndEnabled();
   if (now == wasActiveAndEnabled_) return;
   wasActiveAndEnabled_ = now;
+  // The frame's lists follow at once, before the callbacks below can change the state again.
+  object_->scene().Track(*this, now);
   if (now)
     OnEnable();
   else

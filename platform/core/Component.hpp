@@ -1,5 +1,6 @@
 #pragma once
 // The base of every behaviour placed on a scene object.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,9 +56,14 @@ class Component {
   void RefreshEnabledState();
   GameObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
+  std::uint32_t index_ = 0;  // among its object's components
   bool enabled_ = true;
   bool started_ = false;
   bool wasActiveAndEnabled_ = false;
+  // Membership of the scene's frame lists (see Scene::RunPendingStarts and RunUpdates).
+  bool queuedForStart_ = false;
+  bool inUpdates_ = false;
+  enum class Physics : std::uint8_t { None, Body, Volume } physics_ = Physics::None;
 };
 
 }  // namespace tarmac

@@ -8,6 +8,7 @@
 #include "platform/components/Camera.hpp"
 #include "platform/components/Image.hpp"
 #include "platform/components/InputField.hpp"
+#include "platform/components/Layout.hpp"
 #include "platform/components/Light.hpp"
 #include "platform/components/MeshRenderer.hpp"
 #include "platform/components/ParticleEffect.hpp"
@@ -51,6 +52,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Add<ComputerDriver>("ComputerDriver");
   r.Add<Image>("Image");
   r.Add<InputField>("InputField");
+  r.Add<Layout>("Layout");
   r.Add<Light>("Light");
   r.Add<MeshRenderer>("MeshRenderer");
   r.Add<MinimapRenderer>("MinimapRenderer");

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Schema.hpp"
@@ -18,6 +19,8 @@ class ComponentRegistry {
     ComponentType type;
     type.name = name;
     type.create = [] { return std::unique_ptr<tarmac::Component>(std::make_unique<C>()); };
+    // &C::Update names Component's own (empty) Update unless C or a base between overrides it.
+    type.updates = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     Schema<C> schema(type);
     if constexpr (requires { C::Describe(schema); }) C::Describe(schema);
     types_[name] = std::move(type);

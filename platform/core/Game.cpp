@@ -94,17 +94,15 @@ void Game::RunFrame() {
   running_.clear();
   if (!scene_) return;
 
-  RunPendingStarts();
+  scene_->RunPendingStarts();
 
   while (physicsMicros_ + kPhysicsStepMicros <= clock_.gameMicros()) {
     physicsMicros_ += kPhysicsStepMicros;
-    physics_->Step(*scene_, fixedDeltaTime(), reports_);
+    StepPhysics();
     DeliverReports();
   }
 
-  ForEachActiveComponent([](Component& component) {
-    if (component.started_ && component.isActiveAndEnabled()) component.Update();
-  });
+  scene_->RunUpdates();
   tweens_.Advance(clock_.deltaMicros());
 
   scheduler_.RunDue();
@@ -120,28 +118,8 @@ void Game::RunFrame() {
   input_.EndFrame();
 }
 
-template <class Fn>
-void Game::ForEachActiveComponent(Fn fn) {
-  // Removals and loads are deferred, so this walk sees a stable list.
-  const std::vector<GameObject*>& order = scene_->Order();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    GameObject* object = order[i];
-    if (!object->activeInHierarchy()) continue;
-    for (std::size_t c = 0; c < object->components().size(); ++c) fn(*object->components()[c]);
-  }
-}
-
-void Game::RunPendingStarts() {
-  bool startedAny = true;
-  while (startedAny) {
-    startedAny = false;
-    ForEachActiveComponent([&startedAny](Component& component) {
-      if (component.started_ || !component.isActiveAndEnabled()) return;
-      component.started_ = true;
-      startedAny = true;
-      component.Start();
-    });
-  }
+void Game::StepPhysics() {
+  physics_->Step(*scene_, fixedDeltaTime(), reports_);
 }
 
 void Game::DeliverReports() {

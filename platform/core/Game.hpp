@@ -119,9 +119,8 @@ class Game {
   void RequestQuit() { quit_ = true; }
 
  private:
-  void RunPendingStarts();
-  template <class Fn>
-  void ForEachActiveComponent(Fn fn);
+  // One physics step, kept out of line so that profiles show its share of a frame apart.
+  [[gnu::noinline]] void StepPhysics();
   void DeliverReports();
   bool ApplyLoad(int buildIndex);
   void Replace(std::unique_ptr<Scene> next);

@@ -45,8 +45,25 @@ const std::string& GameObject::TraceName() const {
   return traceName_;
 }
 
+namespace {
+
+// A point given in a frame, in world space. Zero parts are skipped rather than added, so that an
+// object under parents at the origin keeps its values bit for bit (0 + -0.0 would give +0.0).
+Vec3 Place(const GameObject::Pose& frame, const Vec3& local) {
+  Vec3 turned = Rotate(frame.rotation, local);
+  return IsZero(frame.position) ? turned : frame.position + turned;
+}
+
+}  // namespace
+
+GameObject::Pose GameObject::WorldPose() const {
+  if (!parent_) return {position, rotation};
+  Pose frame = parent_->WorldPose();
+  return {Place(frame, position), ComposeEuler(frame.rotation, rotation)};
+}
+
 Vec3 GameObject::WorldPosition() const {
-  return parent_ ? parent_->TransformPoint(position) : position;
+  return parent_ ? Place(parent_->WorldPose(), position) : position;
 }
 
 Vec3 GameObject::WorldRotation() const {
@@ -54,11 +71,7 @@ Vec3 GameObject::WorldRotation() const {
 }
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
-  // Zero parts are skipped rather than added, so that an object under parents at the origin
-  // keeps its values bit for bit (0 + -0.0 would turn into +0.0).
-  Vec3 turned = Rotate(WorldRotation(), local);
-  Vec3 origin = WorldPosition();
-  return IsZero(origin) ? turned : origin + turned;
+  return Place(WorldPose(), local);
 }
 
 void GameObject::SetWorldPosition(const Vec3& world) {
@@ -66,10 +79,9 @@ void GameObject::SetWorldPosition(const Vec3& world) {
     position = world;
     return;
   }
-  Vec3 origin = parent_->WorldPosition();
-  Vec3 offset = IsZero(origin) ? world : world - origin;
-  Vec3 turn = parent_->WorldRotation();
-  position = IsZero(turn) ? offset : RotationOf(turn).Transposed() * offset;
+  Pose frame = parent_->WorldPose();
+  Vec3 offset = IsZero(frame.position) ? world : world - frame.position;
+  position = IsZero(frame.rotation) ? offset : RotationOf(frame.rotation).Transposed() * offset;
 }
 
 void GameObject::SetWorldRotation(const Vec3& world) {

@@ -42,6 +42,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 rotation;
   Vec3 WorldPosition() const;
   Vec3 WorldRotation() const;
+  struct Pose {
+    Vec3 position, rotation;
+  };
+  // Both world values in one walk up the parents.
+  Pose WorldPose() const;
   // Sets the local values that put the object at this world position or rotation under its
   // current parent.
   void SetWorldPosition(const Vec3& world);
@@ -87,6 +92,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string name_;
   std::string tag_ = "Untagged";
   std::uint32_t id_;
+  std::uint32_t orderIndex_ = 0;  // position in the scene's order, kept by Scene::Order()
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool removed_ = false;

@@ -63,14 +63,11 @@ Vec3 EulerOf(const Mat3& r) {
   return {x * kDegrees, y * kDegrees, z * kDegrees};
 }
 
-Vec3 Rotate(const Vec3& euler, const Vec3& v) {
-  if (IsZero(euler)) return v;
+Vec3 RotateTurned(const Vec3& euler, const Vec3& v) {
   return RotationOf(euler) * v;
 }
 
-Vec3 ComposeEuler(const Vec3& parent, const Vec3& local) {
-  if (IsZero(parent)) return local;
-  if (IsZero(local)) return parent;
+Vec3 ComposeTurned(const Vec3& parent, const Vec3& local) {
   if (HeadingOnly(parent) && HeadingOnly(local)) return {0, parent.y + local.y, 0};
   return EulerOf(RotationOf(parent) * RotationOf(local));
 }

@@ -49,17 +49,24 @@ struct Mat3 {
 Mat3 RotationOf(const Vec3& euler);
 // The Euler angles of a rotation, each in (-180, 180]; at a pitch of +-90 the roll is 0.
 Vec3 EulerOf(const Mat3& rotation);
-// v turned by the Euler angles; exact when the angles are zero.
-Vec3 Rotate(const Vec3& euler, const Vec3& v);
-// The rotation `local` applied within a frame turned by `parent`, as Euler angles. Headings
-// alone add up exactly (no wrapping), so a turned parent with level children stays exact.
-Vec3 ComposeEuler(const Vec3& parent, const Vec3& local);
-// The local rotation that gives `world` inside a frame turned by `parent`.
-Vec3 RelativeEuler(const Vec3& parent, const Vec3& world);
-
 inline bool IsZero(const Vec3& v) {
   return v.x == 0 && v.y == 0 && v.z == 0;
 }
+Vec3 RotateTurned(const Vec3& euler, const Vec3& v);
+Vec3 ComposeTurned(const Vec3& parent, const Vec3& local);
+// v turned by the Euler angles; exact when the angles are zero (the common case, inline).
+inline Vec3 Rotate(const Vec3& euler, const Vec3& v) {
+  return IsZero(euler) ? v : RotateTurned(euler, v);
+}
+// The rotation `local` applied within a frame turned by `parent`, as Euler angles. Headings
+// alone add up exactly (no wrapping), so a turned parent with level children stays exact.
+inline Vec3 ComposeEuler(const Vec3& parent, const Vec3& local) {
+  if (IsZero(parent)) return local;
+  if (IsZero(local)) return parent;
+  return ComposeTurned(parent, local);
+}
+// The local rotation that gives `world` inside a frame turned by `parent`.
+Vec3 RelativeEuler(const Vec3& parent, const Vec3& world);
 
 struct Color {
   double r = 0, g = 0, b = 0, a = 1;

@@ -15,7 +15,8 @@ Scene::Scene(Game& game, std::string name, int buildIndex)
 
 Scene::~Scene() {
   // Children first, so no component outlives the object it points at.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+    if (*it) (*it)->components_.clear();
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
@@ -25,7 +26,9 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     parent->children_.push_back(object.get());
   else
     roots_.push_back(object.get());
-  objects_.push_back(object);
+  // Indexed by id (ids count up from 1), so an object is found by id in constant time.
+  if (objects_.size() <= object->id()) objects_.resize(object->id() + 1);
+  objects_[object->id()] = object;
   orderDirty_ = true;
   return *object;
 }
@@ -34,10 +37,13 @@ Component& Scene::AddComponent(GameObject& object, const ComponentType& type) {
   std::unique_ptr<Component> component = type.create();
   component->object_ = &object;
   component->type_ = &type;
-  if (auto* body = dynamic_cast<Rigidbody*>(component.get())) bodies_.push_back(body);
-  if (auto* volume = dynamic_cast<BoxVolume*>(component.get())) volumes_.push_back(volume);
+  component->index_ = static_cast<std::uint32_t>(object.components_.size());
+  if (dynamic_cast<Rigidbody*>(component.get())) component->physics_ = Component::Physics::Body;
+  if (dynamic_cast<BoxVolume*>(component.get())) component->physics_ = Component::Physics::Volume;
   object.components_.push_back(std::move(component));
-  return *object.components_.back();
+  Component& added = *object.components_.back();
+  if (open_) added.RefreshEnabledState();
+  return added;
 }
 
 void Scene::Open() {
@@ -48,6 +54,7 @@ void Scene::Open() {
 }
 
 void Scene::CollectOrder(GameObject* object) const {
+  object->orderIndex_ = static_cast<std::uint32_t>(order_.size());
   order_.push_back(object);
   for (GameObject* c : object->children_) CollectOrder(c);
 }
@@ -57,6 +64,12 @@ const std::vector<GameObject*>& Scene::Order() const {
     order_.clear();
     for (GameObject* root : roots_) CollectOrder(root);
     orderDirty_ = false;
+    orderHoles_ = false;
+  } else if (orderHoles_) {
+    std::erase(order_, nullptr);
+    for (std::size_t i = 0; i < order_.size(); ++i)
+      order_[i]->orderIndex_ = static_cast<std::uint32_t>(i);
+    orderHoles_ = false;
   }
   return order_;
 }
@@ -102,6 +115,102 @@ GameObject* Scene::FindByPath(const std::string& path) const {
   return current;
 }
 
+Scene::OrderKey Scene::KeyOf(const Component& component) const {
+  if (orderDirty_) Order();
+  return static_cast<OrderKey>(component.object_->orderIndex_) << 32 | component.index_;
+}
+
+void Scene::InsertSorted(std::vector<Component*>& list, Component& component) const {
+  OrderKey key = KeyOf(component);
+  auto at = std::lower_bound(list.begin(), list.end(), key,
+                             [this](Component* c, OrderKey k) { return KeyOf(*c) < k; });
+  list.insert(at, &component);
+}
+
+void Scene::EraseFrom(std::vector<Component*>& list, Component& component) {
+  list.erase(std::find(list.begin(), list.end(), &component));
+}
+
+template <class T>
+static void SwapRemove(std::vector<T*>& list, Component& component) {
+  auto at = std::find(list.begin(), list.end(), &component);
+  if (at == list.end()) return;
+  *at = list.back();
+  list.pop_back();
+}
+
+void Scene::Track(Component& c, bool active) {
+  if (active) {
+    if (!c.started_ && !c.queuedForStart_) {
+      InsertSorted(startQueue_, c);
+      c.queuedForStart_ = true;
+    } else if (c.started_ && c.type_->updates && !c.inUpdates_) {
+      InsertSorted(updates_, c);
+      c.inUpdates_ = true;
+      ++updatesVersion_;
+    }
+    if (c.physics_ == Component::Physics::Body) bodies_.push_back(static_cast<Rigidbody*>(&c));
+    if (c.physics_ == Component::Physics::Volume) volumes_.push_back(static_cast<BoxVolume*>(&c));
+    return;
+  }
+  if (c.queuedForStart_) {
+    EraseFrom(startQueue_, c);
+    c.queuedForStart_ = false;
+  }
+  if (c.inUpdates_) {
+    EraseFrom(updates_, c);
+    c.inUpdates_ = false;
+    ++updatesVersion_;
+  }
+  if (c.physics_ == Component::Physics::Body) SwapRemove(bodies_, c);
+  if (c.physics_ == Component::Physics::Volume) SwapRemove(volumes_, c);
+}
+
+void Scene::RunPendingStarts() {
+  // Passes in scene order until no component waits, as walks of the whole scene would go: a
+  // Start that enables a component later in scene order starts it in the same pass, one earlier
+  // in the next pass. A component enabled after this step waits for the next frame.
+  auto after = [this](OrderKey k, Component* c) { return k < KeyOf(*c); };
+  while (!startQueue_.empty()) {
+    auto next = startQueue_.begin();
+    while (next != startQueue_.end()) {
+      Component& c = **next;
+      OrderKey done = KeyOf(c);
+      startQueue_.erase(next);
+      c.queuedForStart_ = false;
+      if (!c.started_ && c.isActiveAndEnabled()) {
+        c.started_ = true;
+        if (c.type_->updates) {
+          InsertSorted(updates_, c);
+          c.inUpdates_ = true;
+          ++updatesVersion_;
+        }
+        c.Start();
+      }
+      next = std::upper_bound(startQueue_.begin(), startQueue_.end(), done, after);
+    }
+  }
+}
+
+void Scene::RunUpdates() {
+  // Each component that is in the list when its turn comes, in scene order: one enabled (or
+  // shown) by an earlier Update updates in this frame when it stands later in scene order, one
+  // disabled before its turn does not. Removals wait for the end of the frame, so every
+  // component visited here stays alive through the walk.
+  auto after = [this](OrderKey k, Component* c) { return k < KeyOf(*c); };
+  for (std::size_t i = 0; i < updates_.size();) {
+    Component& c = *updates_[i];
+    std::uint64_t version = updatesVersion_;
+    c.Update();
+    if (version == updatesVersion_) {
+      ++i;
+      continue;
+    }
+    i = static_cast<std::size_t>(
+        std::upper_bound(updates_.begin(), updates_.end(), KeyOf(c), after) - updates_.begin());
+  }
+}
+
 void Scene::Destroy(GameObject& object, double delaySeconds) {
   if (object.removed_) return;
   removals_.push_back(
@@ -138,20 +247,23 @@ void Scene::Remove(GameObject& object) {
   game_->Emit("remove", object.TraceName());
   for (GameObject* o : subtree) {
     o->removed_ = true;
-    for (auto& c : o->components_) {
-      c->RefreshEnabledState();
-      bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), c.get()), bodies_.end());
-      volumes_.erase(std::remove(volumes_.begin(), volumes_.end(), c.get()), volumes_.end());
-    }
+    // Leaves the frame's lists and the physics lists as well: a removed object is inactive.
+    for (auto& c : o->components_) c->RefreshEnabledState();
   }
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
-  orderDirty_ = true;
+  // A subtree is one run of the scene order: it leaves holes there, closed when the order is next
+  // asked for, so a removal costs the size of what goes, not of the scene.
+  if (!orderDirty_ && object.orderIndex_ + subtree.size() <= order_.size() &&
+      order_[object.orderIndex_] == &object) {
+    std::fill_n(order_.begin() + object.orderIndex_, subtree.size(), nullptr);
+    orderHoles_ = true;
+  } else {
+    orderDirty_ = true;
+  }
   game_->scheduler().EndInactiveOwners();
   for (GameObject* o : subtree) o->components_.clear();
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::shared_ptr<GameObject>& p) { return p->removed_; }),
-                 objects_.end());
+  for (GameObject* o : subtree) objects_[o->id()].reset();
 }
 
 }  // namespace tarmac

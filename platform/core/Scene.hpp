@@ -51,11 +51,33 @@ class Scene {
   // Applies the removals that are due; called by the game loop only.
   void FlushRemovals(std::int64_t nowMicros);
 
+  // The object with that id, or nullptr once it is removed; constant time.
+  GameObject* ObjectById(std::uint32_t id) const {
+    return id < objects_.size() ? objects_[id].get() : nullptr;
+  }
+
   bool open() const { return open_; }
+  // The bodies and volumes enabled on active objects, in no particular order: all that physics
+  // considers. Kept as activation and enabling change, so hidden level content costs nothing.
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
   const std::vector<BoxVolume*>& volumes() const { return volumes_; }
 
+  // The frame's walks (steps 2 and 4 of Game::RunFrame). They visit only the components with
+  // work: the ones waiting for their Start and the started ones that update, both kept in scene
+  // order as activation and enabling change, so a frame costs what is active, not the scene.
+  void RunPendingStarts();
+  void RunUpdates();
+  std::size_t updateCount() const { return updates_.size(); }
+
  private:
+  friend class Component;
+  // Where a component stands in scene order: its object's place, then its own among the object's.
+  using OrderKey = std::uint64_t;
+  OrderKey KeyOf(const Component& component) const;
+  // Called when a component becomes active and enabled or stops being so.
+  void Track(Component& component, bool active);
+  void InsertSorted(std::vector<Component*>& list, Component& component) const;
+  void EraseFrom(std::vector<Component*>& list, Component& component);
   void Remove(GameObject& object);
   void CollectOrder(GameObject* object) const;
 
@@ -68,6 +90,7 @@ class Scene {
   std::vector<GameObject*> roots_;
   mutable std::vector<GameObject*> order_;
   mutable bool orderDirty_ = true;
+  mutable bool orderHoles_ = false;  // removed objects' places in order_, still null
   struct PendingRemoval {
     std::int64_t dueMicros;
     ObjectRef object;
@@ -75,6 +98,11 @@ class Scene {
   std::vector<PendingRemoval> removals_;
   std::vector<Rigidbody*> bodies_;
   std::vector<BoxVolume*> volumes_;
+  // Both sorted by KeyOf.
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> updates_;
+  // Counts changes of updates_, so that the update walk knows when to find its place again.
+  std::uint64_t updatesVersion_ = 0;
 };
 
 }  // namespace tarmac

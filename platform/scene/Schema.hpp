@@ -74,6 +74,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldDesc> fields;
   std::vector<ActionDesc> actions;
+  // The class overrides Component::Update, so the frame must visit it.
+  bool updates = true;
   const FieldDesc* Field(const std::string& fieldName) const;
   const ActionDesc* Action(const std::string& actionName) const;
 };

@@ -24,7 +24,7 @@ and minimap camera) is a child with its offset in its parent's frame.
     2 maintain speed at x 300: a 600 m straight with no volume on it;
     3 boxes at x 400: 25 blue boxes along x 400, 12 yellow along x 410, 12 red along x 390;
     4 stay in radius at x 600: the centre (600, 0, 0) with radius 25 and delay 20 s; the start
-      (600, 0, -10) and "Contarulation_openworld" (615, 0, 0) lie within it, and the way north
+      (600, 0, -10) and "Contarulation_openworld" (612, 0, 12) lie within it, and the way north
       from the start leaves it;
     5 speed check at x 700: "Contarulation_openworld" at z 1200 (a minute and more at the
       limit), limit 60 km/h.
@@ -37,6 +37,11 @@ Run from the repository root:  python3 scenes/tools/make_openworld.py
 """
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the generators
+# The scene-file helpers the career's generator defines: objects and components.
+from make_gameplay import comp, obj
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -51,32 +56,6 @@ DOOR_OFFSET = [-2.3, 0.0, 0.0]
 DOOR_HALF = [1.0, 1.0, 1.0]
 REACH_AHEAD = 2.5
 MANAGER = "GameManager"
-
-
-def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [float(v) for v in pos]
-    if rot is not None:
-        o["rotation"] = [float(v) for v in rot]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, enabled=True, **fields):
-    c = {"type": type_name}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def volume(name, tag, pos, half=None, active=True, extra=None):
@@ -243,8 +222,9 @@ def missions():
              # The log line speaks of 20 seconds: the scene makes it so.
              exitDelay=20.0, manager_Gamemanager_Openworld=MANAGER,
              distanceText="Canvas/RadiusHud/DistanceText")])
-    # East of the centre, off the straight north that leaves the radius.
-    radius_end = volume("Contarulation", "Contarulation_openworld", [x4 + 15, 0, 0])
+    # North-east of the centre, off the straight north that leaves the radius, and reached
+    # heading north along the area's route.
+    radius_end = volume("Contarulation", "Contarulation_openworld", [x4 + 12, 0, 12])
     speed_end = volume("Contarulation", "Contarulation_openworld", [x5, 0, 1200])
     return obj("Missions", children=[
         area("CheckpointCourse", 0, checkpoints, 200),
@@ -252,7 +232,7 @@ def missions():
         area("SpeedTrack", 2, [], 600),
         area("BoxField", 3, boxes, 240),
         area("RadiusArea", 4, [centre, radius_end], 100,
-             [[x4, 0, -10], [x4 + 15, 0, 0], [x4 + 40, 0, 30]]),
+             [[x4, 0, -10], [x4 + 12, 0, -10], [x4 + 12, 0, 40]]),
         area("SpeedCheckRoad", 5, [speed_end], 1300),
     ])
 

@@ -31,7 +31,9 @@ from make_gameplay import camera, comp, obj
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
-CAR_COUNT = 5
+# The garage's vehicles in its order (prices 0, 1500, 3000, 5000 and 8000 coins): the selected
+# vehicle's index picks the car of the same index here.
+CARS = ["Hatchback", "Sedan", "Pickup", "SportsCar", "Supercar"]
 WALL_HALF_THICKNESS = 0.25
 WALL_HALF_HEIGHT = 1.0
 SPOT_HALF = [1.5, 1.0, 2.5]
@@ -185,7 +187,7 @@ def level5():
 def car(index, levels):
     # Parked in the garage row until the scene start places the chosen one; its children are
     # offsets from it: the celebration effect, the celebration camera and the barrier warning.
-    return obj("Car%d" % index, active=False, pos=[-40.0 - 10 * index, 0, 0], rot=[0, 90, 0],
+    return obj(CARS[index], active=False, pos=[-40.0 - 10 * index, 0, 0], rot=[0, 90, 0],
                components=[
                    comp("Rigidbody", drag=0.01),
                    comp("VehicleController", topSpeed=160.0 + 10 * index),
@@ -249,7 +251,7 @@ def main():
         comp("GamePlayParking",
              Level=[lv.root for lv in levels],
              startpositions=[lv.root + "/Start" for lv in levels],
-             player=["player/Car%d" % i for i in range(CAR_COUNT)],
+             player=["player/" + name for name in CARS],
              Completepanel="Canvas/Completepanel",
              Failpanel="Canvas/Failpanel",
              Directional_Light="Directional_Light",
@@ -279,7 +281,7 @@ def main():
         obj("Sounds", children=[sound("Clap", "clap", loop=True),
                                 sound("Victory", "victory")]),
         canvas(),
-        obj("player", children=[car(i, levels) for i in range(CAR_COUNT)]),
+        obj("player", children=[car(i, levels) for i in range(len(CARS))]),
         obj("Levels", children=[lv.build() for lv in levels]),
     ]}
     here = os.path.dirname(os.path.abspath(__file__))

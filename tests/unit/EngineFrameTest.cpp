@@ -109,6 +109,93 @@ TEST_F(EngineTest, DisabledComponentsOnInactiveObjectsDoNotUpdate) {
             (std::vector<std::string>{"R:start@1", "R:update@1", "R:disable@1", "R:disable@2"}));
 }
 
+// What another component's Update does to a component: the update walk visits each component that
+// updates when its turn comes, in scene order, and a component never started waits for the Starts
+// of the next frame.
+struct MidUpdateCase {
+  const char* name;
+  bool targetFirst;                   // the target stands before the updating component
+  bool startTarget;                   // the target has started before the frame
+  void (*prepare)(Recorder& target);  // before the frame
+  void (*act)(Recorder& target);      // inside the other's Update
+  std::vector<std::string> log;       // frames 2 and 3
+};
+
+class MidUpdateTest : public EngineTest, public ::testing::WithParamInterface<MidUpdateCase> {};
+
+TEST_P(MidUpdateTest, ChangesTheUpdateWalkAsTheSceneOrderSays) {
+  const MidUpdateCase& c = GetParam();
+  Recorder *actor = nullptr, *target = nullptr;
+  Open([&](Scene& s) {
+    GameObject& a = Object(s, c.targetFirst ? "Target" : "Actor");
+    GameObject& b = Object(s, c.targetFirst ? "Actor" : "Target");
+    (c.targetFirst ? target : actor) = &Add<Recorder>(s, a, "Recorder");
+    (c.targetFirst ? actor : target) = &Add<Recorder>(s, b, "Recorder");
+    if (!c.startTarget) target->SetEnabled(false);
+  });
+  game->RunFrame();
+  c.prepare(*target);
+  log.clear();
+  target->logUpdates = true;
+  actor->onNextUpdate = [&] { c.act(*target); };
+  game->RunFrames(2);
+  EXPECT_EQ(log, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidUpdateTest,
+    ::testing::Values(
+        MidUpdateCase{"EnabledLaterInOrderUpdatesThisFrame",
+                      false,
+                      true,
+                      [](Recorder& t) { t.SetEnabled(false); },
+                      [](Recorder& t) { t.SetEnabled(true); },
+                      {"Target:update@2", "Target:update@3"}},
+        MidUpdateCase{"EnabledEarlierInOrderUpdatesFromTheNextFrame",
+                      true,
+                      true,
+                      [](Recorder& t) { t.SetEnabled(false); },
+                      [](Recorder& t) { t.SetEnabled(true); },
+                      {"Target:update@3"}},
+        MidUpdateCase{"DisabledBeforeItsTurnDoesNotUpdate",
+                      false,
+                      true,
+                      [](Recorder&) {},
+                      [](Recorder& t) { t.SetEnabled(false); },
+                      {"Target:disable@2"}},
+        MidUpdateCase{"DisabledAfterItsTurnHasUpdated",
+                      true,
+                      true,
+                      [](Recorder&) {},
+                      [](Recorder& t) { t.SetEnabled(false); },
+                      {"Target:update@2", "Target:disable@2"}},
+        MidUpdateCase{"HiddenBeforeItsTurnDoesNotUpdate",
+                      false,
+                      true,
+                      [](Recorder&) {},
+                      [](Recorder& t) { t.gameObject().SetActive(false); },
+                      {"Target:disable@2"}},
+        MidUpdateCase{"ShownLaterInOrderUpdatesThisFrame",
+                      false,
+                      true,
+                      [](Recorder& t) { t.gameObject().SetActive(false); },
+                      [](Recorder& t) { t.gameObject().SetActive(true); },
+                      {"Target:update@2", "Target:update@3"}},
+        MidUpdateCase{"ShownEarlierInOrderUpdatesFromTheNextFrame",
+                      true,
+                      true,
+                      [](Recorder& t) { t.gameObject().SetActive(false); },
+                      [](Recorder& t) { t.gameObject().SetActive(true); },
+                      {"Target:update@3"}},
+        // Never started: enabling queues its Start, which comes with the next frame's Starts.
+        MidUpdateCase{"FirstEnabledStartsAndUpdatesFromTheNextFrame",
+                      false,
+                      false,
+                      [](Recorder&) {},
+                      [](Recorder& t) { t.SetEnabled(true); },
+                      {"Target:start@3", "Target:update@3"}}),
+    [](const ::testing::TestParamInfo<MidUpdateCase>& info) { return info.param.name; });
+
 TEST_F(EngineTest, LookupFindsTheFirstActiveMatchInSceneOrder) {
   Open([&](Scene& s) {
     GameObject& a = Object(s, "A");

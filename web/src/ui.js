@@ -69,10 +69,16 @@ export class Panels {
 
   place(box, { anchor = 'top-left', offset = [0, 0, 0], size }) {
     box.classList.add('laid-out');
-    const [vertical, horizontal] = anchor.split('-');
-    box.style[vertical === 'bottom' ? 'bottom' : 'top'] = `${offset[1]}px`;
-    box.style[horizontal === 'right' ? 'right' : 'left'] = `${offset[0]}px`;
-    if (size) {
+    if (anchor === 'center') {
+      box.style.left = `calc(50% + ${offset[0]}px)`;
+      box.style.top = `calc(50% + ${offset[1]}px)`;
+      box.style.transform = 'translate(-50%, -50%)';
+    } else {
+      const [vertical, horizontal] = anchor.split('-');
+      box.style[vertical === 'bottom' ? 'bottom' : 'top'] = `${offset[1]}px`;
+      box.style[horizontal === 'right' ? 'right' : 'left'] = `${offset[0]}px`;
+    }
+    if (size && size[0] > 0 && size[1] > 0) {
       box.style.width = `${size[0]}px`;
       box.style.height = `${size[1]}px`;
     }

@@ -7,6 +7,16 @@ import * as THREE from 'three';
 const DEG = Math.PI / 180;
 const component = (object, type) => object.components?.find((c) => c.type === type);
 const lampColours = { red: 0xff3030, yellow: 0xffd030, green: 0x30ff60 };
+// Static geometry by its kind, so a road reads as a road before a scene gives it a colour.
+const kindColours = { road: 0x3b3d40, ramp: 0x9a7b4f, kerb: 0xd04040, wall: 0xa8a8a8, building: 0xc9b899 };
+
+function geometryOf(shape, size) {
+  const [x, y, z] = size.map((v) => Math.max(v, 0.02));
+  if (shape === 'sphere') return new THREE.SphereGeometry(Math.max(x, y, z) / 2, 16, 12);
+  if (shape === 'cylinder') return new THREE.CylinderGeometry(x / 2, x / 2, y, 16);
+  if (shape === 'capsule') return new THREE.CapsuleGeometry(x / 2, Math.max(y - x, 0.01), 4, 12);
+  return new THREE.BoxGeometry(x, y, z);
+}
 
 // The size and colour a component gives, if any: "size" is whole, "halfSize" half.
 function boxOf(c) {
@@ -112,9 +122,9 @@ export class World {
       if (trigger && !this.debug && !isMarker(o)) continue;
       const material = trigger
         ? new THREE.MeshBasicMaterial({ color: isMarker(o) ? 0x40e0ff : 0xff40ff, transparent: true, opacity: this.debug ? 0.25 : 0.18, wireframe: this.debug && !isMarker(o), depthWrite: false })
-        : new THREE.MeshLambertMaterial({ color: colourOf(box.colour, c.type === 'BoxVolume' ? 0x9a9a9a : 0xb0a890) });
-      const mesh = new THREE.Mesh(new THREE.BoxGeometry(...box.size.map((v) => Math.max(v, 0.02))), material);
-      mesh.position.set(...box.centre);
+        : new THREE.MeshLambertMaterial({ color: colourOf(box.colour, kindColours[c.fields.kind] ?? (c.type === 'BoxVolume' ? 0x9a9a9a : 0xb0a890)) });
+      const mesh = new THREE.Mesh(geometryOf(c.fields.shape, box.size), material);
+      mesh.position.set(box.centre[0], box.centre[1], -box.centre[2]);
       add(mesh);
     }
   }
@@ -129,7 +139,7 @@ export class World {
     group.add(shell, cabin);
     const wheels = [];
     const tyre = new THREE.MeshLambertMaterial({ color: 0x111111 });
-    for (const [x, z, front] of [[-1, 1, true], [1, 1, true], [-1, -1, false], [1, -1, false]]) {
+    for (const [x, z, front] of [[-1, -1, true], [1, -1, true], [-1, 1, false], [1, 1, false]]) {
       const hub = new THREE.Group();
       hub.position.set(x * half[0], 0.4, z * half[2] * 0.7);
       const wheel = new THREE.Mesh(new THREE.CylinderGeometry(0.4, 0.4, 0.3, 14), tyre);
@@ -223,8 +233,37 @@ export class World {
     this.camera.lookAt(0, 0, 0);
   }
 
+  // Cameras that render into a view of their own (mirrors, minimaps) are drawn as insets along
+  // the top edge, each from where its camera stands.
+  insets() {
+    const views = [];
+    for (const o of this.game.objects.values()) {
+      const c = component(o, 'Camera');
+      if (o.shown && c && c.enabled !== false && c.fields.targetTexture) views.push(o);
+    }
+    if (!views.length) return;
+    this.inset ??= new THREE.PerspectiveCamera(50, 2, 0.1, 500);
+    const width = Math.min(220, innerWidth / (views.length + 1));
+    const height = width / 2;
+    this.renderer.setScissorTest(true);
+    views.forEach((o, i) => {
+      const group = this.groups.get(o.id);
+      if (!group) return;
+      this.inset.position.copy(group.position);
+      this.inset.rotation.copy(group.rotation);
+      const x = (innerWidth - views.length * (width + 8)) / 2 + i * (width + 8);
+      const y = innerHeight - height - 8;
+      this.renderer.setViewport(x, y, width, height);
+      this.renderer.setScissor(x, y, width, height);
+      this.renderer.render(this.scene, this.inset);
+    });
+    this.renderer.setScissorTest(false);
+    this.renderer.setViewport(0, 0, innerWidth, innerHeight);
+  }
+
   render() {
     this.aim();
     this.renderer.render(this.scene, this.camera);
+    this.insets();
   }
 }

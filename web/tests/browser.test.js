@@ -146,11 +146,31 @@ test('a malformed message is answered with an error and the game goes on', async
   assert.match(errors[2], /unknown message type "fly"/);
   await waitScene(page, 'Splash_1', 10000);
   assert.match(log(), /refused a message: not a JSON message/);
+
+  // Eight games at once: the page's own and seven more; the ninth is refused.
+  const opened = await page.evaluate(async () => {
+    const open = () => new Promise((resolve) => {
+      const ws = new WebSocket(`ws://${location.host}/ws`);
+      ws.onopen = () => resolve({ ws, ok: true });
+      ws.onerror = () => resolve({ ws, ok: false });
+    });
+    const sockets = [];
+    for (let i = 0; i < 8; i++) sockets.push(await open());
+    for (const s of sockets) s.ws.close();
+    return sockets.map((s) => s.ok);
+  });
+  assert.deepEqual(opened, [true, true, true, true, true, true, true, false]);
+  assert.match(log(), /refused a connection: 8 are playing/);
+
+  // A message over the size cap closes its connection, and only that one.
+  await page.evaluate(() => window.tarmac.socket.send('x'.repeat(20000)));
+  await page.waitForFunction(() => !window.tarmac.game.connected);
+  assert.match(log(), /a message over 16384 bytes: connection closed/);
   await page.close();
 });
 
 test('the desktop session: start-up chain by clicks, career level 1 by keyboard, replayed', async () => {
-  const { url, dir, child } = await serve();
+  const { url, dir, child, log } = await serve();
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   await page.goto(url);
   await startUpChain(page);
@@ -187,7 +207,9 @@ test('the desktop session: start-up chain by clicks, career level 1 by keyboard,
   await page.close();
   await new Promise((resolve) => setTimeout(resolve, 500));
   child.kill('SIGINT');
-  await new Promise((resolve) => child.on('exit', resolve));
+  const code = await new Promise((resolve) => child.on('exit', resolve));
+  assert.equal(code, 0, 'Ctrl-C did not stop the server cleanly');
+  assert.match(log(), /serve: stopping/);
   const recording = join(dir, 'rec', readdirSync(join(dir, 'rec'))[0]);
   const replayTrace = join(dir, 'replay.jsonl');
   execFileSync(tarmac, ['run', '--quiet', '--trace', replayTrace, recording]);
@@ -222,4 +244,24 @@ test('a phone viewport plays with touch: the on-screen pedals drive the car', as
   await gas.dispatchEvent('pointerup', { pointerType: 'touch', isPrimary: true });
   assert.ok((await z()) > start + 2, 'the touch pedal did not move the car');
   await context.close();
+});
+
+test('every scene of the build list plays in the client without a change to it', async () => {
+  const build = JSON.parse(readFileSync(join(root, 'scenes', 'build.json'), 'utf8'));
+  for (const { name } of build.scenes) {
+    const { url, child } = await serve(['--start', name]);
+    const page = await browser.newPage({ viewport: { width: 844, height: 390 } });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(url);
+    await page.waitForFunction(() => window.tarmac?.game.objects.size > 0, null, { timeout: 10000 });
+    await page.waitForTimeout(300);
+    await closeAdverts(page);
+    await page.screenshot({ path: join(shots, `scene-${name}.png`) });
+    const drawn = await page.evaluate(() => window.tarmac.world.groups.size === window.tarmac.game.objects.size);
+    assert.ok(drawn, `${name}: not every object has its place in the world`);
+    assert.deepEqual(errors, [], `${name}: the page failed`);
+    await page.close();
+    child.kill('SIGINT');
+  }
 });

@@ -3,9 +3,11 @@
 // into a shared list, so tests can compare the order things happened in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ComponentRegistry.hpp"
@@ -24,6 +26,7 @@ class Recorder : public Component {
   void Start() override { Note("start"); }
   void Update() override {
     if (logUpdates) Note("update");
+    if (onNextUpdate) std::exchange(onNextUpdate, nullptr)();
   }
   void OnTriggerEnter(GameObject& other) override {
     Note("enter " + other.name());
@@ -87,6 +90,8 @@ class Recorder : public Component {
   bool logStays = false;
   bool hideOnEnter = false;
   bool reshowOnDisable = false;
+  // Runs once, inside the next Update.
+  std::function<void()> onNextUpdate;
 };
 
 inline const ComponentRegistry& TestRegistry() {

@@ -1,0 +1,127 @@
+#include "bench/BenchScenes.hpp"
+
+#include <stdexcept>
+
+#include "app/GameComponents.hpp"
+#include "app/PathResolver.hpp"
+#include "platform/components/Button.hpp"
+#include "platform/core/ComponentRegistry.hpp"
+#include "platform/packages/Route.hpp"
+#include "platform/packages/VehicleController.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "state/Selections.hpp"
+
+namespace tarmac::bench {
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+GameObject& Need(Game& game, const std::string& path) {
+  if (GameObject* o = ResolvePath(game, path).object) return *o;
+  throw std::runtime_error("bench: no object at " + path + " in " + game.ActiveSceneName());
+}
+
+void Seconds(Game& game, double seconds) {
+  game.RunFrames(static_cast<int>(seconds * kFramesPerSecond + 0.5));
+}
+
+GameObject& ActiveRoute(Game& game) {
+  for (GameObject* o : game.scene()->Order())
+    if (o->activeInHierarchy() && o->GetComponent<Route>()) return *o;
+  throw std::runtime_error("bench: no active route");
+}
+
+}  // namespace
+
+const std::vector<BenchScene>& BenchScenes() {
+  static const std::vector<BenchScene> scenes = {
+      {"career", "career level 1 driven along its route at 30 km/h"},
+      {"stopzone", "a car resting in level 7's stop zone"},
+      {"menu", "the main menu idle"},
+      {"garage", "the garage idle"},
+      {"career+inactive", "career level 1 with 10,000 inactive objects added"},
+      {"career+volumes", "career level 1 with 100 active volumes far from every body"},
+  };
+  return scenes;
+}
+
+BenchGame::BenchGame(const std::string& scene) {
+  GameOptions options;
+  options.framesPerSecond = kFramesPerSecond;
+  options.scenesDir = TARMAC_SCENES_DIR;
+  game_ = std::make_unique<Game>(store_, GameComponents(), options);
+  if (scene == "career")
+    SetUpCareer(0, 0, 0);
+  else if (scene == "stopzone")
+    SetUpCareer(6, 0, 0);
+  else if (scene == "career+inactive")
+    SetUpCareer(0, 10'000, 0);
+  else if (scene == "career+volumes")
+    SetUpCareer(0, 0, 100);
+  else if (scene == "menu")
+    SetUpMenu(false);
+  else if (scene == "garage")
+    SetUpMenu(true);
+  else
+    throw std::runtime_error("bench: no scene named " + scene);
+}
+
+void BenchGame::SetUpCareer(int levelNo, int extraInactive, int extraVolumes) {
+  Game& game = *game_;
+  CareerLevel(game) = levelNo;
+  int index = *game.buildList().IndexOf("GamePlay");
+  std::vector<std::string> errors;
+  std::unique_ptr<Scene> scene = BuildScene(
+      game, game.scenesDir() + "/" + game.buildList().At(index)->file, "GamePlay", index, errors);
+  if (!scene) throw std::runtime_error("bench: GamePlay does not load");
+  const ComponentRegistry& registry = game.registry();
+  if (extraInactive > 0) {
+    GameObject& hidden = scene->CreateObject("BenchInactive");
+    hidden.SetActive(false);
+    for (int i = 0; i < extraInactive; ++i) {
+      GameObject& o = scene->CreateObject("Inactive" + std::to_string(i), &hidden);
+      scene->AddComponent(o, *registry.Find(i % 2 ? "BoxVolume" : "Text"));
+    }
+  }
+  for (int i = 0; i < extraVolumes; ++i) {
+    GameObject& o = scene->CreateObject("FarVolume" + std::to_string(i));
+    o.position = {5000.0 + 10.0 * i, 0, 5000};
+    scene->AddComponent(o, *registry.Find("BoxVolume"));
+  }
+  game.AdoptScene(std::move(scene));
+  // The intro hands the controls over after 6 s.
+  Seconds(game, 6.1);
+  GameObject& car = Need(game, "car");
+  auto& controller = *car.GetComponent<VehicleController>();
+  controller.FollowRoute(ActiveRoute(game), 30);
+  if (levelNo == 6) {
+    // Stand in the stop zone's check past its go signal.
+    GameObject& zone = Need(game, "tag:StCh");
+    car.GetComponent<Rigidbody>()->Teleport(zone.WorldPosition(), car.WorldRotation());
+    controller.Cruise(0);
+    Seconds(game, 4);
+  } else {
+    // Past the first stop: the instruction panel stops the car until its OK is tapped.
+    GameObject& okay = Need(game, "Player.OkayPanel");
+    for (int i = 0; i < 30 * kFramesPerSecond && !okay.activeInHierarchy(); ++i) game.RunFrame();
+    Need(game, "Player.OkayPanel/OkBtn").GetComponent<Button>()->Press();
+    Seconds(game, 1);
+  }
+}
+
+void BenchGame::SetUpMenu(bool garage) {
+  Game& game = *game_;
+  if (!game.LoadSceneNow("MainMenio")) throw std::runtime_error("bench: MainMenio does not load");
+  Seconds(game, 6.1);
+  if (garage) {
+    Need(game, "MainMenio.MainMenioPanel/Play").GetComponent<Button>()->Press();
+    Seconds(game, 6.1);
+    if (!Need(game, "MainMenio.Gargae").activeInHierarchy())
+      throw std::runtime_error("bench: the garage did not open");
+  }
+  Seconds(game, 1);
+}
+
+}  // namespace tarmac::bench

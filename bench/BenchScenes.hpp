@@ -1,0 +1,36 @@
+#pragma once
+// The scenes the benchmarks and the callgrind script measure, each brought to its steady state:
+// the career's level 1 driven along its route, a car resting in level 7's stop zone, the main
+// menu idle, the garage, and the career with 10,000 inactive objects or 100 far volumes added.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Game.hpp"
+#include "platform/store/MemoryPreferenceStore.hpp"
+
+namespace tarmac::bench {
+
+struct BenchScene {
+  const char* name;
+  const char* description;
+};
+
+// Every scene a bench game can be set up in, in the order they are reported.
+const std::vector<BenchScene>& BenchScenes();
+
+// A game set up in one of BenchScenes(), ready for its measured frames.
+class BenchGame {
+ public:
+  explicit BenchGame(const std::string& scene);
+  Game& game() { return *game_; }
+
+ private:
+  void SetUpCareer(int levelNo, int extraInactive, int extraVolumes);
+  void SetUpMenu(bool garage);
+
+  MemoryPreferenceStore store_;
+  std::unique_ptr<Game> game_;
+};
+
+}  // namespace tarmac::bench
