@@ -72,6 +72,10 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* run = app.add_subcommand("run", kRunHelp);
   run->add_option("FILE", files, "Scenario files")->required()->type_name("FILE");
   AddRunOptions(*run, runSettings);
+  run->add_option("--junit", runSettings.junitPath,
+                  "Write a JUnit XML report to FILE: one test case per scenario file")
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   run->footer("The commands of a scenario file, one a line:\n\n" + CommandUsage());
 
   RunSettings playSettings;

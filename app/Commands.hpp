@@ -15,6 +15,7 @@ struct RunSettings {
   std::string scenesDir;   // empty: the project's scenes/ or $TARMAC_SCENES
   std::string prefsPath;   // empty: a fresh temporary store per file
   std::string tracePath;   // empty: no JSON trace
+  std::string junitPath;   // empty: no JUnit report (run only)
   bool quiet = false;      // only failures and the summary
   bool progress = false;   // a progress line per file (several files on a terminal)
   bool positions = false;  // the player car's position and speed once a second in the timeline

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -6,6 +7,7 @@
 #include "app/Commands.hpp"
 #include "app/RunSetup.hpp"
 #include "app/Scenario.hpp"
+#include "app/ScenarioReport.hpp"
 #include "app/ScenarioRunner.hpp"
 
 namespace tarmac {
@@ -52,6 +54,7 @@ int RunFiles(const std::vector<std::string>& arguments, const RunSettings& setti
   const RunOptions& options = setup.options();
 
   int passed = 0, failed = 0;
+  std::vector<FileOutcome> outcomes;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string& file = files[i];
     std::string counter = "[" + std::to_string(i + 1) + "/" + std::to_string(files.size()) + "] ";
@@ -59,6 +62,7 @@ int RunFiles(const std::vector<std::string>& arguments, const RunSettings& setti
       std::cerr << kClearLine << counter << file << std::flush;
     if (!settings.quiet) out << "== " << (settings.progress ? counter : "") << file << '\n';
     RunResult result;
+    auto start = std::chrono::steady_clock::now();
     try {
       Scenario scenario = LoadScenarioFile(file);
       // An empty file (or /dev/null) tests nothing, which must not read as a pass.
@@ -68,6 +72,9 @@ int RunFiles(const std::vector<std::string>& arguments, const RunSettings& setti
       result.passed = false;
       result.failure = e.what();
     }
+    outcomes.push_back(
+        {file, result.passed, result.failure,
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()});
     if (result.passed) {
       ++passed;
       continue;
@@ -77,8 +84,17 @@ int RunFiles(const std::vector<std::string>& arguments, const RunSettings& setti
     out << result.failure << '\n';
   }
   if (settings.progress && settings.quiet) std::cerr << kClearLine << std::flush;
+  bool reported = true;
+  if (std::ostream* junit = setup.junit()) {
+    WriteJUnitReport(*junit, outcomes);
+    junit->flush();
+    if (!*junit) {
+      out << settings.junitPath << ": cannot write the JUnit report file\n";
+      reported = false;
+    }
+  }
   out << passed << " passed, " << failed << " failed\n";
-  return failed == 0 ? 0 : 1;
+  return failed == 0 && reported ? 0 : 1;
 }
 
 }  // namespace tarmac

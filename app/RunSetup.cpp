@@ -20,6 +20,27 @@ bool IsScenarioFile(const std::string& path, const std::vector<std::string>& sce
 
 }  // namespace
 
+bool RunSetup::OpenOutput(const std::string& path, const char* what,
+                          const std::vector<std::string>& scenarioFiles, std::ofstream& file,
+                          std::ostream& out) {
+  if (path.empty()) return true;
+  if (IsScenarioFile(path, scenarioFiles)) {
+    out << path << ": a scenario file, not written over with " << what << '\n';
+    return false;
+  }
+  std::error_code error;
+  if (store_ && std::filesystem::equivalent(path, store_->path(), error)) {
+    out << path << ": the preference store, not written over with " << what << '\n';
+    return false;
+  }
+  file.open(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    out << path << ": cannot write " << what << " file\n";
+    return false;
+  }
+  return true;
+}
+
 bool RunSetup::Open(const RunSettings& settings, const std::string& defaultStorePath,
                     std::ostream& out, const std::vector<std::string>& scenarioFiles) {
   std::string storePath = settings.prefsPath.empty() ? defaultStorePath : settings.prefsPath;
@@ -34,22 +55,16 @@ bool RunSetup::Open(const RunSettings& settings, const std::string& defaultStore
       return false;
     }
   }
-  if (!settings.tracePath.empty()) {
-    if (IsScenarioFile(settings.tracePath, scenarioFiles)) {
-      out << settings.tracePath << ": a scenario file, not written over with the trace\n";
-      return false;
-    }
+  if (!OpenOutput(settings.tracePath, "the trace", scenarioFiles, trace_, out)) return false;
+  if (!settings.junitPath.empty() && !settings.tracePath.empty()) {
     std::error_code error;
-    if (store_ && std::filesystem::equivalent(settings.tracePath, store_->path(), error)) {
-      out << settings.tracePath << ": the preference store, not written over with the trace\n";
-      return false;
-    }
-    trace_.open(settings.tracePath, std::ios::binary | std::ios::trunc);
-    if (!trace_) {
-      out << settings.tracePath << ": cannot write the trace file\n";
+    if (settings.junitPath == settings.tracePath ||
+        std::filesystem::equivalent(settings.junitPath, settings.tracePath, error)) {
+      out << settings.junitPath << ": the trace file, not written over with the JUnit report\n";
       return false;
     }
   }
+  if (!OpenOutput(settings.junitPath, "the JUnit report", scenarioFiles, junit_, out)) return false;
   options_.framesPerSecond = settings.framesPerSecond;
   options_.scenesDir = settings.scenesDir;
   options_.store = store_.get();

@@ -84,7 +84,19 @@ std::vector<Token> Tokenize(const std::string& line, const std::function<void(st
           closed = true;
           break;
         }
-        if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) q = line[i++];
+        if (q == '\\') {
+          // \n, \" and \\ only: any other backslash is a typo a text would keep unseen.
+          char next = i < line.size() ? line[i++] : '\0';
+          if (next == 'n')
+            q = '\n';
+          else if (next == '"' || next == '\\')
+            q = next;
+          else if (next == '\0')
+            break;
+          else
+            fail(std::string("unknown escape \\") + next +
+                 " in a text (\\n, \\\" and \\\\ are known)");
+        }
         token.text += q;
       }
       if (!closed) fail("unterminated text (a \" is missing)");
@@ -111,28 +123,9 @@ bool TakesEventArgument(const std::string& kind) {
          kind == "analytics" || kind == "open" || kind == "text" || kind == "pref";
 }
 
-// Whether text is well-formed UTF-8 (no stray, overlong or surrogate sequences).
 bool IsUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = byte < 0x80           ? 1
-                         : (byte >> 5) == 0x6  ? 2
-                         : (byte >> 4) == 0xE  ? 3
-                         : (byte >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next >> 6) != 0x2) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-    i += length;
-  }
+  for (std::size_t i = 0, length = 0; i < text.size(); i += length)
+    if ((length = Utf8Length(text, i)) == 0) return false;
   return true;
 }
 
@@ -171,6 +164,25 @@ Command ParseLine(std::vector<Token> tokens, const std::string& file, int line) 
 }
 
 }  // namespace
+
+std::size_t Utf8Length(const std::string& text, std::size_t i) {
+  auto byte = static_cast<unsigned char>(text[i]);
+  std::size_t length = byte < 0x80           ? 1
+                       : (byte >> 5) == 0x6  ? 2
+                       : (byte >> 4) == 0xE  ? 3
+                       : (byte >> 3) == 0x1E ? 4
+                                             : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next >> 6) != 0x2) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
 
 bool ParseDecimal(const std::string& text, double& out) {
   std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;

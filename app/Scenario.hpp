@@ -80,6 +80,10 @@ Scenario ParseScenario(const std::string& text, const std::string& file);
 // Reads and parses a file; throws ScenarioError when it cannot be read or parsed.
 Scenario LoadScenarioFile(const std::string& path);
 
+// The length of the well-formed UTF-8 sequence at text[i] (no stray, overlong or surrogate
+// sequences), or 0.
+std::size_t Utf8Length(const std::string& text, std::size_t i);
+
 // A text as a script writes it: in double quotes, with \\, \" and \n escaped.
 std::string QuoteText(const std::string& text);
 

@@ -83,18 +83,14 @@ std::string Number(double value) {
   return text;
 }
 
-std::string Quote(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 std::string Describe(const PreferenceValue& value) {
   if (auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
-  return Quote(std::get<std::string>(value));
+  return QuoteText(std::get<std::string>(value));
 }
 
 std::string Describe(const ActionArg& value) {
   if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
-  if (auto* s = std::get_if<std::string>(&value)) return Quote(*s);
+  if (auto* s = std::get_if<std::string>(&value)) return QuoteText(*s);
   return "absent";
 }
 
@@ -664,7 +660,7 @@ class ScenarioRun {
         text = &field->text();
       if (!text) return Expected(o.TraceName() + " with a Text", "none");
       if (*text == want) return {};
-      return Expected(o.TraceName() + " text " + Quote(want), Quote(*text));
+      return Expected(o.TraceName() + " text " + QuoteText(want), QuoteText(*text));
     });
   }
 
@@ -917,7 +913,8 @@ class ScenarioRun {
       counted.push_back(i);
     }
     std::string what =
-        c.target + (c.eventArg ? " " + (c.eventArgQuoted ? Quote(*c.eventArg) : *c.eventArg) : "");
+        c.target +
+        (c.eventArg ? " " + (c.eventArgQuoted ? QuoteText(*c.eventArg) : *c.eventArg) : "");
     if (counted.size() == static_cast<std::size_t>(c.number)) {
       // Warnings a scenario counted are expected ones.
       if (c.target == "warn")

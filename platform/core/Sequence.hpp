@@ -35,9 +35,11 @@
 //   wait                                  parent's own step
 //   the child was already over when       the parent goes on at once; yields whether it ran to
 //   awaited                               its end
-//   the child's owner (another object)    the child ends alone; the parent resumes at the frame's
-//   is hidden or removed, or the child    next pass over due sequences (this frame's when it has
-//   is stopped                            not run yet, else the next frame's); yields false
+//   the child's owner (another object)    the child ends alone and the parent resumes, yielding
+//   is hidden or removed, or the child    false: right after the step that ended it, when that
+//   is stopped                            was another sequence's step; otherwise at the frame's
+//                                         next pass over due sequences (this frame's when it has
+//                                         not run yet, else the next frame's)
 //   the parent's owner is hidden or       the parent ends, and with it a child of the same owner;
 //   removed, or the parent is stopped     a child of another owner runs on by its own owner's rule
 //   the scene is replaced                 both end; neither runs a further step

@@ -340,6 +340,22 @@ TEST_F(SequenceTest, AParentResumesBeforeTheNextSequenceDueInTheSameFrame) {
                                            "Other:due next@7"}));
 }
 
+// Hides target after a wait, as a step of owner's.
+Task HideLater(Recorder& owner, Recorder& target, double seconds) {
+  co_await Wait(seconds);
+  target.gameObject().SetActive(false);
+  owner.Note("hid " + target.label);
+}
+
+TEST_F(SequenceTest, AChildEndedByAnotherSequencesStepLetsItsParentResumeInThatFrame) {
+  Awaiting how;
+  Parent(*r, *other, how);
+  HideLater(*r, *other, 0.2);  // due at frame 13 before the child's second step, begun later
+  game->RunFrames(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:parent@1", "Other:child 1@7", "Other:disable@13",
+                                           "R:hid Other@13", "R:ended early@13", "R:after@19"}));
+}
+
 TEST_F(SequenceTest, AChildsErrorTheParentDoesNotCatchReachesTheFrame) {
   Task parent = Failing(*r);
   EXPECT_THROW(game->RunFrames(10), std::runtime_error);

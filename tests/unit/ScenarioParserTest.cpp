@@ -181,6 +181,34 @@ TEST(ScenarioParser, EveryCommandParses) {
   }
 }
 
+TEST(ScenarioParser, EscapesInTexts) {
+  struct Case {
+    const char* line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {R"(expect text T "two\nlines")", "two\nlines"},
+      {R"(expect text T "say \"hi\"")", "say \"hi\""},
+      {R"(expect text T "C:\\cars")", "C:\\cars"},
+      {R"(expect text T "\\n")", "\\n"},
+      {R"(expect text T "\\\"")", "\\\""},
+      {R"(expect text T "")", ""},
+      {R"(expect field Text.text "a\nb")", "a\nb"},
+  };
+  for (const Case& c : cases) {
+    Command command = ParseOne(c.line);
+    const std::string* text = std::get_if<std::string>(&command.value);
+    if (!text) text = std::get_if<std::string>(&command.fieldValue);
+    ASSERT_NE(text, nullptr) << c.line;
+    EXPECT_EQ(*text, c.text) << c.line;
+  }
+  EXPECT_EQ(ParseError(R"(expect text T "tab\there")"),
+            R"(bad.scn:1: unknown escape \t in a text (\n, \" and \\ are known))");
+  EXPECT_EQ(ParseError(R"(expect text T "end\)"), "bad.scn:1: unterminated text (a \" is missing)");
+  EXPECT_EQ(ParseError(R"(expect text T "open\")"),
+            "bad.scn:1: unterminated text (a \" is missing)");
+}
+
 TEST(ScenarioParser, PlaceKeepsItsOffset) {
   Command c = ParseOne("place car at Centre offset -1.5 0 49.5");
   EXPECT_EQ(c.offset.x, -1.5);

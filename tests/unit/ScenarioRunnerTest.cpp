@@ -358,6 +358,9 @@ TEST(ScenarioRunner, FieldFailuresSayWhatWasFound) {
       {"expect field Tuning.levels 10 20", "expected Tuning.levels 10 20, found 10 20 30"},
       {"expect field Tuning.offset 1 2 4", "expected Tuning.offset 1 2 4, found 1 2 3"},
       {"expect field Tuning.count above 3", "expected Tuning.count above 3, found 3"},
+      // Texts are shown as a script writes them.
+      {"expect field Tuning.label \"a\\nb \\\"c\\\"\"",
+       "expected Tuning.label \"a\\nb \\\"c\\\"\", found \"tuned\""},
       {"expect field Tuning.count below 3", "expected Tuning.count below 3, found 3"},
       {"expect field Tuning.names[5] \"c\"", "Tuning.names has 2 elements, no [5]"},
       {"expect field Plain:Tuning.count 3", "expected Plain with a Tuning, found none"},

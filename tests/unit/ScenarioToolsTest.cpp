@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Commands.hpp"
+#include "app/ScenarioReport.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {
@@ -165,6 +167,96 @@ TEST_F(ScenarioTools, TheTraceIsNeverWrittenOverThePreferenceStore) {
   EXPECT_EQ(got.str(), "700\n");
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Wall-clock times differ from run to run.
+std::string WithoutTimes(std::string xml) {
+  return std::regex_replace(xml, std::regex(R"( time="[0-9]+\.[0-9]{3}")"), "");
+}
+
+TEST_F(ScenarioTools, TheJUnitReportHasOneCasePerFileWithTheFailingLine) {
+  std::string good = Write("good.scn", "launch\nexpect scene Yard\n");
+  std::string bad =
+      Write("bad & <worse>.scn", "launch\n\nexpect text Canvas/Menu/Title \"a\\\"b\"\n");
+  std::string broken = Write("broken.scn", "launch\nhover\n");
+  std::string absent = (dir_ / "absent.scn").string();
+  RunSettings settings;
+  settings.quiet = true;
+  settings.junitPath = (dir_ / "report.xml").string();
+  std::ostringstream out;
+  EXPECT_EQ(RunFiles({good, bad, broken, absent}, settings, out), 1);
+  std::string folder = dir_.string();
+  std::string badXml = folder + "/bad &amp; &lt;worse&gt;.scn";
+  EXPECT_EQ(
+      WithoutTimes(ReadFile(settings.junitPath)),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<testsuites name=\"tarmac run\" tests=\"4\" failures=\"3\" errors=\"0\" skipped=\"0\">\n"
+      "  <testsuite name=\"scenarios\" tests=\"4\" failures=\"3\" errors=\"0\" skipped=\"0\">\n"
+      "    <testcase name=\"" +
+          good + "\" classname=\"" + folder + "\" file=\"" + good +
+          "\"/>\n"
+          "    <testcase name=\"" +
+          badXml + "\" classname=\"" + folder + "\" file=\"" + badXml +
+          "\" line=\"4\">\n"
+          "      <failure message=\"" +
+          badXml +
+          ":4: expected Canvas/Menu/Title text &quot;a\\&quot;b&quot;, "
+          "found &quot;Driving Yard&quot;\" type=\"failure\">" +
+          badXml +
+          ":4: expected Canvas/Menu/Title "
+          "text &quot;a\\&quot;b&quot;, found &quot;Driving Yard&quot;</failure>\n"
+          "    </testcase>\n"
+          "    <testcase name=\"" +
+          broken + "\" classname=\"" + folder + "\" file=\"" + broken +
+          "\" line=\"3\">\n"
+          "      <failure message=\"" +
+          broken + ":3: unknown command &quot;hover&quot;\" type=\"failure\">" + broken +
+          ":3: unknown command &quot;hover&quot;</failure>\n"
+          "    </testcase>\n"
+          "    <testcase name=\"" +
+          absent + "\" classname=\"" + folder + "\" file=\"" + absent +
+          "\">\n"
+          "      <failure message=\"" +
+          absent + ": cannot read the scenario file\" type=\"failure\">" + absent +
+          ": cannot read the scenario file</failure>\n"
+          "    </testcase>\n"
+          "  </testsuite>\n"
+          "</testsuites>\n");
+}
+
+TEST_F(ScenarioTools, TheJUnitReportHoldsOnlyWhatXmlCan) {
+  std::ostringstream xml;
+  WriteJUnitReport(xml, {{"a.scn", false, "a.scn:1: found \"x\x01y\xff\tz\"\n", 0.5}});
+  EXPECT_NE(
+      xml.str().find("message=\"a.scn:1: found &quot;x\xEF\xBF\xBDy\xEF\xBF\xBD&#9;z&quot;&#10;\""),
+      std::string::npos)
+      << xml.str();
+  EXPECT_NE(xml.str().find(" time=\"0.500\""), std::string::npos) << xml.str();
+}
+
+TEST_F(ScenarioTools, TheJUnitReportIsNeverWrittenOverAnotherFile) {
+  std::string file = Write("t.scn", "launch\n");
+  std::string trace = (dir_ / "trace.jsonl").string();
+  for (const auto& [junit, message] :
+       {std::pair{file, ": a scenario file, not written over with the JUnit report"},
+        std::pair{trace, ": the trace file, not written over with the JUnit report"},
+        std::pair{(dir_ / "no" / "r.xml").string(), ": cannot write the JUnit report file"}}) {
+    RunSettings settings;
+    settings.quiet = true;
+    settings.tracePath = trace;
+    settings.junitPath = junit;
+    std::ostringstream out;
+    EXPECT_EQ(RunFiles({file}, settings, out), 1);
+    EXPECT_EQ(out.str(), junit + message + "\n");
+  }
+  EXPECT_EQ(ReadFile(file).rfind("scenes ", 0), 0u) << "the scenario is as it was";
+}
+
 TEST_F(ScenarioTools, RunWithOneStoreKeepsItsPreferencesAcrossFiles) {
   std::string write = Write("w.scn", "pref TotalCash 900\n");
   std::string read = Write("r.scn", "expect pref TotalCash 900\n");
@@ -235,6 +327,9 @@ TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOneOnAFailureAndTwoOnAUsageErr
       {{"run", "--quiet", "--prefs", "", passing}, 2},
       {{"run", "--quiet", "--scenes", "", passing}, 2},
       {{"run", "--quiet", "--trace", "", passing}, 2},
+      {{"run", "--quiet", "--junit", "", passing}, 2},
+      {{"run", "--quiet", "--junit", (dir_ / "report.xml").string(), passing}, 0},
+      {{"run", "--quiet", "--junit", (dir_ / "report.xml").string(), failing}, 1},
       {{"check-scenes", ""}, 2},
       {{"prefs", "--prefs", "", "list"}, 2},
       {{"run", "--quiet", "--prefs", (dir_ / "no" / "such" / "p.sqlite3").string(), passing}, 1},
