@@ -285,6 +285,7 @@ class BulletPhysics final : public PhysicsWorld {
   std::vector<Node*> hotNodes_, coldNodes_;
   std::size_t coldCursor_ = 0;
   bool nodesSorted_ = false;
+  bool idle_ = false;
   int deepVolumes_ = 0;
   int surfaces_ = 0;
   bool configured_ = true;
@@ -572,6 +573,10 @@ void BulletPhysics::MoveVolumes() {
   // so only a script's jump of a far volume onto a body is seen that much later.
   if (!nodesSorted_ || (step_ % kSortSteps == 0 && BodiesMovedSinceSort())) SortNodes();
   bool changed = false;
+  if (idle_) {
+    idle_ = false;
+    for (auto& n : nodes_) changed |= Changed(*n);
+  }
   for (Node* n : hotNodes_) changed |= Changed(*n);
   std::size_t share = (coldNodes_.size() + kColdSteps - 1) / kColdSteps;
   for (std::size_t i = 0; i < share && !coldNodes_.empty(); ++i) {
@@ -784,6 +789,11 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
 
 void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports) {
   ++step_;
+  // No body, nothing to report: a menu's world does nothing.
+  if (bodies_.empty() && detached_.empty() && overlaps_.empty() && contacts_.empty()) {
+    idle_ = true;  // volumes went unwatched: the next step looks at all of them
+    return;
+  }
   if (dt != dt_) {
     dt_ = dt;
     sameContactSteps_ = std::int64_t(std::llround(kSameContactSeconds / dt));
