@@ -2,7 +2,9 @@
 // session recording that `tarmac run` replays. The game behind it is the real one, from the
 // project's scenes, on an in-memory store.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -136,17 +138,21 @@ TEST(ServeRecordingTest, BeginsWithTheDeviceAndEveryStoredKey) {
 }
 
 TEST(LockedStoreTest, TwoGamesWritingAtOnceLoseNoCredit) {
-  std::string path = ::testing::TempDir() + "/locked-store-test.sqlite3";
-  std::remove(path.c_str());
-  SqlitePreferenceStore sqlite(path);
-  LockedPreferenceStore store(sqlite);
-  auto credit = [&] {
-    for (int i = 0; i < 200; ++i) store.AddInt("TotalCash", 1);
-  };
-  std::thread a(credit), b(credit);
-  a.join();
-  b.join();
-  EXPECT_EQ(store.GetInt("TotalCash"), 400);
+  // A folder of its own: another run's store (or its log files) must not be found here.
+  std::string dir = ::testing::TempDir() + "/locked-store-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  {
+    SqlitePreferenceStore sqlite(dir + "/prefs.sqlite3");
+    LockedPreferenceStore store(sqlite);
+    auto credit = [&] {
+      for (int i = 0; i < 200; ++i) store.AddInt("TotalCash", 1);
+    };
+    std::thread a(credit), b(credit);
+    a.join();
+    b.join();
+    EXPECT_EQ(store.GetInt("TotalCash"), 400);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
