@@ -29,6 +29,8 @@ void FacePlayer::Update() {
   if (toCamera.x * toCamera.x + toCamera.z * toCamera.z < kSameSpotSquared) return;
   // The forward axis points from the camera to the object, as the camera sees the object's face.
   double heading = std::atan2(-toCamera.x, -toCamera.z) * kDegreesPerRadian;
+  // atan2 gives -180 for "straight along -z" when x is -0; the rotation reads 180 then.
+  if (heading <= -180) heading += 360;
   gameObject().SetWorldRotation({0, heading, 0});
 }
 
