@@ -1,5 +1,6 @@
 #include "app/ScenarioFields.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -252,8 +253,8 @@ std::string WriteElement(std::vector<T>& list, std::optional<std::size_t> index,
 
 // An integer field takes a whole number that an int holds.
 std::string ToInt(double number, const std::string& name, int& out) {
-  if (number != static_cast<double>(static_cast<long long>(number)) || number < -2147483648.0 ||
-      number > 2147483647.0)
+  // The range first: casting a double an int cannot hold is undefined.
+  if (!(number >= -2147483648.0 && number <= 2147483647.0) || number != std::trunc(number))
     return name + " takes a whole number";
   out = static_cast<int>(number);
   return {};

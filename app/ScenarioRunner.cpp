@@ -471,6 +471,18 @@ class ScenarioRun {
 
   enum class Arrival { OnTheWay, Reached, Gone };
 
+  // The half extents, along the world's axes, of a box turned by euler: a turned car or volume
+  // reaches as far as its corners do.
+  static Vec3 WorldHalf(const Vec3& half, const Vec3& euler) {
+    Mat3 r = RotationOf(euler);
+    Vec3 out;
+    double* axes[] = {&out.x, &out.y, &out.z};
+    for (int i = 0; i < 3; ++i)
+      *axes[i] = std::abs(r.m[i][0]) * half.x + std::abs(r.m[i][1]) * half.y +
+                 std::abs(r.m[i][2]) * half.z;
+    return out;
+  }
+
   // Whether the body has entered the volume. A volume that the game hides or removes as the car
   // arrives counts as reached when the car was within a step of it the frame before.
   static Arrival CheckArrival(GameObject& body, Rigidbody& rb, GameObject* volume, double dt,
@@ -481,9 +493,12 @@ class ScenarioRun {
     Vec3 half = rb.WorldExtent();
     if (Overlaps(body.WorldPosition(), half, box->worldCenter(), box->halfSize()))
       return Arrival::Reached;
+    // The physics sees turned boxes: a turned car's corner may set the volume off before the
+    // unturned boxes above meet, so nearness counts the corners.
     double margin = rb.velocity.Length() * dt * 2 + 0.5;
-    near = Overlaps(body.WorldPosition(), half + Vec3{margin, margin, margin}, box->worldCenter(),
-                    box->halfSize());
+    near = Overlaps(body.WorldPosition(),
+                    WorldHalf(rb.halfSize(), body.WorldRotation()) + Vec3{margin, margin, margin},
+                    box->worldCenter(), WorldHalf(box->halfSize(), volume->WorldRotation()));
     return Arrival::OnTheWay;
   }
 

@@ -51,7 +51,9 @@ BenchGame::BenchGame(const std::string& scene) {
   GameOptions options;
   options.framesPerSecond = kFramesPerSecond;
   options.scenesDir = TARMAC_SCENES_DIR;
+  options.recordTrace = false;
   game_ = std::make_unique<Game>(store_, GameComponents(), options);
+  game_->trace().SetListener([this](const TraceEvent&) { ++events_; });
   if (scene == "career")
     SetUpCareer(0, 0, 0);
   else if (scene == "stopzone")

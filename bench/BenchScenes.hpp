@@ -24,6 +24,8 @@ class BenchGame {
  public:
   explicit BenchGame(const std::string& scene);
   Game& game() { return *game_; }
+  // Trace events so far; the game keeps none, as the shipped game runs.
+  std::size_t events() const { return events_; }
 
  private:
   void SetUpCareer(int levelNo, int extraInactive, int extraVolumes);
@@ -31,6 +33,7 @@ class BenchGame {
 
   MemoryPreferenceStore store_;
   std::unique_ptr<Game> game_;
+  std::size_t events_ = 0;
 };
 
 }  // namespace tarmac::bench

@@ -42,7 +42,7 @@ void BM_Scene(benchmark::State& state, std::string scene) {
   BenchGame bench(scene);
   Game& game = bench.game();
   std::size_t before = allocations.load();
-  std::size_t events = game.trace().Events().size();
+  std::size_t events = bench.events();
   std::int64_t frames = 0;
   for (auto _ : state) {
     game.RunFrame();
@@ -51,19 +51,26 @@ void BM_Scene(benchmark::State& state, std::string scene) {
   std::size_t made = allocations.load() - before;
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(frames));
-  state.counters["events/frame"] = benchmark::Counter(
-      static_cast<double>(game.trace().Events().size() - events) / static_cast<double>(frames));
+  state.counters["events/frame"] = benchmark::Counter(static_cast<double>(bench.events() - events) /
+                                                      static_cast<double>(frames));
 }
 
 int PlayFrames(const std::string& scene, int frames) {
   BenchGame bench(scene);
   Game& game = bench.game();
   std::size_t before = allocations.load();
+  std::size_t events = bench.events();
+  int allocating = 0;  // frames that allocated at all: a steady frame allocates nothing
   CALLGRIND_ZERO_STATS;
-  game.RunFrames(frames);
+  for (int i = 0; i < frames; ++i) {
+    std::size_t start = allocations.load();
+    game.RunFrame();
+    if (allocations.load() != start) ++allocating;
+  }
   CALLGRIND_DUMP_STATS_AT("frames");
-  std::printf("%s: %d frames, %zu allocations\n", scene.c_str(), frames,
-              allocations.load() - before);
+  std::printf("%s: %d frames, %zu allocations, %d frames allocating, %zu trace events\n",
+              scene.c_str(), frames, allocations.load() - before, allocating,
+              bench.events() - events);
   return 0;
 }
 

@@ -326,14 +326,13 @@ void Gamemanager_racing::complete1() {
 }
 
 Task Gamemanager_racing::closevictory(DriftWin) {
-  std::int32_t level = RacingLevel(game());
   SetActive(UI, false, "UI");
   SetActive(bgm, false, "bgm");
   SetFrozen(PlayerCar(), true, "Player");
-  SetListEntryActive(danceingirl, level, true, "danceingirl");
+  SetCelebrationActive(true);
   SetDriveCameraEnabled(false);
   co_await Wait(kDriftCelebration);
-  SetListEntryActive(danceingirl, level, false, "danceingirl");
+  SetCelebrationActive(false);
   SetDriveCameraEnabled(true);
   co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
   SetActive(bgm, true, "bgm");
@@ -365,6 +364,10 @@ void Gamemanager_racing::SetFrozen(GameObject* car, bool frozen, const char* wha
 void Gamemanager_racing::FreezeRacingCars() {
   for (int i = 0; i < kRacingCarCount; ++i)
     SetFrozen(Element(*this, AIcars, i, "AIcars"), true, "AIcars");
+}
+
+void Gamemanager_racing::SetCelebrationActive(bool active) {
+  SetListEntryActive(danceingirl, RacingLevel(game()), active, "danceingirl");
 }
 
 void Gamemanager_racing::SetDriveCameraEnabled(bool enabled) {

@@ -50,6 +50,8 @@ class Gamemanager_racing : public Component, public GuardsSceneChange {
   void SetFrozen(GameObject* car, bool frozen, const char* what);
   // Freezes AIcars[0] to [3], the cars that take part in a race.
   void FreezeRacingCars();
+  // Shows or hides the celebration of the level, danceingirl[n].
+  void SetCelebrationActive(bool active);
   // Enables or disables the camera component of `drivecamera`.
   void SetDriveCameraEnabled(bool enabled);
 

@@ -3,7 +3,6 @@
 #include "platform/core/Game.hpp"
 #include "racing/Gamemanager_racing.hpp"
 #include "state/SceneLists.hpp"
-#include "state/Selections.hpp"
 
 namespace tarmac {
 
@@ -23,24 +22,27 @@ void Player_racing::Describe(Schema<Player_racing>& s) {
 }
 
 void Player_racing::OnTriggerEnter(GameObject& other) {
-  Gamemanager_racing* manager = gamemanager.get();
-  if (!manager) {
-    game().Warn("Player_racing.gamemanager is missing");
-    return;
-  }
+  Gamemanager_racing* manager = Manager();
+  if (!manager) return;
   // Two independent tests on the tag; a race already decided takes no second outcome.
   if (other.tag() == kFailTag && manager->BeginLoss("fail volume")) closevictory1();
   if (other.tag() == kFinishTag && manager->BeginWin()) closevictory(other.ref());
 }
 
+Gamemanager_racing* Player_racing::Manager() {
+  Gamemanager_racing* manager = gamemanager.get();
+  if (!manager) game().Warn("Player_racing.gamemanager is missing");
+  return manager;
+}
+
 Task Player_racing::closevictory1() {
-  Gamemanager_racing& manager = *gamemanager.get();
   SetActive(*this, youwin, false, "youwin");
-  SetActive(manager, manager.UI, false, "UI");
-  SetActive(manager, manager.addloadingpannel, true, "addloadingpannel");
+  if (Gamemanager_racing* m = Manager()) {
+    SetActive(*m, m->UI, false, "UI");
+    SetActive(*m, m->addloadingpannel, true, "addloadingpannel");
+  }
   co_await Wait(kLossDelay);
-  // The manager may be gone with its object; the panels are reached through it.
-  if (Gamemanager_racing* m = gamemanager.get()) {
+  if (Gamemanager_racing* m = Manager()) {
     SetActive(*m, m->addloadingpannel, false, "addloadingpannel");
     SetActive(*m, m->failpanel, true, "failpanel");
   }
@@ -50,28 +52,26 @@ Task Player_racing::closevictory1() {
 Task Player_racing::closevictory(ObjectRef finish) {
   // Removing the finish volume means no other car can finish after this one.
   if (GameObject* volume = finish.get()) volume->scene().Destroy(*volume);
-  Gamemanager_racing* manager = gamemanager.get();
-  manager->SetFrozen(&gameObject(), true, "Player");
-  SetActive(*manager, manager->bgm, false, "bgm");
-  manager->FreezeRacingCars();
-  SetActive(*manager, manager->UI, false, "UI");
+  if (Gamemanager_racing* m = Manager()) {
+    m->SetFrozen(&gameObject(), true, "Player");
+    SetActive(*m, m->bgm, false, "bgm");
+    m->FreezeRacingCars();
+    SetActive(*m, m->UI, false, "UI");
+  }
   SetActive(*this, youwin, true, "youwin");
   co_await Wait(kWinDisplay);
-  manager = gamemanager.get();
-  if (!manager) co_return;
-  std::int32_t level = RacingLevel(game());
   SetActive(*this, youwin, false, "youwin");
-  if (GameObject* dancer = Element(*manager, manager->danceingirl, level, "danceingirl"))
-    dancer->SetActive(true);
-  manager->SetDriveCameraEnabled(false);
+  if (Gamemanager_racing* m = Manager()) {
+    m->SetCelebrationActive(true);
+    m->SetDriveCameraEnabled(false);
+  }
   co_await Wait(kCelebration);
-  manager = gamemanager.get();
-  if (!manager) co_return;
-  SetActive(*manager, manager->bgm, true, "bgm");
-  if (GameObject* dancer = Element(*manager, manager->danceingirl, level, "danceingirl"))
-    dancer->SetActive(false);
-  manager->SetDriveCameraEnabled(true);
-  manager->complete();
+  if (Gamemanager_racing* m = Manager()) {
+    SetActive(*m, m->bgm, true, "bgm");
+    m->SetCelebrationActive(false);
+    m->SetDriveCameraEnabled(true);
+    m->complete();
+  }
 }
 
 }  // namespace tarmac

@@ -4,10 +4,13 @@
 
 namespace tarmac {
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
-  game().Emit("text", gameObject().TraceName(), "\"" + text_ + "\"");
+  text_.assign(text);
+  quoted_.assign(1, '"');
+  quoted_ += text_;
+  quoted_ += '"';
+  game().Emit("text", gameObject().TraceName(), quoted_);
 }
 
 }  // namespace tarmac

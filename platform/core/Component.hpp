@@ -63,7 +63,6 @@ class Component {
   // Membership of the scene's frame lists (see Scene::RunPendingStarts and RunUpdates).
   bool queuedForStart_ = false;
   bool inUpdates_ = false;
-  enum class Physics : std::uint8_t { None, Body, Volume } physics_ = Physics::None;
 };
 
 }  // namespace tarmac

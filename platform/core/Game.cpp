@@ -38,6 +38,7 @@ Game::Game(PreferenceStore& store, const ComponentRegistry& registry, GameOption
       physics_(MakeBulletPhysics()),
       scheduler_(clock_) {
   reports_.reserve(64);
+  trace_.SetRecording(options.recordTrace);
 }
 
 Game::~Game() {
@@ -55,10 +56,9 @@ Device& Game::device() {
   return *device_;
 }
 
-void Game::Emit(std::string kind, std::string subject, std::string detail) {
-  trace_.Add({clock_.frame(), clock_.gameMicros(), clock_.realMicros(),
-              scene_ ? scene_->name() : std::string(), std::move(kind), std::move(subject),
-              std::move(detail)});
+void Game::Emit(std::string_view kind, std::string_view subject, std::string_view detail) {
+  trace_.Add(clock_.frame(), clock_.gameMicros(), clock_.realMicros(),
+             scene_ ? std::string_view(scene_->name()) : std::string_view(), kind, subject, detail);
 }
 
 void Game::Log(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Clock.hpp"
@@ -36,6 +37,10 @@ struct GameOptions {
   int memoryMB = 4096;
   NetworkReachability network = NetworkReachability::ViaLocalAreaNetwork;
   bool analyticsAvailable = true;
+  // Keep every trace event (the runner and the tests read them back). Off, the trace only passes
+  // each event to its listener through one reused buffer, as the shipped game runs: a steady
+  // frame then allocates nothing even while a label changes every frame.
+  bool recordTrace = true;
 };
 
 class Game {
@@ -114,7 +119,7 @@ class Game {
   // A skipped operation: a missing object, an index out of range (trace kind "warn").
   void Warn(const std::string& text);
   // Records an effect a player could notice.
-  void Emit(std::string kind, std::string subject, std::string detail = {});
+  void Emit(std::string_view kind, std::string_view subject, std::string_view detail = {});
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
 

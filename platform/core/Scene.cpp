@@ -4,8 +4,6 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Game.hpp"
-#include "platform/physics/BoxVolume.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Schema.hpp"
 
 namespace tarmac {
@@ -38,8 +36,6 @@ Component& Scene::AddComponent(GameObject& object, const ComponentType& type) {
   component->object_ = &object;
   component->type_ = &type;
   component->index_ = static_cast<std::uint32_t>(object.components_.size());
-  if (dynamic_cast<Rigidbody*>(component.get())) component->physics_ = Component::Physics::Body;
-  if (dynamic_cast<BoxVolume*>(component.get())) component->physics_ = Component::Physics::Volume;
   object.components_.push_back(std::move(component));
   Component& added = *object.components_.back();
   if (open_) added.RefreshEnabledState();
@@ -131,14 +127,6 @@ void Scene::EraseFrom(std::vector<Component*>& list, Component& component) {
   list.erase(std::find(list.begin(), list.end(), &component));
 }
 
-template <class T>
-static void SwapRemove(std::vector<T*>& list, Component& component) {
-  auto at = std::find(list.begin(), list.end(), &component);
-  if (at == list.end()) return;
-  *at = list.back();
-  list.pop_back();
-}
-
 void Scene::Track(Component& c, bool active) {
   if (active) {
     if (!c.started_ && !c.queuedForStart_) {
@@ -149,8 +137,6 @@ void Scene::Track(Component& c, bool active) {
       c.inUpdates_ = true;
       ++updatesVersion_;
     }
-    if (c.physics_ == Component::Physics::Body) bodies_.push_back(static_cast<Rigidbody*>(&c));
-    if (c.physics_ == Component::Physics::Volume) volumes_.push_back(static_cast<BoxVolume*>(&c));
     return;
   }
   if (c.queuedForStart_) {
@@ -162,8 +148,6 @@ void Scene::Track(Component& c, bool active) {
     c.inUpdates_ = false;
     ++updatesVersion_;
   }
-  if (c.physics_ == Component::Physics::Body) SwapRemove(bodies_, c);
-  if (c.physics_ == Component::Physics::Volume) SwapRemove(volumes_, c);
 }
 
 void Scene::RunPendingStarts() {
@@ -247,7 +231,7 @@ void Scene::Remove(GameObject& object) {
   game_->Emit("remove", object.TraceName());
   for (GameObject* o : subtree) {
     o->removed_ = true;
-    // Leaves the frame's lists and the physics lists as well: a removed object is inactive.
+    // Leaves the frame's lists (and physics) as well: a removed object is inactive.
     for (auto& c : o->components_) c->RefreshEnabledState();
   }
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;

@@ -12,8 +12,6 @@ namespace tarmac {
 class Game;
 class Component;
 struct ComponentType;
-class Rigidbody;
-class BoxVolume;
 
 class Scene {
  public:
@@ -57,10 +55,6 @@ class Scene {
   }
 
   bool open() const { return open_; }
-  // The bodies and volumes enabled on active objects, in no particular order: all that physics
-  // considers. Kept as activation and enabling change, so hidden level content costs nothing.
-  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
-  const std::vector<BoxVolume*>& volumes() const { return volumes_; }
 
   // The frame's walks (steps 2 and 4 of Game::RunFrame). They visit only the components with
   // work: the ones waiting for their Start and the started ones that update, both kept in scene
@@ -96,8 +90,6 @@ class Scene {
     ObjectRef object;
   };
   std::vector<PendingRemoval> removals_;
-  std::vector<Rigidbody*> bodies_;
-  std::vector<BoxVolume*> volumes_;
   // Both sorted by KeyOf.
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_;

@@ -6,8 +6,31 @@
 namespace tarmac {
 
 void Trace::Add(TraceEvent event) {
+  if (!recording_) {
+    latest_ = std::move(event);
+    if (listener_) listener_(latest_);
+    return;
+  }
   events_.push_back(std::move(event));
   if (listener_) listener_(events_.back());
+}
+
+void Trace::Add(std::int64_t frame, std::int64_t gameMicros, std::int64_t realMicros,
+                std::string_view scene, std::string_view kind, std::string_view subject,
+                std::string_view detail) {
+  if (recording_) {
+    Add(TraceEvent{frame, gameMicros, realMicros, std::string(scene), std::string(kind),
+                   std::string(subject), std::string(detail)});
+    return;
+  }
+  latest_.frame = frame;
+  latest_.gameMicros = gameMicros;
+  latest_.realMicros = realMicros;
+  latest_.scene.assign(scene);
+  latest_.kind.assign(kind);
+  latest_.subject.assign(subject);
+  latest_.detail.assign(detail);
+  if (listener_) listener_(latest_);
 }
 
 void WriteJsonLine(std::ostream& out, const TraceEvent& event) {

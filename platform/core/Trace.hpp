@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarmac {
@@ -29,6 +30,13 @@ class Trace {
  public:
   // Appends an event; listeners see it at once.
   void Add(TraceEvent event);
+  // The same from its parts. Without recording, the parts are copied into one event whose
+  // buffers are reused from call to call, so an event costs no allocation once they have grown.
+  void Add(std::int64_t frame, std::int64_t gameMicros, std::int64_t realMicros,
+           std::string_view scene, std::string_view kind, std::string_view subject,
+           std::string_view detail);
+  // Whether Events() keeps what was added (on unless turned off).
+  void SetRecording(bool recording) { recording_ = recording; }
   const std::vector<TraceEvent>& Events() const { return events_; }
   // Called for every event as it is added (the runner's live timeline).
   void SetListener(std::function<void(const TraceEvent&)> listener) {
@@ -38,6 +46,8 @@ class Trace {
  private:
   std::vector<TraceEvent> events_;
   std::function<void(const TraceEvent&)> listener_;
+  bool recording_ = true;
+  TraceEvent latest_;  // the reused event when not recording
 };
 
 // One JSON object per line: {"frame":..,"game":..,"real":..,"scene":..,"kind":..,...}.

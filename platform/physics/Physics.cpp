@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/Game.hpp"
 #include "platform/core/GameObject.hpp"
@@ -27,6 +28,14 @@ constexpr btScalar kTouchGap = 0.01f;
 // Slower than this, m/s, a body with nothing driving it has come to rest and sleeps.
 constexpr double kRestSpeed = 0.01;
 constexpr btScalar kGravity = -9.81f;
+// A volume nearer a body than this, metres, or under one, is looked at every step for a move; a
+// farther one every kColdSteps steps (in which a body covers at most a few metres).
+constexpr double kNearMetres = 60.0;
+constexpr std::int64_t kColdSteps = 16;
+// Near and far are sorted again every kSortSteps steps (0.64 s, in which even a car at 200 km/h
+// covers less than kNearMetres) once a body has moved more than kResortMetres since.
+constexpr std::int64_t kSortSteps = 32;
+constexpr double kResortMetres = 1.0;
 // Metres per second of change along the ground below which a body is taken not to have been
 // pushed (a road's contact leaves a trace of single-precision rounding).
 constexpr btScalar kVelocityNoise = 1e-4f;
@@ -95,6 +104,12 @@ std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const Vec3& half) {
 bool Overlap(const Vec3& a, const Vec3& ha, const Vec3& b, const Vec3& hb) {
   return std::abs(a.x - b.x) <= ha.x + hb.x && std::abs(a.y - b.y) <= ha.y + hb.y &&
          std::abs(a.z - b.z) <= ha.z + hb.z;
+}
+
+// Bit for bit: cheaper than comparing as numbers, and stricter (a -0 for a 0 counts as a move,
+// which only costs a recomputation).
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
 btDbvtVolume BoxAround(const Vec3& centre, const Vec3& half) {
@@ -169,6 +184,7 @@ struct BodySlot {
   // tells it without computing the world transform.
   Vec3 position, rotation, velocity;
   Chain chain;
+  Vec3 sortedAt;  // where it stood when near and far volumes were last sorted
   btVector3 setVelocity{0, 0, 0}, setSpin{0, 0, 0};
   bool stepped = false;
   // This body's trigger overlaps, sorted; kept while neither it nor any volume moves.
@@ -184,6 +200,7 @@ struct Node {
   Vec3 position, rotation;
   int users = 0;
   bool changed = false;
+  bool hot = true;
 };
 
 struct VolumeSlot {
@@ -239,6 +256,9 @@ class BulletPhysics final : public PhysicsWorld {
   bool flat() const { return surfaces_ == 0; }
   void Configure(BodySlot& b);
   void MoveVolumes();
+  bool Changed(Node& n);
+  void SortNodes();
+  bool BodiesMovedSinceSort() const;
   void TakeChain(VolumeSlot& v);
   void ReleaseChain(VolumeSlot& v);
   bool PrepareBody(BodySlot& b, double dt);
@@ -262,6 +282,9 @@ class BulletPhysics final : public PhysicsWorld {
   std::vector<std::unique_ptr<VolumeSlot>> volumes_;
   std::vector<std::unique_ptr<StaticSlot>> statics_;
   std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<Node*> hotNodes_, coldNodes_;
+  std::size_t coldCursor_ = 0;
+  bool nodesSorted_ = false;
   int deepVolumes_ = 0;
   int surfaces_ = 0;
   bool configured_ = true;
@@ -287,6 +310,9 @@ void BulletPhysics::Reset() {
   volumes_.clear();
   statics_.clear();
   nodes_.clear();
+  hotNodes_.clear();
+  coldNodes_.clear();
+  nodesSorted_ = false;
   deepVolumes_ = 0;
   surfaces_ = 0;
   overlaps_.clear();
@@ -387,6 +413,7 @@ void BulletPhysics::Attach(Rigidbody& rb) {
   Configure(*b);
   Attached(*b->object);
   bodies_.push_back(std::move(b));
+  nodesSorted_ = false;
 }
 
 void BulletPhysics::Detach(Rigidbody& rb) {
@@ -395,6 +422,7 @@ void BulletPhysics::Detach(Rigidbody& rb) {
   world_.removeRigidBody((*at)->bt.get());
   Detached(*(*at)->object);
   bodies_.erase(at);
+  nodesSorted_ = false;
 }
 
 void BulletPhysics::Attach(BoxVolume& volume) {
@@ -485,6 +513,7 @@ void BulletPhysics::TakeChain(VolumeSlot& v) {
     }
     ++(*at)->users;
     v.chain[v.depth++] = at->get();
+    nodesSorted_ = false;
   }
 }
 
@@ -493,16 +522,61 @@ void BulletPhysics::ReleaseChain(VolumeSlot& v) {
   for (int i = 0; i < v.depth; ++i) --v.chain[i]->users;
   nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [](auto& n) { return n->users == 0; }),
                nodes_.end());
+  nodesSorted_ = false;
   v.depth = 0;
 }
 
+bool BulletPhysics::Changed(Node& n) {
+  if (SameBits(n.object->position, n.position) && SameBits(n.object->rotation, n.rotation))
+    return false;
+  n.position = n.object->position;
+  n.rotation = n.object->rotation;
+  n.changed = true;
+  return true;
+}
+
+void BulletPhysics::SortNodes() {
+  // Hot: on the way up from a volume that is under a body (it moves with the body) or near one.
+  for (auto& n : nodes_) n->hot = false;
+  for (auto& v : volumes_) {
+    bool hot = v->deep;
+    for (int i = 0; i < v->depth && !hot; ++i)
+      for (auto& b : bodies_) hot |= v->chain[i]->object == b->object;
+    double reach = kNearMetres + std::max({v->half.x, v->half.y, v->half.z});
+    for (auto& b : bodies_) {
+      Vec3 d = b->position - v->centre;
+      hot |= Dot(d, d) < reach * reach;
+    }
+    if (hot)
+      for (int i = 0; i < v->depth; ++i) v->chain[i]->hot = true;
+  }
+  hotNodes_.clear();
+  coldNodes_.clear();
+  for (auto& n : nodes_) (n->hot ? hotNodes_ : coldNodes_).push_back(n.get());
+  for (auto& b : bodies_) b->sortedAt = b->position;
+  coldCursor_ = 0;
+  nodesSorted_ = true;
+}
+
+bool BulletPhysics::BodiesMovedSinceSort() const {
+  for (auto& b : bodies_) {
+    Vec3 d = b->position - b->sortedAt;
+    if (Dot(d, d) > kResortMetres * kResortMetres) return true;
+  }
+  return false;
+}
+
 void BulletPhysics::MoveVolumes() {
+  // Every step the objects that carry or hold a volume near a body; those of far volumes a share
+  // at a time, all of them within kColdSteps steps: a body cannot get near a far volume sooner,
+  // so only a script's jump of a far volume onto a body is seen that much later.
+  if (!nodesSorted_ || (step_ % kSortSteps == 0 && BodiesMovedSinceSort())) SortNodes();
   bool changed = false;
-  for (auto& n : nodes_) {
-    if (n->object->position == n->position && n->object->rotation == n->rotation) continue;
-    n->position = n->object->position;
-    n->rotation = n->object->rotation;
-    n->changed = changed = true;
+  for (Node* n : hotNodes_) changed |= Changed(*n);
+  std::size_t share = (coldNodes_.size() + kColdSteps - 1) / kColdSteps;
+  for (std::size_t i = 0; i < share && !coldNodes_.empty(); ++i) {
+    changed |= Changed(*coldNodes_[coldCursor_]);
+    if (++coldCursor_ == coldNodes_.size()) coldCursor_ = 0;
   }
   if (!changed && deepVolumes_ == 0) return;
   for (auto& v : volumes_) {

@@ -271,6 +271,34 @@ TEST_F(EngineTest, RemovalHappensAtTheEndOfTheFrameOrAfterItsDelay) {
   EXPECT_EQ(s.FindByPath("Later"), nullptr);
 }
 
+TEST_F(EngineTest, AfterARemovalTheRestKeepsItsOrderForUpdatesAndLookups) {
+  std::vector<Recorder*> r;
+  Open([&](Scene& s) {
+    for (const char* name : {"A", "B", "C"}) {
+      GameObject& o = Object(s, name);
+      o.SetTag("Respawn");
+      r.push_back(&Add<Recorder>(s, o, "Recorder"));
+    }
+    Object(s, "BChild", &r[1]->gameObject());
+  });
+  for (Recorder* each : r) each->logUpdates = true;
+  game->RunFrame();
+  std::uint32_t b = r[1]->gameObject().id(), child = r[1]->gameObject().child(0)->id();
+  ASSERT_EQ(game->scene()->ObjectById(child)->name(), "BChild");
+  game->scene()->Destroy(r[1]->gameObject());
+  game->RunFrame();
+  log.clear();
+  r[0]->onNextUpdate = [&] { r[2]->SetEnabled(false), r[2]->SetEnabled(true); };
+  game->RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"A:update@3", "C:disable@3", "C:update@3"}));
+  EXPECT_EQ(game->scene()->ObjectById(b), nullptr);
+  EXPECT_EQ(game->scene()->ObjectById(child), nullptr);
+  EXPECT_EQ(game->scene()->ObjectById(r[2]->gameObject().id()), &r[2]->gameObject());
+  std::vector<std::string> tagged;
+  for (GameObject* o : game->scene()->FindAllWithTag("Respawn")) tagged.push_back(o->name());
+  EXPECT_EQ(tagged, (std::vector<std::string>{"A", "C"}));
+}
+
 TEST_F(EngineTest, ARemovalDelayTooLongToCountNeverComes) {
   Open([&](Scene& s) { Object(s, "Kept"); });
   game->RunFrames(60);

@@ -442,6 +442,9 @@ TEST(ScenarioRunner, SetRefusesWhatDoesNotFit) {
       {"set Tuning.speed 1", "set Tuning.speed: Tuning has no field \"speed\""},
       {"set Tuning.count 1.5", "set Tuning.count: Tuning.count takes a whole number"},
       {"set Tuning.count 3000000000", "set Tuning.count: Tuning.count takes a whole number"},
+      // Far beyond what any integer holds, not only an int.
+      {"set Tuning.count 99999999999999999999999999",
+       "set Tuning.count: Tuning.count takes a whole number"},
       {"set Tuning.count 1 2", "set Tuning.count: Tuning.count takes one number"},
       {"set Tuning.count true", "set Tuning.count: Tuning.count takes one number"},
       {"set Tuning.count[0] 1", "set Tuning.count[0]: Tuning.count is not a list"},

@@ -76,6 +76,19 @@ TEST_F(ServicesTest, DeviceMemoryAndNetworkAreSettablePerRun) {
   EXPECT_FALSE(HasNetwork(game->device()));
 }
 
+TEST(TraceTest, WithoutRecordingEachEventReachesTheListenerAndNoneIsKept) {
+  Trace trace;
+  trace.SetRecording(false);
+  std::vector<TraceEvent> heard;
+  trace.SetListener([&](const TraceEvent& e) { heard.push_back(e); });
+  trace.Add(3, 50'000, 50'000, "Yard", "text", "A rather long label path", "\"12.5 m\"");
+  trace.Add(4, 66'666, 66'666, "Yard", "show", "P", "");
+  EXPECT_TRUE(trace.Events().empty());
+  EXPECT_EQ(heard, (std::vector<TraceEvent>{{3, 50'000, 50'000, "Yard", "text",
+                                             "A rather long label path", "\"12.5 m\""},
+                                            {4, 66'666, 66'666, "Yard", "show", "P", ""}}));
+}
+
 TEST(TimelineTest, ALineShowsRealAndGameTimeSceneKindAndSubject) {
   TraceEvent e{751, 12'517'000, 12'517'000, "GamePlay", "show", "Player.YouWinPanel", ""};
   EXPECT_EQ(TimelineLine(e), "  12.517   12.517  GamePlay   show               Player.YouWinPanel");

@@ -11,7 +11,7 @@ const game = {
   objects: new Map(), // id -> object as the server described it
   state: {},
   frame: 0,
-  events: [], // every trace event seen, for the debug overlay and the tests
+  events: [], // the latest trace events seen, for the debug overlay and the tests
   errors: [], // error messages from the server
   connected: false,
   ended: false,
@@ -52,6 +52,8 @@ function applyFrame(message) {
     game.events.push(event);
     effects.event(event);
   }
+  // The recent events only: a long session must not grow the page without end.
+  if (game.events.length > 5000) game.events.splice(0, game.events.length - 5000);
 }
 
 socket.addEventListener('open', () => {
