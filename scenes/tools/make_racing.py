@@ -27,6 +27,8 @@ Run from the repository root:  python3 scenes/tools/make_racing.py
 import json
 import os
 
+from make_presentation import add_to_racing
+
 MANAGER = "GameManager"
 # The garage's vehicles, in its order (prices 0, 1500, 3000, 5000 and 8000 there).
 PLAYER_CARS = [("Hatchback", 170.0), ("Sedan", 180.0), ("Pickup", 175.0), ("SportsCar", 220.0),
@@ -272,6 +274,8 @@ def main():
         obj("AIcars", children=[computer_car(i) for i in range(len(LANES))]),
         obj("Track", children=[lane(i) for i in range(len(LANES))]),
     ]}
+    # The typed level-0 instruction, the scrolling banner and the camera-facing boards.
+    add_to_racing(scene)
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "Gameplay_racing.json")
     with open(out, "w", encoding="utf-8") as f:

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Writes scenes/Presentation_demo.json, a showroom that holds one of each presentation component
+so that each can be seen and checked alone, and offers add_to_racing(), the one call with which
+the racing scene's generator dresses that scene with them.
+
+The showroom: a vehicle stands on a round display stage at the origin, heading 150. The stage
+camera orbits it with MobileDragCamera; it starts straight behind the stage along +z (heading 0)
+and level (pitch 0), so its yaw and pitch both start at 0, and its first frame puts it 5 m from
+the vehicle on the -z side, 2 m up. Beside the stage a floor strip scrolls its texture
+(ScrollUV, both speeds 0.5), a sign 8 m to the +x side turns to face the camera (FacePlayer), and
+the caption types itself out (AutoTypeText, 0.2 s a character).
+
+Run from the repository root:  python3 scenes/tools/make_presentation.py
+"""
+import json
+import os
+
+CAPTION = "Drag to turn the car"
+# The racing scene's level-0 instruction types out quickly: a sentence of sixty characters is
+# read in three seconds, not twelve.
+RACING_LETTER_PAUSE = 0.05
+# Camera-facing distance boards along the race road (the road runs along +z from the grid at
+# z = 0; the finishes stand at 1000, 1500 and 2000 m), beyond the left "fail" strip (x -24 to
+# -16), where no car comes without having lost already.
+RACING_BOARDS = [250.0, 500.0, 750.0, 1250.0, 1750.0]
+BOARD_X = -27.0
+
+
+def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [float(v) for v in pos]
+    if rot is not None:
+        o["rotation"] = [float(v) for v in rot]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def text(name, value, extra=None):
+    return obj(name, components=[comp("Text", text=value)] + (extra or []))
+
+
+def board(name, pos):
+    """A sign that turns to face the camera: a board held above a car's roof, so nothing driving
+    runs into it. (No text label on it: the browser shows every label as part of the screen's
+    interface.)"""
+    return obj(name, pos=pos, components=[
+        comp("StaticCollider", kind="wall", halfSize=[1.5, 0.75, 0.05], center=[0.0, 2.5, 0.0]),
+        comp("FacePlayer")])
+
+
+def scrolling_surface(name, pos, half, speed_x, speed_y, kind):
+    """A flat strip whose texture slides: its MeshRenderer carries the texture offset. kind is
+    its geometry's: a "road" to stand on, or a "wall" where a road would give a flat world
+    gravity."""
+    return obj(name, pos=pos, components=[
+        comp("StaticCollider", kind=kind, halfSize=half),
+        comp("MeshRenderer"),
+        comp("ScrollUV", scrollSpeed_X=speed_x, scrollSpeed_Y=speed_y)])
+
+
+def showroom():
+    stage = obj("DisplayStage", pos=[0, 0, 0], components=[
+        comp("StaticCollider", kind="road", shape="cylinder", halfSize=[4.0, 0.2, 4.0],
+             center=[0.0, -0.2, 0.0])], children=[
+        # Kinematic: the vehicle stands on the stage and nothing drives it.
+        obj("Vehicle", pos=[0, 0, 0], rot=[0, 150, 0], components=[
+            comp("Rigidbody", kinematic=True, halfSize=[0.9, 0.7, 2.1]),
+            comp("VehicleController", topSpeed=180.0)])])
+    camera = obj("StageCamera", pos=[0, 2, 5], rot=[0, 180, 0], components=[
+        comp("Camera", farClipPlane=300.0),
+        comp("MobileDragCamera", target="DisplayStage/Vehicle")])
+    canvas = obj("Canvas", children=[text("Caption", CAPTION, [comp("AutoTypeText")])])
+    return {"objects": [
+        obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
+        stage,
+        camera,
+        scrolling_surface("ScrollingFloor", [0, -0.45, -12], [12.0, 0.05, 4.0], 0.5, 0.5, "road"),
+        board("Sign", [8, 0, 0]),
+        canvas,
+    ]}
+
+
+def find(objects, path):
+    """The object at a path of names in a generated scene, or None."""
+    found = None
+    for name in path.split("/"):
+        found = next((o for o in objects if o["name"] == name), None)
+        if found is None:
+            return None
+        objects = found.get("children", [])
+    return found
+
+
+def add_to_racing(scene):
+    """Dresses the racing scene: the level-0 instruction (shown once, after the intro) types
+    itself out, a scrolling banner spans the grid, and distance boards along the road turn to
+    face the camera."""
+    instruction = find(scene["objects"], "Canvas/Instruction0/Text")
+    if instruction is None:
+        raise SystemExit("make_presentation: the racing scene has no Canvas/Instruction0/Text")
+    instruction["components"].append(comp("AutoTypeText", letterPause=RACING_LETTER_PAUSE))
+    boards = [board("Board%dm" % int(z), [BOARD_X, 0.0, z]) for z in RACING_BOARDS]
+    scene["objects"].append(obj("Roadside", children=[
+        scrolling_surface("GridBanner", [0.0, 6.0, 20.0], [12.0, 1.0, 0.05], 0.5, 0.0,
+                          "wall")] + boards))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "Presentation_demo.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(showroom(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
