@@ -40,8 +40,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-# The scene-file helpers the career's generator defines: objects and components.
-from make_gameplay import comp, obj
+from scenelib import camera, comp, obj, sound, text, volume
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -56,15 +55,6 @@ DOOR_OFFSET = [-2.3, 0.0, 0.0]
 DOOR_HALF = [1.0, 1.0, 1.0]
 REACH_AHEAD = 2.5
 MANAGER = "GameManager"
-
-
-def volume(name, tag, pos, half=None, active=True, extra=None):
-    return obj(name, tag=tag, active=active, pos=pos,
-               components=[comp("BoxVolume", trigger=True, halfSize=half or GATE)] + (extra or []))
-
-
-def text(name, value="", active=True):
-    return obj(name, active=active, components=[comp("Text", text=value)])
 
 
 def on_manager(action):
@@ -95,20 +85,6 @@ def wire_switches(o, path=""):
 def route(name, points):
     return obj(name, components=[comp("Route")],
                children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
-
-
-def camera(name, active=True, enabled=True, pos=None):
-    return obj(name, active=active, pos=pos,
-               components=[comp("Camera", enabled=enabled, farClipPlane=1000.0)])
-
-
-def sound(name, clip=None, loop=False, play_on_awake=False):
-    fields = {"clip": clip or name}
-    if loop:
-        fields["loop"] = True
-    if play_on_awake:
-        fields["playOnAwake"] = True
-    return obj(name, components=[comp("AudioSource", **fields)])
 
 
 # ---- The player's cars ------------------------------------------------------------------------
