@@ -118,7 +118,7 @@ def car(index):
             obj("EngineRunning", active=False),                    # 1: the engine started
             obj("ExitPoint", pos=DOOR_OFFSET, rot=[0, 0, 0]),      # 2: where the driver steps out
             volume("Door", "stridercontroller", DOOR_OFFSET, DOOR_HALF),  # 3: carDummy
-            camera("MinimapCamera", pos=[0, 80, 0]),
+            camera("MinimapCamera", pos=[0, 80, 0], target_texture="minimap"),
             obj("Fire", active=False, components=[comp("ParticleEffect", maxParticles=0)]),
         ])
 
@@ -133,7 +133,7 @@ def character():
         comp("TouchWalk", stickRange=100.0, turnRate=120.0),
         comp("Man_controller_Script", manager=MANAGER)],
         children=[
-            camera("MinimapCamera", pos=[0, 80, 0]),
+            camera("MinimapCamera", pos=[0, 80, 0], target_texture="minimap"),
             # 2.5 m ahead of the character, whichever way it faces.
             obj("StriderReach", pos=[0, 0, REACH_AHEAD], components=[
                 comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.9, 0.3]),
