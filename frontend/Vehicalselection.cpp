@@ -132,10 +132,11 @@ void Vehicalselection::Buy() {
       // A price below zero would pay the player for the vehicle (and cannot always be negated).
       g.Warn("Vehicalselection.VehiclePrice[" + std::to_string(index) +
              "] is negative: nothing is sold");
-    } else if (g.prefs().GetInt(keys::kTotalCash) < VehiclePrice[index]) {
+    } else if (!g.prefs().Spend(keys::kTotalCash, VehiclePrice[index])) {
+      // The balance does not cover the price (checked with the debit, so that two games on one
+      // store cannot both spend the same coins).
       SetActive(*this, cancelpanel, true, "cancelpanel");
     } else {
-      g.prefs().Credit(keys::kTotalCash, -VehiclePrice[index]);
       g.prefs().SetInt(Key(keys::kVehicle, index), 1);
       SetActive(*this, buypanel, true, "buypanel");
     }

@@ -27,6 +27,12 @@ std::int32_t LockedPreferenceStore::AddInt(std::string_view key, std::int32_t de
   return store_.AddInt(key, delta);
 }
 
+std::optional<std::int32_t> LockedPreferenceStore::Spend(std::string_view key,
+                                                         std::int32_t amount) {
+  std::lock_guard lock(mutex_);
+  return store_.Spend(key, amount);
+}
+
 std::optional<PreferenceValue> LockedPreferenceStore::Find(std::string_view key) {
   std::lock_guard lock(mutex_);
   return store_.Find(key);

@@ -35,6 +35,14 @@ std::int32_t MemoryPreferenceStore::AddInt(std::string_view key, std::int32_t de
   return saturated;
 }
 
+std::optional<std::int32_t> MemoryPreferenceStore::Spend(std::string_view key,
+                                                         std::int32_t amount) {
+  const std::int32_t balance = GetInt(key);
+  if (amount < 0 || balance < amount) return std::nullopt;
+  SetInt(key, balance - amount);
+  return balance - amount;
+}
+
 std::optional<PreferenceValue> MemoryPreferenceStore::Find(std::string_view key) {
   const auto found = values_.find(key);
   if (found == values_.end()) return std::nullopt;

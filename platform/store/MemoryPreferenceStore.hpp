@@ -22,6 +22,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
   std::string GetString(std::string_view key) override;
   void SetString(std::string_view key, std::string_view value) override;
   std::int32_t AddInt(std::string_view key, std::int32_t delta) override;
+  std::optional<std::int32_t> Spend(std::string_view key, std::int32_t amount) override;
   std::optional<PreferenceValue> Find(std::string_view key) override;
   std::vector<std::pair<std::string, PreferenceValue>> List() override;
 

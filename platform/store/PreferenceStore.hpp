@@ -33,6 +33,10 @@ class PreferenceStore {
   // Reads, adds and writes in one transaction, saturating at the 32-bit limits; returns the new
   // value.
   virtual std::int32_t AddInt(std::string_view key, std::int32_t delta) = 0;
+  // Takes amount (>= 0) off the integer under key when it holds at least that much, in the same
+  // one transaction as the check, so that two games buying at once cannot both spend one
+  // balance; returns the new value, or nothing (and changes nothing) when it holds less.
+  virtual std::optional<std::int32_t> Spend(std::string_view key, std::int32_t amount) = 0;
   // The stored value, or nothing when the key is absent (for tools and tests; the game never asks).
   virtual std::optional<PreferenceValue> Find(std::string_view key) = 0;
   // Every key with its value, sorted by key.

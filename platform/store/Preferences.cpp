@@ -33,4 +33,10 @@ std::int32_t Preferences::Credit(std::string_view key, std::int32_t amount) {
   return balance;
 }
 
+std::optional<std::int32_t> Preferences::Spend(std::string_view key, std::int32_t amount) {
+  std::optional<std::int32_t> balance = store_.Spend(key, amount);
+  if (balance) game_.Emit("pref", std::string(key), std::to_string(*balance));
+  return balance;
+}
+
 }  // namespace tarmac

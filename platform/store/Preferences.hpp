@@ -2,6 +2,7 @@
 // What the game logic sees of the preference store: the four operations, the coin credit, and
 // the key composition. Every write is recorded in the trace.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ class Preferences {
   void SetString(std::string_view key, std::string_view value);
   // Read, add, write in one step, saturating at the 32-bit limits; returns the new balance.
   std::int32_t Credit(std::string_view key, std::int32_t amount);
+  // Takes amount off the balance under key only when it covers it (a purchase), checked and
+  // written at once; the new balance, or nothing when it does not cover it.
+  std::optional<std::int32_t> Spend(std::string_view key, std::int32_t amount);
   PreferenceStore& store() { return store_; }
 
  private:

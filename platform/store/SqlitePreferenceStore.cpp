@@ -201,6 +201,26 @@ std::int32_t SqlitePreferenceStore::AddInt(std::string_view key, std::int32_t de
   }
 }
 
+std::optional<std::int32_t> SqlitePreferenceStore::Spend(std::string_view key,
+                                                         std::int32_t amount) {
+  if (amount < 0) return std::nullopt;
+  // The check and the debit under one write lock, as for a credit.
+  StepDone(begin_.get(), "starting a transaction");
+  try {
+    const std::int32_t balance = GetInt(key);
+    if (balance < amount) {
+      StepDone(commit_.get(), "committing");
+      return std::nullopt;
+    }
+    Write(key, balance - amount);
+    StepDone(commit_.get(), "committing");
+    return balance - amount;
+  } catch (...) {
+    RollbackQuietly();
+    throw;
+  }
+}
+
 std::optional<PreferenceValue> SqlitePreferenceStore::Find(std::string_view key) {
   sqlite3_stmt* statement = find_.get();
   StatementUse use(statement);

@@ -231,6 +231,28 @@ TYPED_TEST(PreferenceSemanticsTest, AddIntSaturatesInsteadOfWrapping) {
   }
 }
 
+TYPED_TEST(PreferenceSemanticsTest, SpendTakesOnlyWhatTheBalanceCovers) {
+  this->store().SetInt("TotalCash", 1500);
+  struct Case {
+    std::int32_t amount;
+    std::optional<std::int32_t> result;
+    std::int32_t balance;
+  };
+  const Case cases[] = {
+      {1501, std::nullopt, 1500},  // short by one: nothing taken
+      {1000, 500, 500},
+      {500, 0, 0},  // exactly covered
+      {0, 0, 0},
+      {-5, std::nullopt, 0},  // a negative price would pay the player
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(this->store().Spend("TotalCash", c.amount), c.result) << c.amount;
+    EXPECT_EQ(this->store().GetInt("TotalCash"), c.balance) << c.amount;
+  }
+  EXPECT_EQ(this->store().Spend("Absent", 1), std::nullopt);
+  EXPECT_FALSE(this->store().Find("Absent").has_value());
+}
+
 TYPED_TEST(PreferenceSemanticsTest, ListIsSortedByKeyBytes) {
   this->store().SetInt("b", 1);
   this->store().SetString("\xC3\xA9t\xC3\xA9", "summer");
@@ -366,6 +388,23 @@ TEST_F(SqlitePreferenceStoreTest, FourWritersCreditingAtOnceCountEveryCredit) {
   for (std::thread& writer : writers) writer.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(SqlitePreferenceStore(file_.string()).GetInt("TotalCash"), kWriters * kCredits * 2);
+}
+
+TEST_F(SqlitePreferenceStoreTest, TwoGamesBuyingAtOnceCannotSpendOneBalanceTwice) {
+  constexpr int kBuyers = 4;
+  constexpr int kTries = 50;
+  SqlitePreferenceStore(file_.string()).SetInt("TotalCash", 1500 * 10);
+  std::atomic<int> bought{0};
+  std::vector<std::thread> buyers;
+  for (int b = 0; b < kBuyers; ++b)
+    buyers.emplace_back([&] {
+      SqlitePreferenceStore store(file_.string());
+      for (int i = 0; i < kTries; ++i)
+        if (store.Spend("TotalCash", 1500)) ++bought;
+    });
+  for (std::thread& buyer : buyers) buyer.join();
+  EXPECT_EQ(bought.load(), 10);
+  EXPECT_EQ(SqlitePreferenceStore(file_.string()).GetInt("TotalCash"), 0);
 }
 
 TEST_F(SqlitePreferenceStoreTest, RefusesFilesThatAreNotOurStoreWithoutTouchingThem) {

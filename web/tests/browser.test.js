@@ -67,9 +67,18 @@ async function click(page, path, timeout = 15000) {
   const button = page.locator(`#ui [data-path="${path}"]`);
   await button.waitFor({ state: 'visible', timeout });
   await page.waitForFunction((p) => !document.querySelector(`#ui [data-path="${p}"]`)?.disabled, path, { timeout });
-  await closeAdverts(page);
-  if (page.context()._options?.hasTouch) await button.tap();
-  else await button.click();
+  // An advert may cover the screen at any moment, as it would a player's: close it and try again.
+  const touch = page.context()._options?.hasTouch;
+  for (let attempt = 0; ; attempt++) {
+    await closeAdverts(page);
+    try {
+      if (touch) await button.tap({ timeout: 2000 });
+      else await button.click({ timeout: 2000 });
+      return;
+    } catch (error) {
+      if (attempt >= 5) throw error;
+    }
+  }
 }
 
 async function closeAdverts(page) {
