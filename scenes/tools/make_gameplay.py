@@ -30,14 +30,15 @@ What a clean run meets, in driving order (volume names under Levels/LevelN, tags
 
 Run from the repository root:  python3 scenes/tools/make_gameplay.py
 """
-import json
 import os
 import re
+import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the generators
+from scenelib import GATE, camera, comp, obj, sound, volume, write_scene
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
-# Half sizes of a trigger volume across the road, and of the longer zones.
-GATE = [4.0, 2.0, 1.5]
 CAR_COUNT = 5
 
 
@@ -56,55 +57,8 @@ CHECKPOINT_RANGES = read_checkpoint_ranges()
 assert len(CHECKPOINT_RANGES) == 8, "state/CheckpointRanges.hpp must give one range per level"
 
 
-def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
-    """pos and rot are local to the parent (world values for a root). Level content sits under
-    parents at the origin with no turn, so the numbers below are world values as well; only a
-    car's own children (its effects) are placed relative to the car."""
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [float(v) for v in pos]
-    if rot is not None:
-        o["rotation"] = [float(v) for v in rot]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, enabled=True, **fields):
-    c = {"type": type_name}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def volume(name, tag, pos, half=None, active=True):
-    return obj(name, tag=tag, active=active, pos=pos,
-               components=[comp("BoxVolume", trigger=True, halfSize=half or GATE)])
-
-
 def panel(name, active=False, children=None, components=None):
     return obj(name, active=active, children=children, components=components)
-
-
-def sound(name, clip=None, loop=False, play_on_awake=False, active=True):
-    fields = {"clip": clip or name}
-    if loop:
-        fields["loop"] = True
-    if play_on_awake:
-        fields["playOnAwake"] = True
-    return obj(name, active=active, components=[comp("AudioSource", **fields)])
-
-
-def camera(name, active=False, pos=None):
-    return obj(name, active=active, pos=pos, components=[comp("Camera", farClipPlane=1000.0)])
 
 
 def button(name, bindings, active=True):
@@ -135,7 +89,7 @@ class Level:
         self.children = []
         self.waypoints = []
         # The intro camera looks at the start from behind and to the side.
-        self.add(camera("StartCam_L%d" % number, pos=self.at(-15, 5)))
+        self.add(camera("StartCam_L%d" % number, active=False, pos=self.at(-15, 5)))
 
     def at(self, z, dx=0.0):
         return [self.x + dx, 0.0, float(z)]
@@ -182,7 +136,7 @@ def finish_area(level, tag, z, crowds, target_tag="Target2", dx=0.0, target_rot=
     level.add(obj(quiet, pos=level.at(z, dx + 12)))
     level.add(obj(clapping, active=False, pos=level.at(z, dx + 12),
                   components=[comp("Animator", bools=["clap"])]))
-    level.add(camera(ending_camera, pos=level.at(z + step + 8, dx + 10)))
+    level.add(camera(ending_camera, active=False, pos=level.at(z + step + 8, dx + 10)))
 
 
 def hint(level, name, tag, hint_object, z):
@@ -585,7 +539,8 @@ def main():
         obj("VHXCamera", components=[comp("VehicleCamera", mode=0, distance=6.0,
                                           rotationDamping=1.0)],
             children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
-                      camera("MirrorCamL", active=True), camera("MirrorCameraR", active=True)]),
+                      camera("MirrorCamL", active=True, target_texture="mirror"),
+                      camera("MirrorCameraR", active=True, target_texture="mirror")]),
         obj("Music", children=[sound("BGMusic", "driving", loop=True, play_on_awake=True),
                                sound("UIMusic", "results", loop=True, play_on_awake=True,
                                      active=False)]),
@@ -594,11 +549,7 @@ def main():
         obj("Vhxplayer", children=[car(i, levels, cps) for i in range(CAR_COUNT)]),
         obj("Levels", children=[lv.build() for lv in levels]),
     ]}
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "GamePlay.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    write_scene(scene, "GamePlay.json")
 
 
 if __name__ == "__main__":

@@ -40,8 +40,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-# The scene-file helpers the career's generator defines: objects and components.
-from make_gameplay import comp, obj
+from scenelib import camera, comp, obj, sound, text, volume
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -56,15 +55,6 @@ DOOR_OFFSET = [-2.3, 0.0, 0.0]
 DOOR_HALF = [1.0, 1.0, 1.0]
 REACH_AHEAD = 2.5
 MANAGER = "GameManager"
-
-
-def volume(name, tag, pos, half=None, active=True, extra=None):
-    return obj(name, tag=tag, active=active, pos=pos,
-               components=[comp("BoxVolume", trigger=True, halfSize=half or GATE)] + (extra or []))
-
-
-def text(name, value="", active=True):
-    return obj(name, active=active, components=[comp("Text", text=value)])
 
 
 def on_manager(action):
@@ -95,20 +85,6 @@ def wire_switches(o, path=""):
 def route(name, points):
     return obj(name, components=[comp("Route")],
                children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
-
-
-def camera(name, active=True, enabled=True, pos=None):
-    return obj(name, active=active, pos=pos,
-               components=[comp("Camera", enabled=enabled, farClipPlane=1000.0)])
-
-
-def sound(name, clip=None, loop=False, play_on_awake=False):
-    fields = {"clip": clip or name}
-    if loop:
-        fields["loop"] = True
-    if play_on_awake:
-        fields["playOnAwake"] = True
-    return obj(name, components=[comp("AudioSource", **fields)])
 
 
 # ---- The player's cars ------------------------------------------------------------------------
@@ -142,7 +118,7 @@ def car(index):
             obj("EngineRunning", active=False),                    # 1: the engine started
             obj("ExitPoint", pos=DOOR_OFFSET, rot=[0, 0, 0]),      # 2: where the driver steps out
             volume("Door", "stridercontroller", DOOR_OFFSET, DOOR_HALF),  # 3: carDummy
-            camera("MinimapCamera", pos=[0, 80, 0]),
+            camera("MinimapCamera", pos=[0, 80, 0], target_texture="minimap"),
             obj("Fire", active=False, components=[comp("ParticleEffect", maxParticles=0)]),
         ])
 
@@ -157,7 +133,7 @@ def character():
         comp("TouchWalk", stickRange=100.0, turnRate=120.0),
         comp("Man_controller_Script", manager=MANAGER)],
         children=[
-            camera("MinimapCamera", pos=[0, 80, 0]),
+            camera("MinimapCamera", pos=[0, 80, 0], target_texture="minimap"),
             # 2.5 m ahead of the character, whichever way it faces.
             obj("StriderReach", pos=[0, 0, REACH_AHEAD], components=[
                 comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.9, 0.3]),

@@ -21,13 +21,10 @@ whether children inherit their parent's transform or not; the objects that move 
 
 Run from the repository root:  python3 scenes/tools/make_parking.py
 """
-import json
-import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-# The scene-file helpers the career's generator defines: objects, components and cameras.
-from make_gameplay import camera, comp, obj
+from scenelib import camera, comp, obj, sound, write_scene
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -43,15 +40,6 @@ MANAGER = "GamePlayParking"
 def box(name, tag, centre, half, trigger):
     return obj(name, tag=tag, pos=centre,
                components=[comp("BoxVolume", trigger=trigger, halfSize=[float(v) for v in half])])
-
-
-def sound(name, clip, loop=False, play_on_awake=False):
-    fields = {"clip": clip}
-    if loop:
-        fields["loop"] = True
-    if play_on_awake:
-        fields["playOnAwake"] = True
-    return obj(name, components=[comp("AudioSource", **fields)])
 
 
 def button(name, action, component=MANAGER, target=MANAGER, active=True):
@@ -199,7 +187,7 @@ def car(index, levels):
                children=[
                    obj("Celebration", active=False, pos=[0, 2, 0],
                        components=[comp("ParticleEffect", maxParticles=300)]),
-                   camera("CelebrationCamera", pos=[4, 3, 8]),
+                   camera("CelebrationCamera", active=False, pos=[4, 3, 8]),
                    obj("Warning", active=False, pos=[0, 2.5, 0],
                        components=[comp("Image", sprite="barrier_warning")])])
 
@@ -275,7 +263,8 @@ def main():
         obj("VHXCamera", components=[comp("VehicleCamera", mode=0, distance=6.0,
                                           rotationDamping=2.0)],
             children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
-                      camera("MirrorCamL"), camera("MirrorCameraR")]),
+                      camera("MirrorCamL", active=False, target_texture="mirror"),
+                      camera("MirrorCameraR", active=False, target_texture="mirror")]),
         obj("Music", components=[comp("AudioSource", clip="parking_music", loop=True,
                                       playOnAwake=True)]),
         obj("Sounds", children=[sound("Clap", "clap", loop=True),
@@ -284,11 +273,7 @@ def main():
         obj("player", children=[car(i, levels) for i in range(len(CARS))]),
         obj("Levels", children=[lv.build() for lv in levels]),
     ]}
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "Parking.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    write_scene(scene, "Parking.json")
 
 
 if __name__ == "__main__":

@@ -26,6 +26,10 @@ Run from the repository root:  python3 scenes/tools/make_racing.py
 """
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the generators
+from scenelib import camera, comp, obj, text, volume
 
 from make_presentation import add_to_racing
 
@@ -49,45 +53,6 @@ INSTRUCTIONS = [
     "Drift: slide the car sideways. 2000 points win.",
     "Drift: hold your slides. 5000 points win.",
 ]
-
-
-def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [float(v) for v in pos]
-    if rot is not None:
-        o["rotation"] = [float(v) for v in rot]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, enabled=True, **fields):
-    c = {"type": type_name}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def text(name, value, active=True):
-    return obj(name, active=active, components=[comp("Text", text=value)])
-
-
-def camera(name, active=True, pos=None, rot=None):
-    return obj(name, active=active, pos=pos, rot=rot,
-               components=[comp("Camera", farClipPlane=1000.0)])
-
-
-def volume(name, tag, pos, half):
-    return obj(name, tag=tag, pos=pos, components=[comp("BoxVolume", trigger=True, halfSize=half)])
 
 
 def on_manager(action):

@@ -1,0 +1,80 @@
+"""The scene-file pieces every generator builds its scene from: objects, components and the
+common objects made of them (trigger volumes, cameras, texts, sounds).
+
+A scene file is JSON with its keys in insertion order; each helper writes only the keys that
+differ from the engine's defaults, so the files stay small and a generator's output is stable.
+"""
+
+import json
+import os
+
+# Half sizes of a trigger volume across a road: the gate a car drives through.
+GATE = [4.0, 2.0, 1.5]
+
+
+def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
+    """pos and rot are local to the parent (world values for a root). Level content sits under
+    parents at the origin with no turn, so its numbers are world values as well; only the
+    children of a moving object (a car's effects) are placed relative to it."""
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [float(v) for v in pos]
+    if rot is not None:
+        o["rotation"] = [float(v) for v in rot]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def volume(name, tag, pos, half=None, active=True, extra=None):
+    """A trigger box; extra components ride on the same object."""
+    return obj(name, tag=tag, active=active, pos=pos,
+               components=[comp("BoxVolume", trigger=True, halfSize=half or GATE)] + (extra or []))
+
+
+def camera(name, active=True, enabled=True, pos=None, rot=None, target_texture=None):
+    """target_texture names the view a camera renders to (a mirror, a minimap); a camera without
+    one renders to the screen and so can be the scene's main camera."""
+    fields = {"farClipPlane": 1000.0}
+    if target_texture:
+        fields["targetTexture"] = target_texture
+    return obj(name, active=active, pos=pos, rot=rot,
+               components=[comp("Camera", enabled=enabled, **fields)])
+
+
+def text(name, value="", active=True):
+    return obj(name, active=active, components=[comp("Text", text=value)])
+
+
+def sound(name, clip=None, loop=False, play_on_awake=False, active=True):
+    """An audio source; its clip is named after the object unless given."""
+    fields = {"clip": clip or name}
+    if loop:
+        fields["loop"] = True
+    if play_on_awake:
+        fields["playOnAwake"] = True
+    return obj(name, active=active, components=[comp("AudioSource", **fields)])
+
+
+def write_scene(scene, file_name):
+    """Writes scenes/<file_name> beside this folder, one space an indent level: the form every
+    scene file in the repository has, so a regenerated scene diffs cleanly."""
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", file_name)
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
