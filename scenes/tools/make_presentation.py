@@ -14,6 +14,11 @@ Run from the repository root:  python3 scenes/tools/make_presentation.py
 """
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenelib import comp, obj  # noqa: E402
 
 CAPTION = "Drag to turn the car"
 # The racing scene's level-0 instruction types out quickly: a sentence of sixty characters is
@@ -26,33 +31,7 @@ RACING_BOARDS = [250.0, 500.0, 750.0, 1250.0, 1750.0]
 BOARD_X = -27.0
 
 
-def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [float(v) for v in pos]
-    if rot is not None:
-        o["rotation"] = [float(v) for v in rot]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, enabled=True, **fields):
-    c = {"type": type_name}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def text(name, value, extra=None):
+def label(name, value, extra=None):
     return obj(name, components=[comp("Text", text=value)] + (extra or []))
 
 
@@ -86,7 +65,7 @@ def showroom():
     camera = obj("StageCamera", pos=[0, 2, 5], rot=[0, 180, 0], components=[
         comp("Camera", farClipPlane=300.0),
         comp("MobileDragCamera", target="DisplayStage/Vehicle")])
-    canvas = obj("Canvas", children=[text("Caption", CAPTION, [comp("AutoTypeText")])])
+    canvas = obj("Canvas", children=[label("Caption", CAPTION, [comp("AutoTypeText")])])
     return {"objects": [
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
         stage,
