@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/FramePool.hpp"
 #include "platform/core/Sequence.hpp"
 
 namespace tarmac {
@@ -34,6 +35,9 @@ class Scheduler {
   void Reap();
   // Sequences still waiting to run further steps.
   std::size_t LiveCount() const;
+
+  // Where the frames of this game's sequences live.
+  FramePool& frames() { return frames_; }
 
   // Used by the coroutine machinery.
   std::uint32_t Register(std::coroutine_handle<Task::promise_type> handle, Component* owner);
@@ -100,6 +104,8 @@ class Scheduler {
   void Resume(std::uint32_t slot, std::uint32_t generation, std::uint32_t waitToken);
   Slot* Linked(const Link& link);
 
+  // First, so that it outlives every frame the destructor frees.
+  FramePool frames_;
   const Clock& clock_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;

@@ -17,6 +17,14 @@ bool Task::Running() const {
   return scheduler_ && scheduler_->Running(slot_, generation_);
 }
 
+void* Task::promise_type::AllocateFrame(Component& owner, std::size_t size) {
+  return owner.game().scheduler().frames().Allocate(size);
+}
+
+void Task::promise_type::operator delete(void* frame) noexcept {
+  FramePool::Free(frame);
+}
+
 Task Task::promise_type::get_return_object() {
   scheduler = &owner->game().scheduler();
   slot = scheduler->Register(std::coroutine_handle<promise_type>::from_promise(*this), owner);

@@ -84,6 +84,16 @@ struct Task::promise_type {
                                                                                 Args&...)
       : owner(&self) {}
 
+  // Frames come from the owning game's pool, so starting a sequence allocates nothing once the
+  // pool holds enough blocks.
+  template <class Self, class... Args>
+  requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+  static void* operator new(std::size_t size, Self& self, Args&...) {
+    return AllocateFrame(self, size);
+  }
+  static void operator delete(void* frame) noexcept;
+  static void* AllocateFrame(Component& owner, std::size_t size);
+
   Task get_return_object();
   // Runs the body at once unless the owner is inactive (then the sequence never starts).
   struct StartGate {
