@@ -266,6 +266,8 @@ class BulletPhysics final : public PhysicsWorld {
   void CollectContacts();
   void CollectOverlaps(BodySlot& b);
   void Report(std::vector<PhysicsReport>& reports);
+  void HoldContactsOfHiddenBodies();
+  void RestoreHeldContacts(std::uint32_t id);
   void DropPairsOf(std::uint32_t id);
   void Detached(const GameObject& object);
   void Attached(const GameObject& object);
@@ -295,6 +297,11 @@ class BulletPhysics final : public PhysicsWorld {
   std::int64_t sameContactSteps_ = 0;
 
   std::vector<std::uint32_t> detached_;
+  // Bodies hidden since the last step, and the touches they were in when hidden: a car hidden
+  // while it rests against a barrier (a pause) and shown again is still in that touch, not in a
+  // new one.
+  std::vector<std::uint32_t> hiddenBodies_;
+  std::vector<Contact> heldContacts_;
   std::vector<Pair> overlaps_, nextOverlaps_;
   std::vector<Contact> contacts_;
   std::vector<Pair> touching_;
@@ -320,6 +327,8 @@ void BulletPhysics::Reset() {
   contacts_.clear();
   touching_.clear();
   detached_.clear();
+  hiddenBodies_.clear();
+  heldContacts_.clear();
 }
 
 void BulletPhysics::Forget(const PhysicsReport& report) {
@@ -333,6 +342,33 @@ void BulletPhysics::Forget(const PhysicsReport& report) {
   }
   auto at = std::lower_bound(overlaps_.begin(), overlaps_.end(), pair);
   if (at != overlaps_.end() && *at == pair) overlaps_.erase(at);
+}
+
+void BulletPhysics::HoldContactsOfHiddenBodies() {
+  for (std::uint32_t id : hiddenBodies_) {
+    // Shown again before this step: it never left its touches.
+    if (std::find(detached_.begin(), detached_.end(), id) == detached_.end()) continue;
+    for (const Contact& c : contacts_)
+      if (c.pair.body == id || c.pair.other == id) heldContacts_.push_back(c);
+  }
+  hiddenBodies_.clear();
+}
+
+void BulletPhysics::RestoreHeldContacts(std::uint32_t id) {
+  // Counted from now: still touching at the first step after it is shown, the touch goes on;
+  // apart by then, it ends as any touch does.
+  for (auto at = heldContacts_.begin(); at != heldContacts_.end();) {
+    if (at->pair.body != id && at->pair.other != id) {
+      ++at;
+      continue;
+    }
+    Contact held = *at;
+    held.lastStep = step_;
+    at = heldContacts_.erase(at);
+    auto same = std::find_if(contacts_.begin(), contacts_.end(),
+                             [&](const Contact& c) { return c.pair == held.pair; });
+    if (same == contacts_.end()) contacts_.push_back(held);
+  }
 }
 
 void BulletPhysics::DropPairsOf(std::uint32_t id) {
@@ -413,6 +449,7 @@ void BulletPhysics::Attach(Rigidbody& rb) {
   world_.addRigidBody(b->bt.get());
   Configure(*b);
   Attached(*b->object);
+  RestoreHeldContacts(b->object->id());
   bodies_.push_back(std::move(b));
   nodesSorted_ = false;
 }
@@ -422,6 +459,7 @@ void BulletPhysics::Detach(Rigidbody& rb) {
   if (at == bodies_.end()) return;
   world_.removeRigidBody((*at)->bt.get());
   Detached(*(*at)->object);
+  hiddenBodies_.push_back((*at)->object->id());
   bodies_.erase(at);
   nodesSorted_ = false;
 }
@@ -802,6 +840,7 @@ void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports)
     configured_ = true;
     for (auto& b : bodies_) Configure(*b);
   }
+  HoldContactsOfHiddenBodies();
   for (std::uint32_t id : detached_) DropPairsOf(id);
   detached_.clear();
   bool needed = false;
