@@ -1,8 +1,6 @@
 #pragma once
 // Driving input as a player gives it (pedals, wheel, handbrake), in one place for the browser
 // server and the runner's `input` command, so that a recorded session replays what it played.
-#include <algorithm>
-
 #include "platform/packages/VehicleController.hpp"
 
 namespace tarmac {
@@ -14,10 +12,11 @@ struct DrivingInput {
   double handbrake = 0;  // 0..1
 };
 
-// Held by the car until the next input. The car's controller has one brake: the handbrake pulls
-// it as hard as the pedal would.
+// Held by the car until the next input. Any pull of the handbrake locks the rear wheels: the car
+// brakes and its tyres lose most of their grip, so a turn with it slides.
 inline void ApplyDrivingInput(VehicleController& controller, const DrivingInput& input) {
-  controller.SetInput(input.throttle, std::max(input.brake, input.handbrake), input.steer);
+  controller.SetInput(input.throttle, input.brake, input.steer);
+  controller.SetHandbrake(input.handbrake > 0);
 }
 
 }  // namespace tarmac
