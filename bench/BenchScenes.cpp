@@ -41,6 +41,9 @@ const std::vector<BenchScene>& BenchScenes() {
       {"stopzone", "a car resting in level 7's stop zone"},
       {"menu", "the main menu idle"},
       {"garage", "the garage idle"},
+      {"parking-select", "the parking selection screen idle"},
+      {"openworld-select", "the open-world selection screen idle"},
+      {"racing-select", "the racing selection screen idle"},
       {"career+inactive", "career level 1 with 10,000 inactive objects added"},
       {"career+volumes", "career level 1 with 100 active volumes far from every body"},
   };
@@ -66,6 +69,12 @@ BenchGame::BenchGame(const std::string& scene) {
     SetUpMenu(false);
   else if (scene == "garage")
     SetUpMenu(true);
+  else if (scene == "parking-select")
+    SetUpIdle("Levelselectionparking");
+  else if (scene == "openworld-select")
+    SetUpIdle("Open_world");
+  else if (scene == "racing-select")
+    SetUpIdle("Levelselection_racing");
   else
     throw std::runtime_error("bench: no scene named " + scene);
 }
@@ -111,6 +120,14 @@ void BenchGame::SetUpCareer(int levelNo, int extraInactive, int extraVolumes) {
     Need(game, "Player.OkayPanel/OkBtn").GetComponent<Button>()->Press();
     Seconds(game, 1);
   }
+}
+
+void BenchGame::SetUpIdle(const std::string& sceneName) {
+  Game& game = *game_;
+  if (!game.LoadSceneNow(sceneName))
+    throw std::runtime_error("bench: " + sceneName + " does not load");
+  // Past the advert breaks and panels of its start.
+  Seconds(game, 7);
 }
 
 void BenchGame::SetUpMenu(bool garage) {

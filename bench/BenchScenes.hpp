@@ -30,6 +30,7 @@ class BenchGame {
  private:
   void SetUpCareer(int levelNo, int extraInactive, int extraVolumes);
   void SetUpMenu(bool garage);
+  void SetUpIdle(const std::string& sceneName);
 
   MemoryPreferenceStore store_;
   std::unique_ptr<Game> game_;

@@ -10,7 +10,8 @@ command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind is not installe
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target tarmac_bench >/dev/null
 scenes=("$@")
-[ ${#scenes[@]} -gt 0 ] || scenes=(career stopzone menu garage career+inactive career+volumes)
+[ ${#scenes[@]} -gt 0 ] || scenes=(career stopzone menu garage parking-select openworld-select racing-select
+  career+inactive career+volumes)
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 printf '%-18s %10s %10s %10s %8s %10s\n' scene "Ir/frame" "outside" "physics" "allocs" "allocating"
