@@ -4,6 +4,9 @@
 // the drag camera by finger. Driving input is sent only while the server says the scene's
 // driving controls are shown.
 
+// Mouse movement axes per pixel of pointer movement.
+const MOUSE_AXIS_PER_PIXEL = 0.1;
+
 const KEYS = {
   ArrowUp: 'up', KeyW: 'up', ArrowDown: 'down', KeyS: 'down',
   ArrowLeft: 'left', KeyA: 'left', ArrowRight: 'right', KeyD: 'right', Space: 'handbrake',
@@ -148,7 +151,9 @@ export class Controls {
     this.root.append(stick);
   }
 
-  // A finger (or the mouse) on the world drags the camera, through the engine's input service.
+  // A finger (or the mouse) on the world drags the camera, through the engine's input service. A
+  // finger is sent in pixels; the mouse as movement axes of 0.1 unit per pixel, which the drag
+  // camera scales by ten, so both turn it as far per pixel.
   dragCamera(canvas) {
     let last = null;
     const point = (e) => ({ x: Math.round(e.clientX), y: Math.round(innerHeight - e.clientY) });
@@ -160,7 +165,7 @@ export class Controls {
     canvas.addEventListener('pointermove', (e) => {
       if (!last) return;
       const p = point(e);
-      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'move', x: p.x - last.x, y: p.y - last.y });
+      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'move', x: MOUSE_AXIS_PER_PIXEL * (p.x - last.x), y: MOUSE_AXIS_PER_PIXEL * (p.y - last.y) });
       else this.send({ type: 'touch', phase: 'move', ...p });
       last = p;
     });
