@@ -13,7 +13,7 @@ step "installing what is missing" scripts/setup.sh
 step "configuring ($preset)" cmake --preset "$preset"
 step "building ($preset)" cmake --build --preset "$preset" -j "$(nproc)"
 step "testing ($preset)" ctest --preset "$preset"
-tail -n 3 "$LOG" | grep -E 'tests passed|Total Test time' || true
+grep -E 'tests passed|tests failed' "$LOG" | tail -n 1 || true
 # The browser plays the same game whatever the compiler: once, against the default build.
 if [ "$preset" = default ] && [ "${BROWSER_TESTS:-1}" != 0 ]; then
   step "building the web client" bash -c "cd web && npm run --silent build -- --logLevel error"
