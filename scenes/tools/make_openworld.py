@@ -17,7 +17,8 @@ and minimap camera) is a child with its offset in its parent's frame.
     offers stand on it, 40 m apart: CheckPointTimer z 40, Stuntlevel 80, MaintainSpeedL 120,
     missionblueyelowbox 160, playStayInRadiusMeters 200, SpeedChecker 240.
   Fail volumes: the lake west of the road (x -60, z 100) and the map edge south (z -80).
-  The youwins finish: east of the start (x 30).
+  The youwins finish: east of the start (x 30), one youwins per car on its volume.
+  A "Check_point" road marker on the main road at z 20.
   Mission areas (levels[i], each with its own route, which drive-to follows while it is shown):
     0 checkpoints at x 100: five "checkpoint" volumes at z 30, 60, 90, 120, 150;
     1 stunt course at x 200: ramps, then "Contarulation_openworld" at z 150;
@@ -160,14 +161,20 @@ def world():
              volume("MapEdge", "fail", [0, 0, -80], [150.0, 2.0, 5.0])]
     finishes = [volume("Complete%d" % i, "Complete", [x + 20, 0, 20]) for i, x in
                 enumerate(MISSION_X)]
+    # One finish per car of Player, all on the one volume and sharing its panel and sound: each
+    # slows the car it names, so whichever car was chosen is slowed (the cars left behind are
+    # inactive, and slowing them changes nothing).
     finish_line = volume("FinishLine", "Untagged", [30, 0, 0], [3.0, 2.0, 3.0], extra=[
-        comp("youwins", YouWinPanel="Canvas/FinishPanel", player="Player/Car0",
-             winAudio="Sounds/WinAudio")])
+        comp("youwins", YouWinPanel="Canvas/FinishPanel", player="Player/Car%d" % i,
+             winAudio="Sounds/WinAudio") for i in range(CAR_COUNT)])
+    # A road marker that goes as the car reaches it.
+    marker = volume("RoadCheckPoint", "Check_point", [0, 0, 20], [4.0, 2.0, 1.0])
     return obj("World", children=[
         obj("Roads", children=blocks),
         obj("Gates", children=gates),
         obj("FailZones", children=fails),
         obj("Finishes", children=finishes + [finish_line]),
+        obj("Markers", children=[marker]),
     ])
 
 
