@@ -34,6 +34,7 @@ void mission6_BlueYellowBoxes::Describe(Schema<mission6_BlueYellowBoxes>& s) {
   s.Int("blueBoxesCollected", &M::blueBoxesCollected);
   s.Int("yellowBoxesCollected", &M::yellowBoxesCollected);
   s.Int("redBoxesCollected", &M::redBoxesCollected);
+  s.Float("playerHealth", &M::playerHealth);
   s.Component<Text>("missionStatusText", &M::missionStatusText, "Text");
   s.Bool("missionCompleted", &M::missionCompleted);
   s.Float("moveAwaySpeed", &M::moveAwaySpeed);
@@ -56,7 +57,7 @@ void mission6_BlueYellowBoxes::OnTriggerEnter(GameObject& other) {
   } else if (tag == tags::kRedBox) {
     Play(redboxsound);
     ++redBoxesCollected;
-    playerHealth_ -= kRedBoxPenalty;
+    playerHealth = static_cast<float>(playerHealth) - kRedBoxPenalty;
     if (GameObject* fire = fireParti.get()) {
       fire->SetActive(true);
       if (auto* effect = fire->GetComponent<ParticleEffect>())
@@ -65,8 +66,8 @@ void mission6_BlueYellowBoxes::OnTriggerEnter(GameObject& other) {
       game().Warn("mission6_BlueYellowBoxes.fireParti is missing");
     }
     DriftAway(other.ref());
-    if (playerHealth_ <= 0) {
-      playerHealth_ = 0;
+    if (playerHealth <= 0) {
+      playerHealth = 0;
       SetLabel(*this, missionStatusText, "You Died!", "missionStatusText");
       // A won mission is not lost afterwards by a box hit before the congratulation.
       if (!missionCompleted) Fail();
@@ -83,7 +84,7 @@ void mission6_BlueYellowBoxes::StatusUpdate() {
            "missionStatusText");
   GameObject* bar = healthline.get();
   if (auto* image = bar ? bar->GetComponent<Image>() : nullptr)
-    image->SetFillAmount(playerHealth_);
+    image->SetFillAmount(playerHealth);
   else
     game().Warn("mission6_BlueYellowBoxes.healthline carries no Image");
   if (missionCompleted) return;

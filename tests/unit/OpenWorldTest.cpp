@@ -141,10 +141,10 @@ TEST_F(OpenWorldScene, TenRedBoxesEmptyTheHealthInThirtyTwoBits) {
   GameObject& red = At("Missions/BoxField/Red0");
   for (int hit = 1; hit <= 9; ++hit) boxes.OnTriggerEnter(red);
   // About a tenth left after nine: still alive.
-  EXPECT_GT(boxes.playerHealth(), 0.0f);
+  EXPECT_GT(boxes.playerHealth, 0.0);
   EXPECT_NEAR(bar.fillAmount(), 0.1, 1e-6);
   boxes.OnTriggerEnter(red);
-  EXPECT_EQ(boxes.playerHealth(), 0.0f);
+  EXPECT_EQ(boxes.playerHealth, 0.0);
   EXPECT_EQ(bar.fillAmount(), 0.0);
   // "You Died!" is written and at once replaced by the counts.
   EXPECT_EQ(At("Canvas/BoxesHud/StatusText").GetComponent<Text>()->text(),
