@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "openworld/MissionClock.hpp"
 #include "openworld/OpenWorldTags.hpp"
 #include "platform/components/Image.hpp"
 #include "platform/components/ParticleEffect.hpp"
@@ -121,7 +122,9 @@ Task mission6_BlueYellowBoxes::DriftAway(ObjectRef box) {
   while (elapsed < destroyDelay && (hit = box.get()) && !hit->removed()) {
     double dt = game().deltaTime();
     hit->SetWorldPosition(hit->WorldPosition() + direction * (moveAwaySpeed * dt));
-    elapsed += dt;
+    // Summed in whole microseconds: a sum of 1/60 s doubles falls short of 1 s after 60 frames
+    // and would drift one frame longer.
+    elapsed = AfterFrameTime(elapsed, game());
     co_await NextFrame();
   }
   if ((hit = box.get()) && !hit->removed()) game().scene()->Destroy(*hit);
