@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Commands.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
+#include "tests/unit/support/EnvironmentOverride.hpp"
 #include "tests/unit/support/FaultyVfs.hpp"
+#include "tests/unit/support/ProgramRun.hpp"
 
 namespace tarmac {
 namespace {
@@ -103,6 +107,42 @@ TEST_F(StoreCommands, AStoreThatFailsEndsTheCommandWithItsFileAndExitOne) {
     EXPECT_NE(refused.str().find(path_), std::string::npos) << refused.str();
   }
   EXPECT_EQ(Bytes(), damaged);
+}
+
+// On a fresh machine the game's own store has no folder yet: every command that opens it makes
+// the folder, while an explicit path's missing folder is an error and nothing is created.
+TEST_F(StoreCommands, OnlyTheDefaultStoreGetsItsFolderMade) {
+  testing::EnvironmentOverride environment;
+  environment.Set("TARMAC_PREFS", nullptr);
+  environment.Set("XDG_DATA_HOME", nullptr);
+  const std::string missing = (dir_ / "no" / "such" / "p.sqlite3").string();
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* message;  // in what the command printed
+  };
+  // serve opens the store before it reads the address, so a bad address ends it right after
+  // the store opened, without listening.
+  const Case cases[] = {
+      {{"prefs", "list"}, 0, ""},
+      {{"play-through", "--quiet"}, 0, "balance: "},
+      {{"serve", "--host", "nowhere", "--port", "0"}, 1, "--host nowhere is not an address"},
+      {{"prefs", "--prefs", missing, "list"}, 1, "does not exist"},
+      {{"serve", "--prefs", missing, "--host", "nowhere", "--port", "0"}, 1, "does not exist"},
+      {{"play-through", "--quiet", "--prefs", missing}, 1, "does not exist"},
+  };
+  int fresh = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const fs::path home = dir_ / ("home" + std::to_string(++fresh));
+    environment.Set("HOME", home.c_str());
+    const testing::ProgramRun run = testing::RunProgram(c.args);
+    EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+    const bool usesTheDefault = std::find(c.args.begin(), c.args.end(), "--prefs") == c.args.end();
+    EXPECT_EQ(fs::exists(home / ".local" / "share" / "tarmac" / "prefs.sqlite3"), usesTheDefault);
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
+  }
 }
 
 }  // namespace
