@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -363,6 +364,40 @@ TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOneOnAFailureAndTwoOnAUsageErr
     EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
     EXPECT_NE((run.out + run.err).find(c.printed), std::string::npos) << run.out << run.err;
   }
+}
+
+// The text of the first code block after `marker` in the user's guide.
+std::string GuideExampleAfter(const std::string& marker) {
+  std::ifstream in(TARMAC_TEST_DATA_DIR "/../../docs/scenarios.md");
+  const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t at = guide.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t open = guide.find("```\n", at);
+  const std::size_t close = guide.find("\n```", open + 4);
+  if (open == std::string::npos || close == std::string::npos) return "";
+  return guide.substr(open + 4, close + 1 - (open + 4));
+}
+
+// What the user's guide shows a new user is what they will see: the timeline of the start-up
+// chain, and the balance of a first play-through on a fresh store.
+TEST_F(ScenarioTools, TheGuidesExamplesAreWhatTheProgramPrints) {
+  const std::string first = (dir_ / "first.scn").string();
+  std::ofstream(first) << "launch\nwait 7.1\n";
+  std::ostringstream timeline;
+  EXPECT_EQ(RunFiles({first}, RunSettings{}, timeline), 0) << timeline.str();
+  std::string shown = timeline.str();
+  shown.replace(shown.find(first), first.size(), "first.scn");
+  EXPECT_EQ(GuideExampleAfter("## The timeline"), "$ tarmac run first.scn\n" + shown);
+
+  RunSettings fresh;
+  fresh.quiet = true;
+  fresh.prefsPath = (dir_ / "fresh.sqlite3").string();
+  std::ostringstream session;
+  EXPECT_EQ(PlayThrough(fresh, session), 0) << session.str();
+  std::string played = session.str();
+  played.replace(played.find(fresh.prefsPath), fresh.prefsPath.size(),
+                 "/home/ada/.local/share/tarmac/prefs.sqlite3");
+  EXPECT_EQ(GuideExampleAfter("On a fresh store:"), "$ tarmac play-through --quiet\n" + played);
 }
 
 TEST_F(ScenarioTools, PlayThroughEndsWithTheProgressKeptInTheStore) {
