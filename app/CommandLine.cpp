@@ -72,7 +72,8 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* run = app.add_subcommand("run", kRunHelp);
   run->add_option("FILE", files, "Scenario files, or folders (their .scn files, sorted by path)")
       ->required()
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   AddRunOptions(*run, runSettings);
   run->add_option("--junit", runSettings.junitPath,
                   "Write a JUnit XML report to FILE: one test case per scenario file")
@@ -118,11 +119,17 @@ int RunCommandLine(int argc, char** argv) {
   std::string key, value;
   bool asText = false;
   CLI::App* get = prefs->add_subcommand("get", "The value of KEY");
-  get->add_option("KEY", key, "The key, e.g. TotalCash")->required()->type_name("KEY");
+  get->add_option("KEY", key, "The key, e.g. TotalCash")
+      ->required()
+      ->type_name("KEY")
+      ->check(kNotEmpty);
   get->fallthrough();
   CLI::App* set = prefs->add_subcommand(
       "set", "Writes KEY: a VALUE that reads as a 32-bit integer is written as one, else as text");
-  set->add_option("KEY", key, "The key, e.g. TotalCash")->required()->type_name("KEY");
+  set->add_option("KEY", key, "The key, e.g. TotalCash")
+      ->required()
+      ->type_name("KEY")
+      ->check(kNotEmpty);
   set->add_option("VALUE", value, "The value, e.g. 500 or Ada")->required()->type_name("VALUE");
   set->add_flag("--text", asText, "Write VALUE as text even when it reads as a number");
   set->fallthrough();
