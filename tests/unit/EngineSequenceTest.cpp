@@ -243,6 +243,15 @@ void HideR(Game&, Recorder& r, Recorder&, Awaiting&, Task) {
 void HideOther(Game&, Recorder&, Recorder& other, Awaiting&, Task) {
   other.gameObject().SetActive(false);
 }
+// Removal waits for the end of the frame that follows (a removal asked for between frames is due
+// at the end of the next one), so these owners go at frame 8's end, after its pass over due
+// sequences.
+void RemoveR(Game&, Recorder& r, Recorder&, Awaiting&, Task) {
+  r.gameObject().scene().Destroy(r.gameObject());
+}
+void RemoveOther(Game&, Recorder&, Recorder& other, Awaiting&, Task) {
+  other.gameObject().scene().Destroy(other.gameObject());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, AwaitTest,
@@ -300,6 +309,26 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             HideOther,
             {"R:parent@1", "Other:child 1@7", "Other:disable@7", "R:ended early@8", "R:after@14"}},
+        AwaitCase{"SharedOwnerRemovedEndsBoth",
+                  false,
+                  2,
+                  false,
+                  RemoveR,
+                  {"R:parent@1", "R:child 1@7", "R:disable@8"}},
+        AwaitCase{"ParentOwnerRemovedLeavesAChildOfAnotherOwnerRunning",
+                  true,
+                  2,
+                  false,
+                  RemoveR,
+                  {"R:parent@1", "Other:child 1@7", "R:disable@8", "Other:child 2@13"}},
+        // Removed after frame 8's pass: the parent resumes at frame 9's.
+        AwaitCase{
+            "ChildOwnerRemovedEndsTheChildAlone",
+            true,
+            2,
+            false,
+            RemoveOther,
+            {"R:parent@1", "Other:child 1@7", "Other:disable@8", "R:ended early@9", "R:after@15"}},
         AwaitCase{"ChildStopped",
                   false,
                   2,
@@ -340,20 +369,34 @@ TEST_F(SequenceTest, AParentResumesBeforeTheNextSequenceDueInTheSameFrame) {
                                            "Other:due next@7"}));
 }
 
-// Hides target after a wait, as a step of owner's.
-Task HideLater(Recorder& owner, Recorder& target, double seconds) {
+// Hides or removes target after a wait, as a step of owner's.
+Task EndLater(Recorder& owner, Recorder& target, double seconds, bool remove) {
   co_await Wait(seconds);
-  target.gameObject().SetActive(false);
-  owner.Note("hid " + target.label);
+  if (remove) {
+    target.gameObject().scene().Destroy(target.gameObject());
+    owner.Note("removed " + target.label);
+  } else {
+    target.gameObject().SetActive(false);
+    owner.Note("hid " + target.label);
+  }
 }
 
 TEST_F(SequenceTest, AChildEndedByAnotherSequencesStepLetsItsParentResumeInThatFrame) {
   Awaiting how;
   Parent(*r, *other, how);
-  HideLater(*r, *other, 0.2);  // due at frame 13 before the child's second step, begun later
+  EndLater(*r, *other, 0.2, false);  // due at frame 13 before the child's second step, begun later
   game->RunFrames(20);
   EXPECT_EQ(log, (std::vector<std::string>{"R:parent@1", "Other:child 1@7", "Other:disable@13",
                                            "R:hid Other@13", "R:ended early@13", "R:after@19"}));
+}
+
+TEST_F(SequenceTest, AChildWhoseOwnerAStepRemovesEndsAtTheFramesEndAndItsParentResumesNextFrame) {
+  Awaiting how;
+  Parent(*r, *other, how);
+  EndLater(*r, *other, 0.15, true);  // due at frame 10; the removal waits for that frame's end
+  game->RunFrames(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"R:parent@1", "Other:child 1@7", "R:removed Other@10",
+                                           "Other:disable@10", "R:ended early@11", "R:after@17"}));
 }
 
 TEST_F(SequenceTest, AChildsErrorTheParentDoesNotCatchReachesTheFrame) {
