@@ -250,4 +250,25 @@ void Scene::Remove(GameObject& object) {
   for (GameObject* o : subtree) objects_[o->id()].reset();
 }
 
+void Scene::Enlist(std::type_index kind, Component& component) {
+  for (auto& [listed, list] : enlisted_)
+    if (listed == kind) {
+      if (std::find(list.begin(), list.end(), &component) == list.end()) list.push_back(&component);
+      return;
+    }
+  enlisted_.emplace_back(kind, std::vector<Component*>{&component});
+}
+
+void Scene::Delist(std::type_index kind, Component& component) {
+  for (auto& [listed, list] : enlisted_)
+    if (listed == kind) list.erase(std::remove(list.begin(), list.end(), &component), list.end());
+}
+
+const std::vector<Component*>& Scene::Enlisted(std::type_index kind) const {
+  static const std::vector<Component*> kNone;
+  for (const auto& [listed, list] : enlisted_)
+    if (listed == kind) return list;
+  return kNone;
+}
+
 }  // namespace tarmac
