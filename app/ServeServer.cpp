@@ -543,8 +543,12 @@ std::string ContentType(const fs::path& file) {
 int Serve(const ServeSettings& settings, std::ostream& out, std::ostream& log) {
   std::unique_ptr<SqlitePreferenceStore> sqlite;
   try {
-    sqlite = std::make_unique<SqlitePreferenceStore>(
-        settings.prefsPath.empty() ? SqlitePreferenceStore::DefaultPath() : settings.prefsPath);
+    // Only the game's own default place gets its folders made: on a fresh machine nothing
+    // else creates them before the first serve.
+    sqlite = settings.prefsPath.empty()
+                 ? std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::DefaultPath(),
+                                                           SqlitePreferenceStore::Folder::Create)
+                 : std::make_unique<SqlitePreferenceStore>(settings.prefsPath);
   } catch (const std::exception& e) {
     log << e.what() << '\n';
     return 1;
