@@ -99,6 +99,10 @@ class Scene {
     ObjectRef object;
   };
   std::vector<PendingRemoval> removals_;
+  // Working lists of FlushRemovals and Remove, kept so a removal allocates nothing once grown.
+  std::vector<ObjectRef> dueRemovals_;
+  std::vector<GameObject*> removedSubtree_;
+  std::vector<GameObject*> removalStack_;
   // Both sorted by KeyOf.
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_;
