@@ -8,8 +8,10 @@
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/packages/Route.hpp"
 #include "platform/packages/VehicleController.hpp"
+#include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "openworld/OpenWorldTags.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac::bench {
@@ -45,6 +47,16 @@ const std::vector<BenchScene>& BenchScenes() {
       {"openworld-select", "the open-world selection screen idle"},
       {"racing-select", "the racing selection screen idle"},
       {"parked", "parking level 1 with the car standing at its start"},
+      {"parking", "parking level 1 driven along its route at 20 km/h"},
+      {"race", "racing level 1 driven along its road at 60 km/h among the computer cars"},
+      {"drift", "racing level 4 (a drift level) with the car sliding at 60 km/h"},
+      {"openworld", "the open world roamed at 5 km/h, no mission running"},
+      {"ow-checkpoints", "the open world's checkpoint mission, its clock running"},
+      {"ow-maintain", "the open world's speed-band mission, its label counting"},
+      {"ow-boxes", "the open world's boxes mission"},
+      {"ow-radius", "the open world's stay-in-radius mission, its distance label changing"},
+      {"ow-speedcheck", "the open world's speed check"},
+      {"presentation", "the presentation demo: orbit camera, scrolling surface, sign, typed text"},
       {"career+inactive", "career level 1 with 10,000 inactive objects added"},
       {"career+volumes", "career level 1 with 100 active volumes far from every body"},
   };
@@ -78,6 +90,26 @@ BenchGame::BenchGame(const std::string& scene) {
     SetUpIdle("Levelselection_racing");
   else if (scene == "parked")
     SetUpIdle("Parking");
+  else if (scene == "parking")
+    SetUpParkingDrive();
+  else if (scene == "race")
+    SetUpRacing(0);
+  else if (scene == "drift")
+    SetUpRacing(3);
+  else if (scene == "openworld")
+    SetUpOpenWorld(-1);
+  else if (scene == "ow-checkpoints")
+    SetUpOpenWorld(0);
+  else if (scene == "ow-maintain")
+    SetUpOpenWorld(2);
+  else if (scene == "ow-boxes")
+    SetUpOpenWorld(3);
+  else if (scene == "ow-radius")
+    SetUpOpenWorld(4);
+  else if (scene == "ow-speedcheck")
+    SetUpOpenWorld(5);
+  else if (scene == "presentation")
+    SetUpIdle("Presentation_demo");
   else
     throw std::runtime_error("bench: no scene named " + scene);
 }
@@ -123,6 +155,65 @@ void BenchGame::SetUpCareer(int levelNo, int extraInactive, int extraVolumes) {
     Need(game, "Player.OkayPanel/OkBtn").GetComponent<Button>()->Press();
     Seconds(game, 1);
   }
+}
+
+void BenchGame::SetUpParkingDrive() {
+  Game& game = *game_;
+  if (!game.LoadSceneNow("Parking")) throw std::runtime_error("bench: Parking does not load");
+  Seconds(game, 1);
+  Need(game, "car").GetComponent<VehicleController>()->FollowRoute(ActiveRoute(game), 20);
+  Seconds(game, 1);
+}
+
+void BenchGame::SetUpRacing(int levelNo) {
+  Game& game = *game_;
+  RacingLevel(game) = levelNo;
+  if (!game.LoadSceneNow("Gameplay_racing"))
+    throw std::runtime_error("bench: Gameplay_racing does not load");
+  // Past the intro (level 0's is 30.5 s) to the start button.
+  Seconds(game, 31);
+  Need(game, "Gamemanager_racing.startengine").GetComponent<Button>()->Press();
+  game.RunFrames(2);
+  auto& controller = *Need(game, "car").GetComponent<VehicleController>();
+  if (levelNo < 3) {
+    controller.FollowRoute(ActiveRoute(game), 60);
+    Seconds(game, 2);
+  } else {
+    controller.Cruise(60);
+    Seconds(game, 3);
+    controller.Slide(3);
+    Seconds(game, 0.5);
+  }
+}
+
+void BenchGame::SetUpOpenWorld(int mission) {
+  Game& game = *game_;
+  // Level 1 starts in the car (level 0 on foot).
+  OpenWorldLevel(game) = 1;
+  if (!game.LoadSceneNow("Gamemanager_Openworld"))
+    throw std::runtime_error("bench: Gamemanager_Openworld does not load");
+  game.RunFrames(2);
+  Need(game, "Gamemanager_Openworld.startengine/StartBtn").GetComponent<Button>()->Press();
+  game.RunFrames(2);
+  GameObject& car = Need(game, "car");
+  if (mission >= 0) {
+    // Into the mission's offer, take it, then close its instruction after the advert break.
+    const std::string index = std::to_string(mission);
+    GameObject& offer = Need(game, std::string("tag:") + tags::kMissionOffers[mission]);
+    car.GetComponent<Rigidbody>()->Teleport(offer.GetComponent<BoxVolume>()->worldCenter(),
+                                            car.WorldRotation());
+    game.RunFrames(3);
+    Need(game, "Gamemanager_Openworld.level_pnle[" + index + "]/StartBtn")
+        .GetComponent<Button>()
+        ->Press();
+    Seconds(game, 10.1);
+    Need(game, "Gamemanager_Openworld.Instruction_Panles[" + index + "]/OkBtn")
+        .GetComponent<Button>()
+        ->Press();
+    game.RunFrames(2);
+  }
+  car.GetComponent<VehicleController>()->Cruise(5);
+  Seconds(game, 1);
 }
 
 void BenchGame::SetUpIdle(const std::string& sceneName) {

@@ -31,6 +31,10 @@ class BenchGame {
   void SetUpCareer(int levelNo, int extraInactive, int extraVolumes);
   void SetUpMenu(bool garage);
   void SetUpIdle(const std::string& sceneName);
+  void SetUpParkingDrive();
+  void SetUpRacing(int levelNo);
+  // mission: the open world's mission index to take on, or -1 for none.
+  void SetUpOpenWorld(int mission);
 
   MemoryPreferenceStore store_;
   std::unique_ptr<Game> game_;

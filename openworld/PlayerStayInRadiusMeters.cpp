@@ -1,5 +1,7 @@
 #include "openworld/PlayerStayInRadiusMeters.hpp"
 
+#include <cstdio>
+
 #include "openworld/MissionClock.hpp"
 #include "platform/core/Game.hpp"
 #include "state/SceneLists.hpp"
@@ -30,8 +32,10 @@ void PlayerStayInRadiusMeters::Update() {
   GameObject* target = centerPoint.get();
   if (!target) return;
   double distance = (gameObject().WorldPosition() - target->WorldPosition()).Length();
-  SetLabel(*this, distanceText, "Distance from center: " + Fixed(distance, 2) + " meters",
-           "distanceText");
+  // Formatted in place: the label changes every frame, and a frame allocates nothing.
+  char label[64];
+  std::snprintf(label, sizeof label, "Distance from center: %.2f meters", distance);
+  SetLabel(*this, distanceText, label, "distanceText");
   if (distance > radiusInMeters) {
     if (!exitSequenceSet_) {
       exitSequence = ExitSequence();

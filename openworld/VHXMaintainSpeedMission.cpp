@@ -1,5 +1,7 @@
 #include "openworld/VHXMaintainSpeedMission.hpp"
 
+#include <cstdio>
+
 #include "platform/core/Game.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/SceneLists.hpp"
@@ -38,9 +40,11 @@ void VHXMaintainSpeedMission::Update() {
   if (low <= speed && speed <= high)
     totalTimeMaintained = AfterFrameTime(totalTimeMaintained, game());
   // The label's "20 s" is fixed text; the scene's duration matches it.
-  SetLabel(*this, missionTimerText,
-           "Total Time at Target Speed: " + Fixed(totalTimeMaintained, 1) + "s / 20 s",
-           "missionTimerText");
+  // Formatted in place, as it is written every frame.
+  char label[64];
+  std::snprintf(label, sizeof label, "Total Time at Target Speed: %.1fs / 20 s",
+                totalTimeMaintained);
+  SetLabel(*this, missionTimerText, label, "missionTimerText");
   if (totalTimeMaintained >= requiredDuration) SuccessSequence();
 }
 

@@ -44,6 +44,7 @@ void AutoTypeText::Start() {
     return;
   }
   word = label->text();
+  typed_.reserve(word.size());
   label->SetText("");
   typing_ = TypeText();
 }
@@ -51,7 +52,12 @@ void AutoTypeText::Start() {
 Task AutoTypeText::TypeText() {
   for (std::size_t at = 0; at < word.size();) {
     std::size_t length = CharacterLength(word, at);
-    if (Text* label = Label()) label->SetText(label->text() + word.substr(at, length));
+    if (Text* label = Label()) {
+      // The label as it stands plus the next character, in a buffer kept for the typing.
+      typed_.assign(label->text());
+      typed_.append(word, at, length);
+      label->SetText(typed_);
+    }
     at += length;
     co_await Wait(letterPause);
   }

@@ -32,6 +32,7 @@ class AutoTypeText : public Component {
   Text* Label() const;
 
   Task typing_;
+  std::string typed_;  // what the label shows next, built without a temporary per character
 };
 
 }  // namespace tarmac

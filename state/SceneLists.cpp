@@ -46,7 +46,7 @@ void SetFirstChildActive(const Component& owner, GameObject* object, bool active
   object->child(0)->SetActive(active);
 }
 
-void SetLabel(const Component& owner, const ComponentRef<Text>& label, const std::string& text,
+void SetLabel(const Component& owner, const ComponentRef<Text>& label, std::string_view text,
               const char* field) {
   if (Text* t = label.get())
     t->SetText(text);

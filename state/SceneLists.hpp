@@ -4,6 +4,7 @@
 // crash the game: an element that does not exist is skipped with a warning naming the owner, the
 // field and the index.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/components/Text.hpp"
@@ -24,7 +25,7 @@ void SetAllActive(const Component& owner, const std::vector<ObjectRef>& list, bo
 void SetFirstChildActive(const Component& owner, GameObject* object, bool active,
                          const char* field);
 // Writes a label; a missing label is skipped with a warning.
-void SetLabel(const Component& owner, const ComponentRef<Text>& label, const std::string& text,
+void SetLabel(const Component& owner, const ComponentRef<Text>& label, std::string_view text,
               const char* field);
 
 }  // namespace tarmac

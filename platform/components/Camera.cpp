@@ -17,23 +17,26 @@ void Camera::SetFarClipPlane(double metres) {
 }
 
 void Camera::OnEnable() {
-  // The order is kept on the cameras themselves, so that games side by side share no counter.
+  // The order is kept on the cameras themselves, so that games side by side share no counter;
+  // only the cameras enabled now are compared, so only they need to be looked at.
   std::uint64_t latest = 0;
-  for (GameObject* object : gameObject().scene().Order())
-    for (const auto& component : object->components())
-      if (auto* camera = dynamic_cast<Camera*>(component.get()))
-        latest = std::max(latest, camera->enabledOrder_);
+  for (Component* camera : gameObject().scene().Enlisted(typeid(Camera)))
+    latest = std::max(latest, static_cast<Camera*>(camera)->enabledOrder_);
   enabledOrder_ = latest + 1;
+  gameObject().scene().Enlist(typeid(Camera), *this);
+}
+
+void Camera::OnDisable() {
+  gameObject().scene().Delist(typeid(Camera), *this);
 }
 
 Camera* MainCamera(const Scene& scene) {
   Camera* main = nullptr;
-  for (GameObject* object : scene.Order())
-    for (const auto& component : object->components()) {
-      auto* camera = dynamic_cast<Camera*>(component.get());
-      if (!camera || !camera->isActiveAndEnabled() || !camera->rendersToScreen()) continue;
-      if (!main || camera->enabledOrder() > main->enabledOrder()) main = camera;
-    }
+  for (Component* listed : scene.Enlisted(typeid(Camera))) {
+    auto* camera = static_cast<Camera*>(listed);
+    if (!camera->rendersToScreen()) continue;
+    if (!main || camera->enabledOrder() > main->enabledOrder()) main = camera;
+  }
   return main;
 }
 

@@ -26,6 +26,7 @@ class Camera : public Component {
   std::uint64_t enabledOrder() const { return enabledOrder_; }
 
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   double farClip_ = 1000;

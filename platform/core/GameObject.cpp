@@ -99,7 +99,7 @@ void GameObject::SetActive(bool active) {
   game().Emit(active ? "show" : "hide", TraceName());
   RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
   // Hiding an object ends the sequences it (or a child) owns, before anything else runs.
-  if (!active) game().scheduler().EndInactiveOwners();
+  if (!active) game().scheduler().EndInactiveOwners(this);
 }
 
 void GameObject::RefreshHierarchy(bool parentActive) {

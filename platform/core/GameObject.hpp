@@ -86,6 +86,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Scene;
+  friend class Scheduler;
   void RefreshHierarchy(bool parentActive);
 
   Scene* scene_;
@@ -96,6 +97,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool removed_ = false;
+  std::uint32_t liveSequences_ = 0;  // live sequences it owns, kept by the scheduler
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

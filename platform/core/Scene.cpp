@@ -203,25 +203,29 @@ void Scene::Destroy(GameObject& object, double delaySeconds) {
 
 void Scene::FlushRemovals(std::int64_t nowMicros) {
   if (removals_.empty()) return;
-  // A removal asked for during this frame is due at its end, whatever the clock says.
-  std::vector<PendingRemoval> keep;
-  std::vector<ObjectRef> due;
-  for (auto& r : removals_) {
+  // A removal asked for during this frame is due at its end, whatever the clock says. The lists
+  // are members, so that once grown a frame that removes allocates nothing; a removal asked for
+  // by a callback below joins removals_ for a later frame.
+  dueRemovals_.clear();
+  std::size_t kept = 0;
+  for (const PendingRemoval& r : removals_) {
     if (r.dueMicros <= nowMicros)
-      due.push_back(r.object);
+      dueRemovals_.push_back(r.object);
     else
-      keep.push_back(r);
+      removals_[kept++] = r;
   }
-  removals_ = std::move(keep);
-  for (auto& ref : due)
+  removals_.resize(kept);
+  for (const ObjectRef& ref : dueRemovals_)
     if (GameObject* o = ref.get(); o && !o->removed_) Remove(*o);
-  if (!due.empty()) game_->scheduler().EndInactiveOwners();
+  if (!dueRemovals_.empty()) game_->scheduler().EndInactiveOwners();
 }
 
 void Scene::Remove(GameObject& object) {
   // Children go with their parent.
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{&object};
+  std::vector<GameObject*>& subtree = removedSubtree_;
+  std::vector<GameObject*>& stack = removalStack_;
+  subtree.clear();
+  stack.assign(1, &object);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -248,6 +252,27 @@ void Scene::Remove(GameObject& object) {
   game_->scheduler().EndInactiveOwners();
   for (GameObject* o : subtree) o->components_.clear();
   for (GameObject* o : subtree) objects_[o->id()].reset();
+}
+
+void Scene::Enlist(std::type_index kind, Component& component) {
+  for (auto& [listed, list] : enlisted_)
+    if (listed == kind) {
+      if (std::find(list.begin(), list.end(), &component) == list.end()) list.push_back(&component);
+      return;
+    }
+  enlisted_.emplace_back(kind, std::vector<Component*>{&component});
+}
+
+void Scene::Delist(std::type_index kind, Component& component) {
+  for (auto& [listed, list] : enlisted_)
+    if (listed == kind) list.erase(std::remove(list.begin(), list.end(), &component), list.end());
+}
+
+const std::vector<Component*>& Scene::Enlisted(std::type_index kind) const {
+  static const std::vector<Component*> kNone;
+  for (const auto& [listed, list] : enlisted_)
+    if (listed == kind) return list;
+  return kNone;
 }
 
 }  // namespace tarmac

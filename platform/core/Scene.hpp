@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
@@ -56,6 +58,13 @@ class Scene {
 
   bool open() const { return open_; }
 
+  // The active and enabled components of one kind that list themselves here while they are so
+  // (the cameras), so that a question asked every frame ("which camera draws?") costs their
+  // number, not the scene's size. In the order they were listed.
+  void Enlist(std::type_index kind, Component& component);
+  void Delist(std::type_index kind, Component& component);
+  const std::vector<Component*>& Enlisted(std::type_index kind) const;
+
   // The frame's walks (steps 2 and 4 of Game::RunFrame). They visit only the components with
   // work: the ones waiting for their Start and the started ones that update, both kept in scene
   // order as activation and enabling change, so a frame costs what is active, not the scene.
@@ -90,9 +99,14 @@ class Scene {
     ObjectRef object;
   };
   std::vector<PendingRemoval> removals_;
+  // Working lists of FlushRemovals and Remove, kept so a removal allocates nothing once grown.
+  std::vector<ObjectRef> dueRemovals_;
+  std::vector<GameObject*> removedSubtree_;
+  std::vector<GameObject*> removalStack_;
   // Both sorted by KeyOf.
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_;
+  std::vector<std::pair<std::type_index, std::vector<Component*>>> enlisted_;
   // Counts changes of updates_, so that the update walk knows when to find its place again.
   std::uint64_t updatesVersion_ = 0;
 };

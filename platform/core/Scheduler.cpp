@@ -29,11 +29,21 @@ std::uint32_t Scheduler::Register(std::coroutine_handle<Task::promise_type> hand
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    // Every slot may be pending, reaped or free at once: these lists grow with the slots, in the
+    // frame that makes one, so that a later frame ending or freeing sequences allocates nothing.
+    pendingFree_.reserve(slots_.capacity());
+    reapScratch_.reserve(slots_.capacity());
+    freeSlots_.reserve(slots_.capacity());
+    live_.reserve(slots_.capacity());
+    endScratch_.reserve(slots_.capacity());
   }
   Slot& slot = slots_[index];
   slot.handle = handle;
   slot.owner = &owner->gameObject();
+  ++slot.owner->liveSequences_;
   slot.state = State::Live;
+  slot.livePosition = static_cast<std::uint32_t>(live_.size());
+  live_.push_back(index);
   slot.executing = true;  // the body runs at once, up to its first wait
   slot.ranToEnd = false;
   slot.awaiter = {};
@@ -59,7 +69,7 @@ void Scheduler::Finished(std::uint32_t index, bool ranToEnd) {
   Slot& slot = slots_[index];
   slot.executing = false;
   slot.ranToEnd = ranToEnd;
-  if (slot.state == State::Live) slot.state = State::Ended;
+  if (slot.state == State::Live) LeaveLive(index, State::Ended);
   pendingFree_.push_back(index);
   WakeAwaiter(index, ranToEnd);
 }
@@ -109,8 +119,19 @@ void Scheduler::WakeAwaiter(std::uint32_t index, bool ranToEnd) {
   wakeups_.push_back({link.slot, link.generation, ++parent->waitToken});
 }
 
+void Scheduler::LeaveLive(std::uint32_t index, State next) {
+  Slot& slot = slots_[index];
+  std::uint32_t last = live_.back();
+  live_[slot.livePosition] = last;
+  slots_[last].livePosition = slot.livePosition;
+  live_.pop_back();
+  if (slot.owner) --slot.owner->liveSequences_;
+  slot.state = next;
+}
+
 void Scheduler::Forget(std::uint32_t index) {
   Slot& slot = slots_[index];
+  if (slot.state == State::Live) LeaveLive(index, State::Free);
   slot.handle = nullptr;
   slot.owner = nullptr;
   slot.state = State::Free;
@@ -122,7 +143,7 @@ void Scheduler::Forget(std::uint32_t index) {
 void Scheduler::End(std::uint32_t index) {
   Slot& slot = slots_[index];
   if (slot.state != State::Live) return;
-  slot.state = State::Ended;
+  LeaveLive(index, State::Ended);
   pendingFree_.push_back(index);
   // A child of the same owner is part of its parent's flow and ends with it; a child of another
   // owner lives by its own owner's rule and only loses its listener.
@@ -197,13 +218,33 @@ void Scheduler::RunDue() {
   }
 }
 
-void Scheduler::EndInactiveOwners() {
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-    Slot& slot = slots_[i];
-    if (slot.state == State::Live && (slot.owner->removed() || !slot.owner->activeInHierarchy()))
-      End(i);
+bool Scheduler::OwnsLiveSequence(const GameObject& root) {
+  subtreeScratch_.assign(1, &root);
+  while (!subtreeScratch_.empty()) {
+    const GameObject* o = subtreeScratch_.back();
+    subtreeScratch_.pop_back();
+    if (o->liveSequences_ > 0) return true;
+    for (const GameObject* c : o->children()) subtreeScratch_.push_back(c);
   }
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) FreeIfDone(i);
+  return false;
+}
+
+void Scheduler::EndInactiveOwners(const GameObject* hidden) {
+  // Only live sequences can end. They end in slot order (the order their awaiting parents are
+  // woken in); ending runs no game code, so the scratch list cannot change meanwhile.
+  endScratch_.clear();
+  if (!hidden || OwnsLiveSequence(*hidden))
+    for (std::uint32_t i : live_) {
+      const GameObject* owner = slots_[i].owner;
+      if (owner->removed() || !owner->activeInHierarchy()) endScratch_.push_back(i);
+    }
+  if (!endScratch_.empty()) {
+    std::sort(endScratch_.begin(), endScratch_.end());
+    for (std::uint32_t i : endScratch_) End(i);
+  }
+  // Then every ended frame that is off the call stack is freed at once. A frame's destructors may
+  // start or end sequences (and so add to the list): walked by index, as it may grow.
+  for (std::size_t k = 0; k < pendingFree_.size(); ++k) FreeIfDone(pendingFree_[k]);
 }
 
 void Scheduler::EndAll() {
@@ -225,8 +266,7 @@ bool Scheduler::Running(std::uint32_t index, std::uint32_t generation) const {
 }
 
 std::size_t Scheduler::LiveCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      slots_.begin(), slots_.end(), [](const Slot& s) { return s.state == State::Live; }));
+  return live_.size();
 }
 
 }  // namespace tarmac

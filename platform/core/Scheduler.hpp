@@ -27,8 +27,10 @@ class Scheduler {
   // awaited sequence has ended goes first: at once after the step in which that one ended, or,
   // when it ended outside this pass, before any wait due in it.
   void RunDue();
-  // Ends the sequences whose owner is no longer active in the hierarchy or was removed.
-  void EndInactiveOwners();
+  // Ends the sequences whose owner is no longer active in the hierarchy or was removed. Given
+  // the object just hidden, only its subtree can hold such owners: when none of them owns a
+  // live sequence, nothing is looked at.
+  void EndInactiveOwners(const GameObject* hidden = nullptr);
   // Ends every sequence (the scene is being replaced).
   void EndAll();
   // Frees the frames of sequences that finished or were ended.
@@ -73,7 +75,8 @@ class Scheduler {
     std::uint32_t generation = 0;
     std::uint32_t waitToken = 0;
     State state = State::Free;
-    bool executing = false;  // on the call stack right now: its frame cannot be freed yet
+    std::uint32_t livePosition = 0;  // its place in live_ while Live
+    bool executing = false;          // on the call stack right now: its frame cannot be freed yet
     bool ranToEnd = false;
     Link awaiter;  // the sequence waiting for this one to end
     Link awaited;  // the sequence this one waits for
@@ -97,6 +100,8 @@ class Scheduler {
     }
   };
   void End(std::uint32_t slot);
+  // A live slot stops being live: it leaves live_.
+  void LeaveLive(std::uint32_t slot, State next);
   void FreeIfDone(std::uint32_t slot);
   // Queues the sequence awaiting slot to resume, telling it how slot ended.
   void WakeAwaiter(std::uint32_t slot, bool ranToEnd);
@@ -111,7 +116,13 @@ class Scheduler {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> pendingFree_;
   std::vector<std::uint32_t> reapScratch_;
-  std::vector<DueEntry> due_;   // a heap ordered by Later
+  // The live slots, unordered, so that a hide looks at what runs, not at every slot ever made.
+  std::vector<std::uint32_t> live_;
+  std::vector<std::uint32_t> endScratch_;
+  std::vector<const GameObject*> subtreeScratch_;  // the hidden subtree being looked through
+  // Whether an object of the subtree owns a live sequence.
+  bool OwnsLiveSequence(const GameObject& root);  // EndInactiveOwners' sequences to end
+  std::vector<DueEntry> due_;                     // a heap ordered by Later
   std::deque<Wakeup> wakeups_;  // awaiting sequences whose awaited one ended, first come first
   std::uint64_t nextOrder_ = 0;
 };

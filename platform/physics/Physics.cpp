@@ -320,6 +320,10 @@ void BulletPhysics::Reset() {
   nodes_.clear();
   hotNodes_.clear();
   coldNodes_.clear();
+  // Room for every node on either side, so a later sort that splits them otherwise allocates
+  // nothing.
+  hotNodes_.reserve(nodes_.size());
+  coldNodes_.reserve(nodes_.size());
   nodesSorted_ = false;
   deepVolumes_ = 0;
   surfaces_ = 0;
@@ -679,14 +683,17 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     world_.updateSingleAabb(b.bt.get());
     return true;
   }
+  // A velocity other than the one the world last gave it was set by a script: it wakes the body.
+  bool given = false;
   if (b.controller) {
     b.controller->PhysicsStep(rb, dt, flat() || b.grounded);
     if (!b.chain.Unchanged()) turn = o.WorldRotation();
   } else {
+    given = !(rb.velocity == b.velocity);
     rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
   }
   bool moved = !(at == b.position) || !(turn == b.rotation);
-  bool driven = b.controller && b.controller->WantsToMove();
+  bool driven = (b.controller && b.controller->WantsToMove()) || given;
   if (!moved && !driven && !b.bt->isActive()) {
     // Asleep, and nothing has touched it: it costs nothing.
     rb.velocity = {};
