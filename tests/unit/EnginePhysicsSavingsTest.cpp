@@ -192,6 +192,16 @@ TEST_P(SleepingBodyTest, ASleepingBodyWakesAndMoves) {
   }
 }
 
+// A script's velocity on a resting body with no vehicle model: the body takes it.
+TEST_F(PhysicsSavingsTest, AVelocityGivenToASleepingBodyMovesIt) {
+  Rigidbody* box = nullptr;
+  Open([&](Scene& s) { box = &Body(s, "Box", {0, 0, 0}); });
+  game->RunFrames(50);
+  box->velocity = {0, 0, 10};
+  game->RunFrames(50);  // 1 s
+  EXPECT_GT(box->gameObject().position.z, 5.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Wakes, SleepingBodyTest,
     ::testing::Values(WakeCase{"StruckByACar",
