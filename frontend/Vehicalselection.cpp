@@ -70,10 +70,8 @@ void Vehicalselection::SetVehicle() {
     SetActive(*this, unLockBtn, false, "unLockBtn");
     SetActive(*this, selectButton, true, "selectButton");
   } else {
-    if (index >= 0 && index < static_cast<int>(VehiclePrice.size()))
-      SetLabel(*this, price, "$ " + std::to_string(VehiclePrice[index]), "price");
-    else
-      g.Warn("Vehicalselection.VehiclePrice[" + std::to_string(index) + "] does not exist");
+    if (const int* cost = ElementAt(*this, VehiclePrice, index, "VehiclePrice"))
+      SetLabel(*this, price, "$ " + std::to_string(*cost), "price");
     SetActive(*this, buyButton, true, "buyButton");
     SetActive(*this, unLockBtn, true, "unLockBtn");
     SetActive(*this, selectButton, false, "selectButton");
@@ -126,8 +124,8 @@ void Vehicalselection::Buy() {
   Game& g = game();
   int index = _index(g);
   if (!Owned(index)) {
-    if (index < 0 || index >= static_cast<int>(VehiclePrice.size())) {
-      g.Warn("Vehicalselection.VehiclePrice[" + std::to_string(index) + "] does not exist");
+    if (!InList(*this, VehiclePrice.size(), index, "VehiclePrice")) {
+      // Nothing to sell.
     } else if (VehiclePrice[index] < 0) {
       // A price below zero would pay the player for the vehicle (and cannot always be negated).
       g.Warn("Vehicalselection.VehiclePrice[" + std::to_string(index) +
@@ -152,9 +150,8 @@ void Vehicalselection::Ok() {
 void Vehicalselection::unlockByAd() {
   Game& g = game();
   int index = _index(g);
-  if (index < 0 || index >= Count()) {
+  if (!InList(*this, Vehicle.size(), index, "Vehicle")) {
     // No such vehicle: no video is asked for and no key is written.
-    g.Warn("Vehicalselection.Vehicle[" + std::to_string(index) + "] does not exist");
   } else if (RequestRewardedVideo(g)) {
     // Owned as soon as the video is asked for: nothing waits for it to be watched.
     if (!Owned(index)) g.prefs().SetInt(Key(keys::kVehicle, index), 1);

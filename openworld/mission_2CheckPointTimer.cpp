@@ -21,11 +21,16 @@ void mission_2CheckPointTimer::Describe(Schema<mission_2CheckPointTimer>& s) {
   s.Action("LevelComplete", &M::LevelComplete);
 }
 
+std::int32_t& mission_2CheckPointTimer::CollectedCount() {
+  if (!collected_) collected_ = &CheckpointIndex(game());
+  return *collected_;
+}
+
 void mission_2CheckPointTimer::OnEnable() {
   // Only the first enable of the scene's life starts afresh; a second set-up carries on.
   if (enabledBefore_) return;
   enabledBefore_ = true;
-  CheckpointIndex(game()) = 0;
+  CollectedCount() = 0;
   timer = 0;
 }
 
@@ -33,7 +38,7 @@ void mission_2CheckPointTimer::OnTriggerEnter(GameObject& other) {
   if (other.tag() != tags::kCheckpoint) return;
   // Hidden so that it cannot count twice.
   other.SetActive(false);
-  std::int32_t& count = CheckpointIndex(game());
+  std::int32_t& count = CollectedCount();
   ++count;
   Log("Checkpoint collected! Total: " + std::to_string(count));
   SetLabel(*this, checkpointText,
@@ -56,7 +61,7 @@ void mission_2CheckPointTimer::Update() {
   }
   ShowTimeLeft();
   // Equality, not at-least: two checkpoints between two updates can step over the number.
-  if (CheckpointIndex(game()) == static_cast<std::int64_t>(checkpoints.size())) {
+  if (CollectedCount() == static_cast<std::int64_t>(checkpoints.size())) {
     DisableOnPlayerCar();
     CompletionSequence();
   }

@@ -39,7 +39,11 @@ class mission_2CheckPointTimer : public Component {
   void DisableOnPlayerCar();
   Task CompletionSequence();
 
+  // The process-wide count of collected checkpoints, resolved once.
+  std::int32_t& CollectedCount();
+
   bool enabledBefore_ = false;
+  std::int32_t* collected_ = nullptr;
 };
 
 }  // namespace tarmac

@@ -1,10 +1,10 @@
 #include "racing/DriftScoreDisplayL_4.hpp"
 
-#include <string>
 
 #include "platform/components/Text.hpp"
 #include "platform/core/Game.hpp"
 #include "racing/Gamemanager_racing.hpp"
+#include "state/SceneLists.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -17,17 +17,16 @@ void DriftScoreDisplayL_4::Describe(Schema<DriftScoreDisplayL_4>& s) {
 }
 
 void DriftScoreDisplayL_4::TestWin() {
-  std::int32_t level = RacingLevel(game());
-  if (level < 0 || static_cast<std::size_t>(level) >= levelScoreThresholds.size()) {
-    // A level the table does not cover has no winning score; say so once, not every frame.
-    if (!thresholdWarned_)
-      game().Warn("DriftScoreDisplayL_4.levelScoreThresholds[" + std::to_string(level) +
-                  "] does not exist (" + std::to_string(levelScoreThresholds.size()) +
-                  " elements); no win");
-    thresholdWarned_ = true;
+  // A level the table does not cover has no winning score: said once, not every frame (the
+  // level number stays for the scene's life).
+  if (noWinningScore_) return;
+  if (!level_) level_ = &RacingLevel(game());
+  const double* winning = ElementAt(*this, levelScoreThresholds, *level_, "levelScoreThresholds");
+  if (!winning) {
+    noWinningScore_ = true;
     return;
   }
-  if (totalDriftScore >= levelScoreThresholds[static_cast<std::size_t>(level)]) CompleteLevel();
+  if (totalDriftScore >= *winning) CompleteLevel();
 }
 
 void DriftScoreDisplayL_4::CompleteLevel() {

@@ -23,7 +23,8 @@ class DriftScoreDisplayL_4 : public DriftScoreDisplay {
 
  private:
   void CompleteLevel();
-  bool thresholdWarned_ = false;
+  bool noWinningScore_ = false;
+  std::int32_t* level_ = nullptr;  // the process-wide racing level, resolved once
 };
 
 }  // namespace tarmac

@@ -10,13 +10,16 @@ std::string Where(const Component& owner, const char* field) {
 }
 }  // namespace
 
+bool InList(const Component& owner, std::size_t size, std::int64_t index, const char* field) {
+  if (index >= 0 && static_cast<std::uint64_t>(index) < size) return true;
+  owner.game().Warn(Where(owner, field) + "[" + std::to_string(index) + "] does not exist (" +
+                    std::to_string(size) + " elements)");
+  return false;
+}
+
 GameObject* Element(const Component& owner, const std::vector<ObjectRef>& list, int index,
                     const char* field) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    owner.game().Warn(Where(owner, field) + "[" + std::to_string(index) + "] does not exist (" +
-                      std::to_string(list.size()) + " elements)");
-    return nullptr;
-  }
+  if (!InList(owner, list.size(), index, field)) return nullptr;
   GameObject* object = list[static_cast<std::size_t>(index)].get();
   if (!object)
     owner.game().Warn(Where(owner, field) + "[" + std::to_string(index) + "] has been removed");

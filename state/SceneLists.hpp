@@ -3,6 +3,8 @@
 // number or a saved index is trusted to fit its list, but a stale save or a short list must never
 // crash the game: an element that does not exist is skipped with a warning naming the owner, the
 // field and the index.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,16 @@
 
 namespace tarmac {
 
+// Whether index fits a list of size elements; when not, warns "OWNER.field[index] does not exist
+// (size elements)".
+bool InList(const Component& owner, std::size_t size, std::int64_t index, const char* field);
+// Element index of a list of values, or nullptr (with that warning) when out of range.
+template <typename T>
+const T* ElementAt(const Component& owner, const std::vector<T>& list, std::int64_t index,
+                   const char* field) {
+  return InList(owner, list.size(), index, field) ? &list[static_cast<std::size_t>(index)]
+                                                  : nullptr;
+}
 // Element index of list, or nullptr (with a warning) when it is out of range or removed.
 GameObject* Element(const Component& owner, const std::vector<ObjectRef>& list, int index,
                     const char* field);
