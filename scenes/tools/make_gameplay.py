@@ -35,8 +35,8 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (GATE, camera, comp, kerb_run, obj, on_pavement, pavement, sound, volume,
-                      write_scene)
+from scenelib import (GATE, WALKWAY_HALF_WIDTH, camera, comp, kerb_run, obj, on_pavement,
+                      pavement, sound, volume, write_scene)
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
@@ -126,10 +126,14 @@ class Level:
                right=ROAD_HALF_WIDTH):
         """The level's street from behind the start to z end, between dx left and right.
         side_streets are (z, side) pairs, side -1 for the left and 1 for the right; crossings are
-        the z where people walk across (the kerbs open there)."""
+        the z where people walk across (the kerbs open there, and the pavement for their path)."""
         start = -STREET_BEHIND_START
         x0, x1 = self.x + left, self.x + right
-        geometry = [pavement("Road", x0, x1, start, end)]
+        geometry, at = [], start
+        for z in list(crossings) + [end + WALKWAY_HALF_WIDTH]:
+            name = "Road%d" % len(geometry) if crossings else "Road"
+            geometry.append(pavement(name, x0, x1, at, z - WALKWAY_HALF_WIDTH))
+            at = z + WALKWAY_HALF_WIDTH
         spans = [(z - CROSSING_HALF_WIDTH, z + CROSSING_HALF_WIDTH) for z in crossings]
         gaps = {-1: list(spans), 1: list(spans)}
         for n, (z, side) in enumerate(side_streets):

@@ -12,16 +12,19 @@ import os
 GATE = [4.0, 2.0, 1.5]
 
 # Static geometry that bodies pass beside, never into. Level content stands at height 0 and a
-# body's box is centred on its position: a car's (the Rigidbody's default) reaches 0.75 m down, a
-# person's 0.9 m. The pavement lies below them all, out of their reach (the browser draws the
-# ground there). It is a solid slab, not a "road": a road would give the world gravity, under
-# which a car resting on it flickers in and out of touch and loses a step of its engine now and
-# then, so, as the racing scene's banner is a wall, the street is a slab that nothing touches and
-# the world stays flat: bodies keep exactly the height, speed and timings they have without it.
-# Kerbs and buildings stand on the pavement, solid; the routes keep clear of them.
-PAVEMENT_Y = -0.95
+# body's box is centred on its position: a car's (the Rigidbody's default) reaches 0.75 m down to
+# its wheels. The pavement lies just below them, out of their reach (the browser draws the ground
+# under it). It is a solid slab, not a "road": a road would give the world gravity, under which a
+# car resting on it flickers in and out of touch and loses a step of its engine now and then, so,
+# as the racing scene's banner is a wall, the street is a slab that nothing touches and the world
+# stays flat: bodies keep exactly the height, speed and timings they have without it. Kerbs and
+# buildings stand on the pavement, solid; the routes keep clear of them.
+PAVEMENT_Y = -0.8
 PAVEMENT_THICKNESS = 0.2
-KERB_HEIGHT = 0.35
+# A person's box reaches 0.9 m down, below the pavement: where people walk across a street the
+# pavement leaves a gap that wide either side of their path.
+WALKWAY_HALF_WIDTH = 0.6
+KERB_HEIGHT = 0.2
 KERB_HALF_WIDTH = 0.15
 
 
@@ -87,8 +90,9 @@ def sound(name, clip=None, loop=False, play_on_awake=False, active=True):
 def static_box(name, kind, x0, x1, z0, z1, bottom, top):
     """Static geometry of a kind (road, kerb, wall, building) filling a world-aligned box; its
     object stands at the box's centre."""
-    half = [(x1 - x0) / 2, (top - bottom) / 2, (z1 - z0) / 2]
-    centre = [(x0 + x1) / 2, (bottom + top) / 2, (z0 + z1) / 2]
+    # Rounded to a tenth of a millimetre, so a file shows 0.1 rather than 0.09999999999999998.
+    half = [round((x1 - x0) / 2, 4), round((top - bottom) / 2, 4), round((z1 - z0) / 2, 4)]
+    centre = [round((x0 + x1) / 2, 4), round((bottom + top) / 2, 4), round((z0 + z1) / 2, 4)]
     return obj(name, pos=centre, components=[
         comp("StaticCollider", kind=kind, halfSize=[float(v) for v in half])])
 
