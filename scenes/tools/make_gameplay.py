@@ -35,8 +35,8 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (GATE, WALKWAY_HALF_WIDTH, camera, comp, kerb_run, obj, on_pavement,
-                      pavement, sound, volume, write_scene)
+from scenelib import (GATE, WALKWAY_HALF_WIDTH, camera, check_clear, comp, kerb_run, obj,
+                      on_pavement, pavement, sound, volume, write_scene)
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
@@ -57,6 +57,11 @@ BUILDING_DEPTH = 12.0
 BUILDING_LENGTH = 24.0
 BUILDING_GAP = 8.0
 BUILDING_HEIGHTS = [9.0, 14.0, 7.0, 18.0, 11.0]
+# How near the street's solids may come to a route or a place a car is put: a car's half width and
+# half a metre.
+CAR_REACH = 1.5
+# The places a car is put at besides the volumes it enters.
+CAR_PLACES = ("Start", "EndSpot", "L3Pos", "posL_5")
 
 
 def read_checkpoint_ranges():
@@ -166,9 +171,27 @@ class Level:
             z = z1 + BUILDING_GAP
         return row
 
+    def places(self):
+        """Where a car drives through or is put: its volumes, the bodies it may meet and the
+        named places."""
+        found = []
+
+        def walk(o):
+            kinds = {c["type"] for c in o.get("components", [])}
+            if "position" in o and (kinds & {"BoxVolume", "Rigidbody"} or o["name"] in CAR_PLACES):
+                found.append(o["position"])
+            for c in o.get("children", []):
+                walk(c)
+        for o in self.children:
+            walk(o)
+        return found
+
     def build(self):
         route = obj("Route", components=[comp("Route")], children=[
             obj("W%d" % i, pos=p) for i, p in enumerate(self.waypoints)])
+        check_clear(self.root, self.waypoints, self.geometry, CAR_REACH)
+        for place in self.places() + [self.at(0)]:
+            check_clear(self.root, [place, place], self.geometry, CAR_REACH)
         # The street comes last: the level's other children keep their places.
         return obj("Level%d" % self.number, active=False,
                    children=[obj("Start", pos=self.at(0))] + [route] + self.children +

@@ -24,7 +24,7 @@ Run from the repository root:  python3 scenes/tools/make_parking.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import camera, comp, obj, on_pavement, pavement, sound, write_scene
+from scenelib import camera, check_clear, comp, obj, on_pavement, pavement, sound, write_scene
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -46,6 +46,8 @@ BUILDING_SETBACK = 4.0
 BUILDING_DEPTH = 10.0
 BUILDING_LENGTH = 20.0
 BUILDING_HEIGHTS = [8.0, 12.0, 6.0, 15.0]
+# How near the lot's buildings may come to the route: a car's half width and half a metre.
+CAR_REACH = 1.5
 
 
 def box(name, tag, centre, half, trigger):
@@ -111,6 +113,7 @@ class Level:
         height = BUILDING_HEIGHTS[self.number % len(BUILDING_HEIGHTS)]
         geometry.append(on_pavement("BuildingEnd", "building", self.x + LOT_LEFT,
                                     self.x + LOT_RIGHT, far, far + BUILDING_DEPTH, height))
+        check_clear(self.root, self.waypoints, geometry, CAR_REACH)
         return obj("Lot", children=geometry)
 
     def spot_at(self, dx, z):

@@ -119,6 +119,26 @@ def kerb_run(name, x, z0, z1, gaps=()):
     return pieces
 
 
+def check_clear(where, points, geometry, reach):
+    """Refuses geometry that stands in a route's way: every kerb, wall or building above the
+    pavement must keep more than reach metres (a car's half width and a margin) from the path
+    through points (x, y, z), which is looked at every half metre."""
+    boxes = []
+    for o in geometry:
+        (x, y, z), half = o["position"], o["components"][0]["fields"]["halfSize"]
+        if y + half[1] > PAVEMENT_Y:
+            boxes.append((o["name"], x - half[0] - reach, x + half[0] + reach,
+                          z - half[2] - reach, z + half[2] + reach))
+    for (ax, _, az), (bx, _, bz) in zip(points, points[1:]):
+        steps = max(1, int(((bx - ax) ** 2 + (bz - az) ** 2) ** 0.5 / 0.5))
+        for i in range(steps + 1):
+            x, z = ax + (bx - ax) * i / steps, az + (bz - az) * i / steps
+            for name, x0, x1, z0, z1 in boxes:
+                if x0 < x < x1 and z0 < z < z1:
+                    raise SystemExit("%s: %s stands in the route's way at x %.1f, z %.1f"
+                                     % (where, name, x, z))
+
+
 def write_scene(scene, file_name):
     """Writes scenes/<file_name> beside this folder, one space an indent level: the form every
     scene file in the repository has, so a regenerated scene diffs cleanly."""
