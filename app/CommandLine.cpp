@@ -70,7 +70,10 @@ int RunCommandLine(int argc, char** argv) {
   RunSettings runSettings;
   std::vector<std::string> files;
   CLI::App* run = app.add_subcommand("run", kRunHelp);
-  run->add_option("FILE", files, "Scenario files")->required()->type_name("FILE");
+  run->add_option("FILE", files, "Scenario files, or folders (their .scn files, sorted by path)")
+      ->required()
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   AddRunOptions(*run, runSettings);
   run->add_option("--junit", runSettings.junitPath,
                   "Write a JUnit XML report to FILE: one test case per scenario file")
@@ -116,11 +119,17 @@ int RunCommandLine(int argc, char** argv) {
   std::string key, value;
   bool asText = false;
   CLI::App* get = prefs->add_subcommand("get", "The value of KEY");
-  get->add_option("KEY", key, "The key, e.g. TotalCash")->required()->type_name("KEY");
+  get->add_option("KEY", key, "The key, e.g. TotalCash")
+      ->required()
+      ->type_name("KEY")
+      ->check(kNotEmpty);
   get->fallthrough();
   CLI::App* set = prefs->add_subcommand(
       "set", "Writes KEY: a VALUE that reads as a 32-bit integer is written as one, else as text");
-  set->add_option("KEY", key, "The key, e.g. TotalCash")->required()->type_name("KEY");
+  set->add_option("KEY", key, "The key, e.g. TotalCash")
+      ->required()
+      ->type_name("KEY")
+      ->check(kNotEmpty);
   set->add_option("VALUE", value, "The value, e.g. 500 or Ada")->required()->type_name("VALUE");
   set->add_flag("--text", asText, "Write VALUE as text even when it reads as a number");
   set->fallthrough();
@@ -135,25 +144,35 @@ int RunCommandLine(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(0, 65535));
   serve->add_option("--host", serveSettings.host, "Address to listen on (default 127.0.0.1)")
-      ->type_name("ADDR");
-  serve->add_option("--prefs", serveSettings.prefsPath, "Use the preference store at PATH")
-      ->type_name("PATH");
-  serve->add_option("--scenes", serveSettings.scenesDir, "Scenes folder")->type_name("DIR");
+      ->type_name("ADDR")
+      ->check(kNotEmpty);
+  serve
+      ->add_option("--prefs", serveSettings.prefsPath,
+                   "Use the preference store at PATH (its folder must exist)")
+      ->type_name("PATH")
+      ->check(kNotEmpty);
+  serve->add_option("--scenes", serveSettings.scenesDir, "Scenes folder")
+      ->type_name("DIR")
+      ->check(kNotEmpty);
   serve
       ->add_option("--start", serveSettings.startScene,
                    "Start each game at SCENE of the build list instead of the launch scene")
-      ->type_name("SCENE");
+      ->type_name("SCENE")
+      ->check(kNotEmpty);
   serve->add_option("--client", serveSettings.clientDir, "The built web client (default web/dist)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(kNotEmpty);
   serve
       ->add_option("--record", serveSettings.recordDir,
                    "Write each session as a scenario file in DIR, for `tarmac run`")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(kNotEmpty);
   serve
       ->add_option("--trace", serveSettings.tracePath,
                    "Write the first session's trace as JSON lines to FILE (FILE.2, ... for later "
                    "sessions)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   serve->add_option("--memory", serveSettings.memoryMB, "Device memory in MB (default 4096)")
       ->type_name("MB")
       ->check(CLI::Range(1, 1 << 20));

@@ -187,13 +187,32 @@ class GameSession : public std::enable_shared_from_this<GameSession> {
     }
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
-    std::optional<std::string> refused =
-        ws_.got_text() ? HandleClientMessage(*game_, text) : "binary messages are not understood";
+    std::optional<std::string> refused;
+    if (!Contained([&] {
+          refused = ws_.got_text() ? HandleClientMessage(*game_, text)
+                                   : "binary messages are not understood";
+        }))
+      return;
     if (refused) {
       Log("refused a message: " + *refused);
       Send(Dump(ErrorMessage(*refused)));
     }
     Read();
+  }
+
+  // Runs game code; a fault it throws (a store that fails, say) ends this connection's game
+  // with the reason told to its page, and every other game plays on.
+  template <typename Step>
+  bool Contained(Step&& step) {
+    try {
+      step();
+      return true;
+    } catch (const std::exception& e) {
+      Log(std::string("the game stopped: ") + e.what());
+      Send(Dump(ErrorMessage(std::string("the game stopped: ") + e.what())));
+      Close();
+      return false;
+    }
   }
 
   void Tick() {
@@ -206,12 +225,15 @@ class GameSession : public std::enable_shared_from_this<GameSession> {
   void OnTick() {
     auto now = std::chrono::steady_clock::now();
     int frames = 0;
-    while (next_ <= now && frames < kMostCatchUpFrames) {
-      game_->RunFrame();
-      next_ += kFrame;
-      ++frames;
-      if (game_->ended()) break;
-    }
+    bool running = Contained([&] {
+      while (next_ <= now && frames < kMostCatchUpFrames) {
+        game_->RunFrame();
+        next_ += kFrame;
+        ++frames;
+        if (game_->ended()) break;
+      }
+    });
+    if (!running) return;
     if (next_ <= now) next_ = now + kFrame;
     Flush();
     if (game_->ended()) {
@@ -521,8 +543,12 @@ std::string ContentType(const fs::path& file) {
 int Serve(const ServeSettings& settings, std::ostream& out, std::ostream& log) {
   std::unique_ptr<SqlitePreferenceStore> sqlite;
   try {
-    sqlite = std::make_unique<SqlitePreferenceStore>(
-        settings.prefsPath.empty() ? SqlitePreferenceStore::DefaultPath() : settings.prefsPath);
+    // Only the game's own default place gets its folders made: on a fresh machine nothing
+    // else creates them before the first serve.
+    sqlite = settings.prefsPath.empty()
+                 ? std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::DefaultPath(),
+                                                           SqlitePreferenceStore::Folder::Create)
+                 : std::make_unique<SqlitePreferenceStore>(settings.prefsPath);
   } catch (const std::exception& e) {
     log << e.what() << '\n';
     return 1;

@@ -44,6 +44,7 @@ const std::vector<BenchScene>& BenchScenes() {
       {"parking-select", "the parking selection screen idle"},
       {"openworld-select", "the open-world selection screen idle"},
       {"racing-select", "the racing selection screen idle"},
+      {"parked", "parking level 1 with the car standing at its start"},
       {"career+inactive", "career level 1 with 10,000 inactive objects added"},
       {"career+volumes", "career level 1 with 100 active volumes far from every body"},
   };
@@ -75,6 +76,8 @@ BenchGame::BenchGame(const std::string& scene) {
     SetUpIdle("Open_world");
   else if (scene == "racing-select")
     SetUpIdle("Levelselection_racing");
+  else if (scene == "parked")
+    SetUpIdle("Parking");
   else
     throw std::runtime_error("bench: no scene named " + scene);
 }

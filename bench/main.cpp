@@ -77,11 +77,16 @@ int PlayFrames(const std::string& scene, int frames) {
 }  // namespace
 }  // namespace tarmac::bench
 
+constexpr int kMeasuredFrames = 300;
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--frames") == 0)
     return tarmac::bench::PlayFrames(argv[2], std::atoi(argv[3]));
   for (const tarmac::bench::BenchScene& scene : tarmac::bench::BenchScenes())
-    benchmark::RegisterBenchmark(scene.name, tarmac::bench::BM_Scene, std::string(scene.name));
+    // The same 300 frames callgrind measures: left to choose, the library would play millions
+    // of frames and time a career whose drive ended long before.
+    benchmark::RegisterBenchmark(scene.name, tarmac::bench::BM_Scene, std::string(scene.name))
+        ->Iterations(kMeasuredFrames);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -301,11 +301,16 @@ void Gamemanager_Openworld::startenginee() {
 
 // ---- Outcomes ----------------------------------------------------------------------------------
 
-Task Gamemanager_Openworld::Fail() {
-  // Once per failure: later red boxes or a repeated speed-check failure would otherwise run a
-  // second advert break and interstitial over the failure panel.
-  if (!failureOnce_.First(kFailKind)) co_return;
+bool Gamemanager_Openworld::BeginFailure() {
+  // Once per failure: later red boxes, a repeated speed-check failure or a "fail" volume met after
+  // another failure would otherwise run a second advert break and interstitial over the panel.
+  if (!failureOnce_.First(kFailKind)) return false;
   failureStarted_ = true;
+  return true;
+}
+
+Task Gamemanager_Openworld::Fail() {
+  if (!BeginFailure()) co_return;
   SetActive(minimapsystem, false, "minimapsystem");
   SetActive(stridercontroller, false, "stridercontroller");
   // The camera is skipped when it cannot be found.
@@ -338,8 +343,10 @@ Task Gamemanager_Openworld::Congratulation() {
   SetCarDrag(kSlowDrag);
   SetActive(youwin, true, "youwin");
   co_await Wait(kCongratulationBanner);
-  SetCarDrag(kReleaseDrag);
   SetActive(youwin, false, "youwin");
+  // A failure during the banner has lost the mission: the car stays held, nothing is paid.
+  if (FailureUnderWay()) co_return;
+  SetCarDrag(kReleaseDrag);
   int n = OpenWorldLevel(game());
   if (GameObject* area = Element(levels, n, "levels")) area->SetActive(false);
   PlaceCar(Pos_Conratulation, n, "Pos_Conratulation");

@@ -50,6 +50,9 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   Task Fail();
   Task Congratulation();
   Task complete();
+  // Takes the level's one failure: true for the first failure, which may run its sequence; false
+  // while one runs or its panel shows. The car's own "fail" volume takes it too.
+  bool BeginFailure();
 
   // Walking and driving.
   void ShowEnterCarButton(BoxVolume& car);
@@ -138,7 +141,7 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   void ReloadScene();
   // A scene change is already under way: a second press of next, restart, home or Levels waits.
   bool LoadUnderWay(const char* button);
-  // The failure sequence runs or its panel shows.
+  // A failure sequence (the manager's or the car's) runs or its panel shows.
   bool FailureUnderWay() const;
   void SetActive(const ObjectRef& object, bool active, const char* field) const;
   GameObject* Element(const std::vector<ObjectRef>& list, int index, const char* field) const;

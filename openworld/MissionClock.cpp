@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/core/Clock.hpp"
 #include "platform/core/Game.hpp"
 
 namespace tarmac {
 
-void MissionClock::Advance(const Game& game) {
-  micros_ += game.clock().deltaMicros();
+double AfterFrameTime(double seconds, const Game& game) {
+  return static_cast<double>(ToMicros(seconds) + game.clock().deltaMicros()) / 1e6;
 }
 
 std::string Fixed(double value, int decimals) {

@@ -62,8 +62,10 @@ void Player_OpenWorld::OfferMission(Gamemanager_Openworld& manager, int index) {
 Task Player_OpenWorld::FailSequence(GameObject& volume) {
   // Used once: the volume goes as it fires.
   game().scene()->Destroy(volume);
-  SetDrag(Gamemanager_Openworld::kFailDrag);
   Gamemanager_Openworld& manager = *gamemanager.get();
+  // One failure per level, whichever reports it first.
+  if (!manager.BeginFailure()) co_return;
+  SetDrag(Gamemanager_Openworld::kFailDrag);
   SetActive(manager, manager.minimapsystem, false, "minimapsystem");
   SetActive(*this, youwin, false, "youwin");
   SetActive(manager, manager.UI, false, "UI");

@@ -35,8 +35,8 @@ void VHXMaintainSpeedMission::Update() {
   float speed = static_cast<float>(controller->speedKmh());
   float low = static_cast<float>(targetSpeed - speedTolerance);
   float high = static_cast<float>(targetSpeed + speedTolerance);
-  if (low <= speed && speed <= high) maintained_.Advance(game());
-  totalTimeMaintained = maintained_.seconds();
+  if (low <= speed && speed <= high)
+    totalTimeMaintained = AfterFrameTime(totalTimeMaintained, game());
   // The label's "20 s" is fixed text; the scene's duration matches it.
   SetLabel(*this, missionTimerText,
            "Total Time at Target Speed: " + Fixed(totalTimeMaintained, 1) + "s / 20 s",
@@ -46,7 +46,6 @@ void VHXMaintainSpeedMission::Update() {
 
 void VHXMaintainSpeedMission::RestartMission() {
   missionCompleted = false;
-  maintained_.Reset();
   totalTimeMaintained = 0;
 }
 

@@ -33,8 +33,6 @@ class VHXMaintainSpeedMission : public Component {
 
  private:
   Task SuccessSequence();
-
-  MissionClock maintained_;
 };
 
 }  // namespace tarmac

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "openworld/MissionClock.hpp"
 #include "openworld/OpenWorldTags.hpp"
 #include "platform/components/Image.hpp"
 #include "platform/components/ParticleEffect.hpp"
@@ -34,6 +35,7 @@ void mission6_BlueYellowBoxes::Describe(Schema<mission6_BlueYellowBoxes>& s) {
   s.Int("blueBoxesCollected", &M::blueBoxesCollected);
   s.Int("yellowBoxesCollected", &M::yellowBoxesCollected);
   s.Int("redBoxesCollected", &M::redBoxesCollected);
+  s.Float("playerHealth", &M::playerHealth);
   s.Component<Text>("missionStatusText", &M::missionStatusText, "Text");
   s.Bool("missionCompleted", &M::missionCompleted);
   s.Float("moveAwaySpeed", &M::moveAwaySpeed);
@@ -56,7 +58,7 @@ void mission6_BlueYellowBoxes::OnTriggerEnter(GameObject& other) {
   } else if (tag == tags::kRedBox) {
     Play(redboxsound);
     ++redBoxesCollected;
-    playerHealth_ -= kRedBoxPenalty;
+    playerHealth = static_cast<float>(playerHealth) - kRedBoxPenalty;
     if (GameObject* fire = fireParti.get()) {
       fire->SetActive(true);
       if (auto* effect = fire->GetComponent<ParticleEffect>())
@@ -65,8 +67,8 @@ void mission6_BlueYellowBoxes::OnTriggerEnter(GameObject& other) {
       game().Warn("mission6_BlueYellowBoxes.fireParti is missing");
     }
     DriftAway(other.ref());
-    if (playerHealth_ <= 0) {
-      playerHealth_ = 0;
+    if (playerHealth <= 0) {
+      playerHealth = 0;
       SetLabel(*this, missionStatusText, "You Died!", "missionStatusText");
       // A won mission is not lost afterwards by a box hit before the congratulation.
       if (!missionCompleted) Fail();
@@ -83,7 +85,7 @@ void mission6_BlueYellowBoxes::StatusUpdate() {
            "missionStatusText");
   GameObject* bar = healthline.get();
   if (auto* image = bar ? bar->GetComponent<Image>() : nullptr)
-    image->SetFillAmount(playerHealth_);
+    image->SetFillAmount(playerHealth);
   else
     game().Warn("mission6_BlueYellowBoxes.healthline carries no Image");
   if (missionCompleted) return;
@@ -120,7 +122,9 @@ Task mission6_BlueYellowBoxes::DriftAway(ObjectRef box) {
   while (elapsed < destroyDelay && (hit = box.get()) && !hit->removed()) {
     double dt = game().deltaTime();
     hit->SetWorldPosition(hit->WorldPosition() + direction * (moveAwaySpeed * dt));
-    elapsed += dt;
+    // Summed in whole microseconds: a sum of 1/60 s doubles falls short of 1 s after 60 frames
+    // and would drift one frame longer.
+    elapsed = AfterFrameTime(elapsed, game());
     co_await NextFrame();
   }
   if ((hit = box.get()) && !hit->removed()) game().scene()->Destroy(*hit);

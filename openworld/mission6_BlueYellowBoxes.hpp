@@ -38,8 +38,10 @@ class mission6_BlueYellowBoxes : public Component {
   double moveAwaySpeed = 2;
   double destroyDelay = 1;
 
-  // Health from 1 (full) to 0; each red box takes a tenth, in 32-bit arithmetic.
-  float playerHealth() const { return playerHealth_; }
+  // Health from 1 (full) to 0. Declared fields are doubles, but the health is worked out in
+  // 32-bit floats and always holds a 32-bit value: that rounding is what makes the tenth red box
+  // (not the eleventh) empty it.
+  double playerHealth = 1;
   static constexpr float kRedBoxPenalty = 0.1f;
 
  private:
@@ -48,7 +50,6 @@ class mission6_BlueYellowBoxes : public Component {
   Task DriftAway(ObjectRef box);
   Task CompletionSequence();
 
-  float playerHealth_ = 1.0f;
   bool enabledBefore_ = false;
   // Set by the first loss: a lost mission is not won afterwards.
   bool missionLost_ = false;

@@ -26,7 +26,6 @@ void mission_2CheckPointTimer::OnEnable() {
   if (enabledBefore_) return;
   enabledBefore_ = true;
   CheckpointIndex(game()) = 0;
-  clock_.Reset();
   timer = 0;
 }
 
@@ -44,8 +43,7 @@ void mission_2CheckPointTimer::OnTriggerEnter(GameObject& other) {
 
 void mission_2CheckPointTimer::Update() {
   if (levelFailed) return;
-  clock_.Advance(game());
-  timer = clock_.seconds();
+  timer = AfterFrameTime(timer, game());
   if (timer >= kTimeLimit) {
     levelFailed = true;
     Log("Level Failed!");

@@ -39,7 +39,6 @@ class mission_2CheckPointTimer : public Component {
   void DisableOnPlayerCar();
   Task CompletionSequence();
 
-  MissionClock clock_;
   bool enabledBefore_ = false;
 };
 

@@ -12,17 +12,28 @@ void ArrowWheel::Describe(Schema<ArrowWheel>& s) {
   s.Action("Arrow", &ArrowWheel::Arrow);
 }
 
+void ArrowWheel::OnEnable() {
+  // The style is process-wide and also chosen elsewhere (the menu's control screen, the pause
+  // panel's buttons), so each time the switch comes into view it offers the style not in use,
+  // never the one the player already drives with.
+  OfferTheOtherStyle(game().vehicles().controlStyle());
+}
+
 void ArrowWheel::steering() {
-  SetActive(*this, SteerControl, false, "SteerControl");
-  SetActive(*this, ArrowControl, true, "ArrowControl");
+  OfferTheOtherStyle(ControlStyle::SteeringWheel);
   // No key is written: the choice lasts as long as the process-wide style.
   game().vehicles().SetControlStyle(ControlStyle::SteeringWheel);
 }
 
 void ArrowWheel::Arrow() {
-  SetActive(*this, SteerControl, true, "SteerControl");
-  SetActive(*this, ArrowControl, false, "ArrowControl");
+  OfferTheOtherStyle(ControlStyle::TouchButtons);
   game().vehicles().SetControlStyle(ControlStyle::TouchButtons);
+}
+
+void ArrowWheel::OfferTheOtherStyle(ControlStyle inUse) {
+  bool touchButtonsInUse = inUse == ControlStyle::TouchButtons;
+  SetActive(*this, SteerControl, touchButtonsInUse, "SteerControl");
+  SetActive(*this, ArrowControl, !touchButtonsInUse, "ArrowControl");
 }
 
 }  // namespace tarmac

@@ -22,6 +22,9 @@ class DriftScoreDisplay : public Component {
   ComponentRef<Text> driftScoreText;
   // The first active vehicle controller of the scene when the component started.
   ComponentRef<VehicleController> carController;
+  // The score, the multiplier and the factor are doubles, as every number field a scene sets or a
+  // scenario reads; over a whole drift to the winning score they differ from 32-bit arithmetic by
+  // well under a point and win in the same frame.
   double totalDriftScore = 0;
   // Scales every score increment.
   double driftScoreMultiplier = 1;

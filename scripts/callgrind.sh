@@ -10,7 +10,7 @@ command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind is not installe
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target tarmac_bench >/dev/null
 scenes=("$@")
-[ ${#scenes[@]} -gt 0 ] || scenes=(career stopzone menu garage parking-select openworld-select racing-select
+[ ${#scenes[@]} -gt 0 ] || scenes=(career stopzone parked menu garage parking-select openworld-select racing-select
   career+inactive career+volumes)
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

@@ -13,11 +13,15 @@ and minimap camera) is a child with its offset in its parent's frame.
     The character's reach (a child 2.5 m ahead, carrying Player_controler) meets a door volume
     first when the character walks toward it face on: the touch way. A gate stands west of the
     character's start.
+  Ground: one road under the whole map (x -200 to 800, z -100 to 1400), its top at y -0.75
+    where a car's body stands with its centre at y 0; with roads the world has gravity. The
+    blocks are buildings on it, the stunt course's ramps slabs pitched 10 degrees nose up.
   Main road: x = 0 from z = -40 to z = 300; the player's route runs along it. The six mission
     offers stand on it, 40 m apart: CheckPointTimer z 40, Stuntlevel 80, MaintainSpeedL 120,
     missionblueyelowbox 160, playStayInRadiusMeters 200, SpeedChecker 240.
   Fail volumes: the lake west of the road (x -60, z 100) and the map edge south (z -80).
-  The youwins finish: east of the start (x 30).
+  The youwins finish: east of the start (x 30), one youwins per car on its volume.
+  A "Check_point" road marker on the main road at z 20.
   Mission areas (levels[i], each with its own route, which drive-to follows while it is shown):
     0 checkpoints at x 100: five "checkpoint" volumes at z 30, 60, 90, 120, 150;
     1 stunt course at x 200: ramps, then "Contarulation_openworld" at z 150;
@@ -36,6 +40,7 @@ and minimap camera) is a child with its offset in its parent's frame.
 Run from the repository root:  python3 scenes/tools/make_openworld.py
 """
 import json
+import math
 import os
 import sys
 
@@ -145,8 +150,40 @@ def character():
 
 # ---- The world --------------------------------------------------------------------------------
 
+# The ground's top, where a car's body (0.75 m half high, its centre at y 0) stands.
+GROUND_TOP = -0.75
+GROUND_HALF_HEIGHT = 0.5
+BLOCK_HALF = [8.0, 6.0, 8.0]
+# A ramp: a slab pitched nose up (a negative pitch raises its far, +z end), its near end flush
+# with the ground.
+RAMP_HALF = [4.0, 0.25, 6.0]
+RAMP_PITCH = -10.0
+
+
+def solid(name, pos, kind, half, rot=None):
+    """Static geometry of a kind the car drives on (road, ramp) or runs into (building)."""
+    return obj(name, pos=pos, rot=rot, components=[
+        comp("StaticCollider", kind=kind, halfSize=half), comp("MeshRenderer")])
+
+
+def road(name, x_min, x_max, z_min, z_max):
+    """A flat stretch whose top is the ground's."""
+    centre = [(x_min + x_max) / 2, GROUND_TOP - GROUND_HALF_HEIGHT, (z_min + z_max) / 2]
+    half = [(x_max - x_min) / 2, GROUND_HALF_HEIGHT, (z_max - z_min) / 2]
+    return solid(name, centre, "road", half)
+
+
 def block(name, pos):
-    return obj(name, pos=pos, components=[comp("MeshRenderer")])
+    """A building standing on the ground."""
+    return solid(name, [pos[0], GROUND_TOP + BLOCK_HALF[1], pos[2]], "building", BLOCK_HALF)
+
+
+def ramp(name, x, z):
+    """A ramp whose near (-z) end meets the ground at z - its half length."""
+    pitch = math.radians(-RAMP_PITCH)
+    # The top face's near edge, relative to the slab's centre, lies this far down.
+    near_top = RAMP_HALF[1] * math.cos(pitch) - RAMP_HALF[2] * math.sin(pitch)
+    return solid(name, [x, GROUND_TOP - near_top, z], "ramp", RAMP_HALF, rot=[RAMP_PITCH, 0, 0])
 
 
 def world():
@@ -160,14 +197,23 @@ def world():
              volume("MapEdge", "fail", [0, 0, -80], [150.0, 2.0, 5.0])]
     finishes = [volume("Complete%d" % i, "Complete", [x + 20, 0, 20]) for i, x in
                 enumerate(MISSION_X)]
+    # One finish per car of Player, all on the one volume and sharing its panel and sound: each
+    # slows the car it names, so whichever car was chosen is slowed (the cars left behind are
+    # inactive, and slowing them changes nothing).
     finish_line = volume("FinishLine", "Untagged", [30, 0, 0], [3.0, 2.0, 3.0], extra=[
-        comp("youwins", YouWinPanel="Canvas/FinishPanel", player="Player/Car0",
-             winAudio="Sounds/WinAudio")])
+        comp("youwins", YouWinPanel="Canvas/FinishPanel", player="Player/Car%d" % i,
+             winAudio="Sounds/WinAudio") for i in range(CAR_COUNT)])
+    # A road marker that goes as the car reaches it.
+    marker = volume("RoadCheckPoint", "Check_point", [0, 0, 20], [4.0, 2.0, 1.0])
+    # Open ground under the whole map (the missions' areas, the lake, the map's edge) and the
+    # main road on it: with roads the world has gravity, so everything driven needs ground.
+    ground = [road("Ground", -200, 800, -100, 1400), road("MainRoad", -5, 5, -40, 300)]
     return obj("World", children=[
-        obj("Roads", children=blocks),
+        obj("Roads", children=ground + blocks),
         obj("Gates", children=gates),
         obj("FailZones", children=fails),
         obj("Finishes", children=finishes + [finish_line]),
+        obj("Markers", children=[marker]),
     ])
 
 
@@ -186,7 +232,7 @@ def missions():
     x0, x1, x3, x4, x5 = MISSION_X[0], MISSION_X[1], MISSION_X[3], MISSION_X[4], MISSION_X[5]
     checkpoints = [volume("Checkpoint%d" % i, "checkpoint", [x0, 0, 30 + 30 * i])
                    for i in range(5)]
-    ramps = [block("Ramp%d" % i, [x1, 0, 40 + 35 * i]) for i in range(3)]
+    ramps = [ramp("Ramp%d" % i, x1, 40 + 35 * i) for i in range(3)]
     stunt_end = volume("Contarulation", "Contarulation_openworld", [x1, 0, 150])
     box = [1.0, 1.0, 1.0]
     boxes = ([volume("Blue%d" % i, "BlueBox", [x3, 0, 20 + 8 * i], box) for i in range(25)] +

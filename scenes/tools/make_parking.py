@@ -232,7 +232,8 @@ def canvas():
     control_switch = obj("ControlSwitch", components=[
         comp("ArrowWheel", SteerControl="Canvas/UI/ControlSwitch/SteerControl",
              ArrowControl="Canvas/UI/ControlSwitch/ArrowControl")], children=[
-        # The style in use from the start is the steering wheel, so the arrows are offered.
+        # Built for the steering wheel, a fresh start's style; the switch itself shows the button
+        # of the style not in use whenever it comes into view.
         button("SteerControl", "steering", "ArrowWheel", "Canvas/UI/ControlSwitch",
                active=False),
         button("ArrowControl", "Arrow", "ArrowWheel", "Canvas/UI/ControlSwitch")])

@@ -1,6 +1,7 @@
 // Two runs of the same input give the same trace, also when games run on several threads at once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "app/GameComponents.hpp"
@@ -25,13 +26,18 @@ std::vector<TraceEvent> PlaySession() {
   game.SetTimeScale(0.6);
   car->GetComponent<Rigidbody>()->SetDrag(15);
   game.RunFrames(45);
+  // The car's place and speed, to the last bit, carry the physics results into the trace.
+  const Vec3 at = car->WorldPosition();
+  char where[128];
+  std::snprintf(where, sizeof where, "%a %a %a %a", at.x, at.y, at.z,
+                car->GetComponent<VehicleController>()->speedKmh());
+  game.Emit("position", "Car", where);
   game.prefs().Credit("TotalCash", 500);
   game.LoadScene("Retry");
   game.RunFrame();
   game.scene()->FindByPath("Canvas/Retry")->GetComponent<Button>()->Press();
   game.RunFrames(700);
-  // Positions carry the physics results into the trace.
-  game.Emit("position", "end", std::to_string(game.clock().gameMicros()));
+  game.Emit("clock", "end", std::to_string(game.clock().gameMicros()));
   return game.trace().Events();
 }
 

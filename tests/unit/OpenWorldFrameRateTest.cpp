@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -15,13 +14,44 @@
 namespace tarmac {
 namespace {
 
-std::string ScenarioText(const std::string& name) {
-  std::ifstream in(std::string(TARMAC_TEST_DATA_DIR) + "/../scenarios/openworld/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_FALSE(text.str().empty()) << name;
-  return text.str();
-}
+// The scenario files pin their timings to the frame at 60 frames a second, so they cannot play
+// at other rates; these scripts wait in seconds only, which every rate can play.
+constexpr const char* kCheckpointsTimeOut = R"(
+value LevelSelection_Openworld.LevelNo 1
+load Gamemanager_Openworld
+enter tag:CheckPointTimer
+wait 0.1
+press Gamemanager_Openworld.level_pnle[0]/StartBtn
+within 10.1 expect shown Gamemanager_Openworld.Instruction_Panles[0]
+press Gamemanager_Openworld.Instruction_Panles[0]/OkBtn
+enter Missions/CheckpointCourse/Checkpoint0
+wait 0.1
+enter Missions/CheckpointCourse/Checkpoint1
+wait 0.1
+call Gamemanager_Openworld.Pause
+within 6.1 expect shown Gamemanager_Openworld.pause_p
+wait 10
+press Gamemanager_Openworld.pause_p/ResumeBtn
+wait 60
+expect count log "Level Failed!" 1
+)";
+
+constexpr const char* kMaintainSpeedWon = R"(
+value LevelSelection_Openworld.LevelNo 1
+load Gamemanager_Openworld
+enter tag:MaintainSpeedL
+wait 0.1
+press Gamemanager_Openworld.level_pnle[2]/StartBtn
+within 6.1 expect shown Gamemanager_Openworld.Instruction_Panles[2]
+press Gamemanager_Openworld.Instruction_Panles[2]/OkBtn
+speed 60
+wait 5
+speed 80
+wait 3
+speed 60
+wait 16
+expect field VHXMaintainSpeedMission.missionCompleted true
+)";
 
 // Game time, in microseconds, of the first trace event of that kind whose subject or detail
 // contains what.
@@ -38,19 +68,19 @@ std::optional<std::int64_t> FirstEvent(const std::string& trace, const std::stri
   return std::nullopt;
 }
 
-// Plays the file at fps; returns the game time from the mission's enable to its outcome.
-double OutcomeAfterStart(const std::string& file, int fps, const std::string& mission,
+// Plays the script at fps; returns the game time from the mission's enable to its outcome.
+double OutcomeAfterStart(const std::string& script, int fps, const std::string& mission,
                          const std::string& outcomeLog) {
   std::ostringstream trace;
   RunOptions options;
   options.framesPerSecond = fps;
   options.trace = &trace;
-  RunResult result = RunScenario(ParseScenario(ScenarioText(file), file), options);
+  RunResult result = RunScenario(ParseScenario(script, mission), options);
   EXPECT_TRUE(result.passed) << fps << " fps: " << result.failure;
   auto start = FirstEvent(trace.str(), "enable", mission);
   auto outcome = FirstEvent(trace.str(), "log", outcomeLog);
   if (!start || !outcome) {
-    ADD_FAILURE() << file << " at " << fps << " fps: no enable of " << mission << " or no log "
+    ADD_FAILURE() << mission << " at " << fps << " fps: no enable of " << mission << " or no log "
                   << outcomeLog;
     return 0;
   }
@@ -59,26 +89,26 @@ double OutcomeAfterStart(const std::string& file, int fps, const std::string& mi
 
 TEST(OpenWorldFrameRate, MissionsReachTheirOutcomeWithinOneFrameAtEveryRate) {
   struct Case {
-    const char* file;
+    const char* script;
     const char* mission;
     const char* outcome;
   } cases[] = {
-      {"checkpoints_time.scn", "mission_2CheckPointTimer", "Level Failed!"},
-      {"maintain_speed.scn", "VHXMaintainSpeedMission", "Mission Completed! You maintained"},
+      {kCheckpointsTimeOut, "mission_2CheckPointTimer", "Level Failed!"},
+      {kMaintainSpeedWon, "VHXMaintainSpeedMission", "Mission Completed! You maintained"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    double reference = OutcomeAfterStart(c.file, 60, c.mission, c.outcome);
+    SCOPED_TRACE(c.mission);
+    double reference = OutcomeAfterStart(c.script, 60, c.mission, c.outcome);
     for (int fps : {30, 120}) {
       SCOPED_TRACE(fps);
-      double at = OutcomeAfterStart(c.file, fps, c.mission, c.outcome);
+      double at = OutcomeAfterStart(c.script, fps, c.mission, c.outcome);
       EXPECT_NEAR(at, reference, 1.0 / fps + 1e-6);
     }
   }
   // The checkpoint clock fails at 60 s of game time after its start, to the frame.
   for (int fps : {30, 60, 120}) {
     double at =
-        OutcomeAfterStart("checkpoints_time.scn", fps, "mission_2CheckPointTimer", "Level Failed!");
+        OutcomeAfterStart(kCheckpointsTimeOut, fps, "mission_2CheckPointTimer", "Level Failed!");
     EXPECT_GE(at, 60.0 - 1e-6) << fps;
     EXPECT_LE(at, 60.0 + 1.0 / fps + 1e-6) << fps;
   }

@@ -2,7 +2,8 @@
 // the memory tiers, the never-sleeping screen and the vehicle preset, where the minimap renderer
 // looks, the engine switched off on leaving the car, the stick walking the character, the boxes
 // mission's 32-bit health, its texts with their line break, a lower red limit and the fire, the
-// radius's boundary, the speed check's pictures, and a short list skipped instead of indexed.
+// radius's boundary, the speed check's pictures, a short list skipped instead of indexed, and the
+// checkpoint mission with a "checkpoint" volume the scene does not have (one outside its list).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "openworld/PlayerStayInRadiusMeters.hpp"
 #include "openworld/SpeedCheckerr.hpp"
 #include "openworld/mission6_BlueYellowBoxes.hpp"
+#include "openworld/mission_2CheckPointTimer.hpp"
 #include "platform/components/Camera.hpp"
 #include "platform/components/Image.hpp"
 #include "platform/components/ParticleEffect.hpp"
@@ -141,10 +143,10 @@ TEST_F(OpenWorldScene, TenRedBoxesEmptyTheHealthInThirtyTwoBits) {
   GameObject& red = At("Missions/BoxField/Red0");
   for (int hit = 1; hit <= 9; ++hit) boxes.OnTriggerEnter(red);
   // About a tenth left after nine: still alive.
-  EXPECT_GT(boxes.playerHealth(), 0.0f);
+  EXPECT_GT(boxes.playerHealth, 0.0);
   EXPECT_NEAR(bar.fillAmount(), 0.1, 1e-6);
   boxes.OnTriggerEnter(red);
-  EXPECT_EQ(boxes.playerHealth(), 0.0f);
+  EXPECT_EQ(boxes.playerHealth, 0.0);
   EXPECT_EQ(bar.fillAmount(), 0.0);
   // "You Died!" is written and at once replaced by the counts.
   EXPECT_EQ(At("Canvas/BoxesHud/StatusText").GetComponent<Text>()->text(),
@@ -213,6 +215,41 @@ TEST_F(OpenWorldScene, TheSpeedCheckShowsTheWarningOverPraiseAtOnce) {
   EXPECT_TRUE(picture.enabled());
   EXPECT_FALSE(check.goodJobSequence.Running());
   EXPECT_TRUE(check.warningSequence.Running());
+}
+
+TEST_F(OpenWorldScene, TheCheckpointCountNotTheListDecides) {
+  struct Case {
+    const char* what;
+    bool lastOfTheListToo;
+    bool won;
+  } cases[] = {
+      // Four of the list and one outside it: five, as many as the list holds.
+      {"a volume outside the list counts", false, true},
+      // The list's last and the one outside it between two updates carry the count from 4 to 6:
+      // the equality is never seen, and the clock fails the mission.
+      {"two between two updates step over the count", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(1);
+    auto& mission = *At("Player/Car0").GetComponent<mission_2CheckPointTimer>();
+    mission.SetEnabled(true);
+    GameObject& outside = game->scene()->CreateObject("OutsideTheList");
+    outside.SetTag("checkpoint");
+    for (int i = 0; i < 4; ++i) {
+      mission.OnTriggerEnter(At("Missions/CheckpointCourse/Checkpoint" + std::to_string(i)));
+      game->RunFrame();
+    }
+    if (c.lastOfTheListToo) mission.OnTriggerEnter(At("Missions/CheckpointCourse/Checkpoint4"));
+    mission.OnTriggerEnter(outside);
+    EXPECT_FALSE(outside.activeSelf());
+    game->RunFrame();
+    EXPECT_EQ(CheckpointIndex(*game), c.won ? 5 : 6);
+    EXPECT_EQ(mission.enabled(), !c.won);
+    game->RunFrames(60 * 60);
+    EXPECT_EQ(mission.levelFailed, !c.won);
+    EXPECT_FALSE(mission.enabled());
+  }
 }
 
 TEST_F(OpenWorldScene, ACarIndexBeyondTheListIsSkippedWithAWarning) {

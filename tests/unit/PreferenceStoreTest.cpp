@@ -22,6 +22,7 @@
 #include "platform/store/MemoryPreferenceStore.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
+#include "tests/unit/support/EnvironmentOverride.hpp"
 #include "tests/unit/support/FaultyVfs.hpp"
 
 namespace tarmac {
@@ -471,33 +472,7 @@ TEST_F(SqlitePreferenceStoreTest, RefusesAFolderInPlaceOfTheFile) {
   }
 }
 
-// Sets or clears environment variables for one scope and restores what was there before.
-class EnvironmentOverride {
- public:
-  void Set(const char* name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_.emplace(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    }
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvironmentOverride() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using testing::EnvironmentOverride;
 
 TEST(SqlitePreferenceStoreDefaultPathTest, FollowsTheEnvironmentInOrder) {
   struct Case {

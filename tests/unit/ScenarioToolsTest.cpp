@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "app/Commands.hpp"
 #include "app/ScenarioReport.hpp"
+#include "app/Version.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
+#include "tests/unit/support/ProgramRun.hpp"
 
 namespace tarmac {
 namespace {
@@ -312,9 +315,18 @@ TEST_F(ScenarioTools, PrefsWritesNumbersAsIntegersUnlessText) {
 TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOneOnAFailureAndTwoOnAUsageError) {
   std::string passing = Write("pass.scn", "launch\n");
   std::string failing = Write("fail.scn", "launch\nexpect scene Nowhere\n");
+  // Were the empty option taken, the bad address would still end serve at once (exit 1), on a
+  // store of the test's own.
+  const auto serveWithEmpty = [store = (dir_ / "serve.sqlite3").string()](const char* option) {
+    std::vector<std::string> args{"serve", option, ""};
+    if (option != std::string("--prefs")) args.insert(args.end(), {"--prefs", store});
+    if (option != std::string("--host")) args.insert(args.end(), {"--host", "nowhere"});
+    return args;
+  };
   struct Case {
     std::vector<std::string> args;
     int exit;
+    std::string printed = "";  // in what the program printed, when it must say something
   };
   const Case cases[] = {
       {{"run", "--quiet", passing}, 0},
@@ -322,7 +334,7 @@ TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOneOnAFailureAndTwoOnAUsageErr
       {{"run", "--quiet", "--fps", "0", passing}, 2},
       {{"run"}, 2},
       {{"fly"}, 2},
-      {{}, 0},  // the help
+      {{}, 0, "Usage: tarmac [OPTIONS] [SUBCOMMAND]"},  // the help
       {{"prefs", "get"}, 2},
       {{"run", "--quiet", "--prefs", "", passing}, 2},
       {{"run", "--quiet", "--scenes", "", passing}, 2},
@@ -331,26 +343,64 @@ TEST_F(ScenarioTools, TheProgramExitsZeroOnSuccessOneOnAFailureAndTwoOnAUsageErr
       {{"run", "--quiet", "--junit", (dir_ / "report.xml").string(), passing}, 0},
       {{"run", "--quiet", "--junit", (dir_ / "report.xml").string(), failing}, 1},
       {{"check-scenes", ""}, 2},
+      {{"run", "--quiet", passing, ""}, 2},
+      {{"prefs", "--prefs", (dir_ / "keys.sqlite3").string(), "set", "", "5"}, 2},
+      {{"prefs", "--prefs", (dir_ / "keys.sqlite3").string(), "get", ""}, 2},
       {{"prefs", "--prefs", "", "list"}, 2},
+      {serveWithEmpty("--prefs"), 2, "--prefs: must not be empty"},
+      {serveWithEmpty("--scenes"), 2, "--scenes: must not be empty"},
+      {serveWithEmpty("--start"), 2, "--start: must not be empty"},
+      {serveWithEmpty("--client"), 2, "--client: must not be empty"},
+      {serveWithEmpty("--record"), 2, "--record: must not be empty"},
+      {serveWithEmpty("--trace"), 2, "--trace: must not be empty"},
+      {serveWithEmpty("--host"), 2, "--host: must not be empty"},
       {{"run", "--quiet", "--prefs", (dir_ / "no" / "such" / "p.sqlite3").string(), passing}, 1},
       {{"prefs", "set", "TotalCash", "0x10"}, 2},
-      {{"--help"}, 0},
-      {{"--version"}, 0},
-      {{"run", "--help"}, 0},
+      {{"--help"}, 0, "Exit codes: 0 passed, 1 an expectation or the preference store failed"},
+      {{"--version"}, 0, std::string("tarmac ") + kVersion + " (build "},
+      {{"run", "--help"}, 0, "Scenario files, or folders (their .scn files, sorted by path)"},
       {{"check-scenes", TARMAC_TEST_DATA_DIR "/runner"}, 0},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> words{"tarmac"};
-    words.insert(words.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    int exit = RunCommandLine(static_cast<int>(argv.size()), argv.data());
-    ::testing::internal::GetCapturedStdout();
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(exit, c.exit) << ::testing::PrintToString(c.args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const testing::ProgramRun run = testing::RunProgram(c.args);
+    EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(c.printed), std::string::npos) << run.out << run.err;
   }
+}
+
+// The text of the first code block after `marker` in the user's guide.
+std::string GuideExampleAfter(const std::string& marker) {
+  std::ifstream in(TARMAC_TEST_DATA_DIR "/../../docs/scenarios.md");
+  const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t at = guide.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t open = guide.find("```\n", at);
+  const std::size_t close = guide.find("\n```", open + 4);
+  if (open == std::string::npos || close == std::string::npos) return "";
+  return guide.substr(open + 4, close + 1 - (open + 4));
+}
+
+// What the user's guide shows a new user is what they will see: the timeline of the start-up
+// chain, and the balance of a first play-through on a fresh store.
+TEST_F(ScenarioTools, TheGuidesExamplesAreWhatTheProgramPrints) {
+  const std::string first = (dir_ / "first.scn").string();
+  std::ofstream(first) << "launch\nwait 7.1\n";
+  std::ostringstream timeline;
+  EXPECT_EQ(RunFiles({first}, RunSettings{}, timeline), 0) << timeline.str();
+  std::string shown = timeline.str();
+  shown.replace(shown.find(first), first.size(), "first.scn");
+  EXPECT_EQ(GuideExampleAfter("## The timeline"), "$ tarmac run first.scn\n" + shown);
+
+  RunSettings fresh;
+  fresh.quiet = true;
+  fresh.prefsPath = (dir_ / "fresh.sqlite3").string();
+  std::ostringstream session;
+  EXPECT_EQ(PlayThrough(fresh, session), 0) << session.str();
+  std::string played = session.str();
+  played.replace(played.find(fresh.prefsPath), fresh.prefsPath.size(),
+                 "/home/ada/.local/share/tarmac/prefs.sqlite3");
+  EXPECT_EQ(GuideExampleAfter("On a fresh store:"), "$ tarmac play-through --quiet\n" + played);
 }
 
 TEST_F(ScenarioTools, PlayThroughEndsWithTheProgressKeptInTheStore) {

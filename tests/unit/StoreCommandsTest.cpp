@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Commands.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
+#include "tests/unit/support/EnvironmentOverride.hpp"
 #include "tests/unit/support/FaultyVfs.hpp"
+#include "tests/unit/support/ProgramRun.hpp"
 
 namespace tarmac {
 namespace {
@@ -79,30 +83,106 @@ TEST_F(StoreCommands, ListEscapesTextsSoNoValueForgesALine) {
             "odd\\tkey = \"back\\\\slash\\x01\"\n");
 }
 
-TEST_F(StoreCommands, AStoreThatFailsEndsTheCommandWithItsFileAndExitOne) {
-  SqlitePreferenceStore(path_).SetInt("TotalCash", 500);
-  testing::FaultyVfs::Faults& faults = testing::FaultyVfs::Install(/*makeDefault=*/true);
-  const std::string before = Bytes();
-  faults.writeBudget = 0;  // the disk fills up after the store opened
-  std::ostringstream out;
-  EXPECT_EQ(PrefsSet(path_, "TotalCash", "700", false, out), 1);
-  EXPECT_NE(out.str().find(path_), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("disk is full"), std::string::npos) << out.str();
-  faults = {};
-  EXPECT_EQ(Bytes(), before);
-  std::ostringstream got;
-  EXPECT_EQ(PrefsGet(path_, "TotalCash", got), 0);
-  EXPECT_EQ(got.str(), "500\n");
-
-  std::string damaged = Bytes();
-  damaged[0] = 'X';
-  std::ofstream(path_, std::ios::binary | std::ios::trunc) << damaged;
-  for (int (*command)(const std::string&, std::ostream&) : {&PrefsList}) {
-    std::ostringstream refused;
-    EXPECT_EQ(command(path_, refused), 1);
-    EXPECT_NE(refused.str().find(path_), std::string::npos) << refused.str();
+// Every command that touches the store, against each way a store fails once it is there: the
+// command ends with a message naming the file and what to do, exit 1, and the file unchanged.
+// A command that only reads still answers on a full disk.
+TEST_F(StoreCommands, AStoreThatFailsEndsEveryCommandWithItsFileAndExitOne) {
+  {
+    SqlitePreferenceStore store(path_);
+    store.SetInt("TotalCash", 500);
+    // Enough rows for several pages, so a damaged last page lies away from the key in use.
+    for (int i = 0; i < 300; ++i)
+      store.SetString("filler" + std::to_string(i), std::string(100, 'x'));
   }
-  EXPECT_EQ(Bytes(), damaged);
+  const std::string sound = Bytes();
+  constexpr std::size_t kPage = 4096;
+  ASSERT_GE(sound.size(), 4 * kPage);
+  const std::string scenario = (dir_ / "credit.scn").string();
+  std::ofstream(scenario) << "scenes \"" TARMAC_TEST_DATA_DIR
+                             "/runner\"\nlaunch\npref TotalCash 700\n";
+  testing::FaultyVfs::Faults& faults = testing::FaultyVfs::Install(/*makeDefault=*/true);
+
+  struct Fault {
+    const char* name;
+    std::size_t damagedByte;  // npos: the file is sound
+    testing::FaultyVfs::Faults faults;
+    const char* advice;
+    bool readsFail;
+  };
+  const Fault kFaults[] = {
+      {"damaged header", 0, {}, "not an SQLite database", true},
+      {"damaged data page", sound.size() - kPage, {}, "the file is damaged", true},
+      {"read-only folder", std::string::npos, {true, -1}, "writable", true},
+      {"full disk", std::string::npos, {false, 0}, "the disk is full", false},
+  };
+  struct Command {
+    std::vector<std::string> args;
+    bool writes;
+  };
+  const Command kCommands[] = {
+      {{"prefs", "--prefs", path_, "get", "TotalCash"}, false},
+      {{"prefs", "--prefs", path_, "list"}, false},
+      {{"prefs", "--prefs", path_, "set", "TotalCash", "700"}, true},
+      {{"play-through", "--quiet", "--prefs", path_}, true},
+      {{"run", "--quiet", "--prefs", path_, scenario}, true},
+  };
+  for (const Fault& fault : kFaults) {
+    for (const Command& command : kCommands) {
+      SCOPED_TRACE(std::string(fault.name) + ": " + ::testing::PrintToString(command.args));
+      std::string bytes = sound;
+      if (fault.damagedByte != std::string::npos) bytes[fault.damagedByte] = '\x7f';
+      std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+      faults = fault.faults;
+      const testing::ProgramRun run = testing::RunProgram(command.args);
+      faults = {};
+      const std::string printed = run.out + run.err;
+      if (command.writes || fault.readsFail) {
+        EXPECT_EQ(run.exit, 1) << printed;
+        EXPECT_NE(printed.find(path_), std::string::npos) << printed;
+        EXPECT_NE(printed.find(fault.advice), std::string::npos) << printed;
+      } else {
+        EXPECT_EQ(run.exit, 0) << printed;
+        EXPECT_NE(printed.find("500"), std::string::npos) << printed;
+      }
+      EXPECT_EQ(Bytes(), bytes);
+    }
+  }
+}
+
+// On a fresh machine the game's own store has no folder yet: every command that opens it makes
+// the folder, while an explicit path's missing folder is an error and nothing is created.
+TEST_F(StoreCommands, OnlyTheDefaultStoreGetsItsFolderMade) {
+  testing::EnvironmentOverride environment;
+  environment.Set("TARMAC_PREFS", nullptr);
+  environment.Set("XDG_DATA_HOME", nullptr);
+  const std::string missing = (dir_ / "no" / "such" / "p.sqlite3").string();
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* message;  // in what the command printed
+  };
+  // serve opens the store before it reads the address, so a bad address ends it right after
+  // the store opened, without listening.
+  const Case cases[] = {
+      {{"prefs", "list"}, 0, ""},
+      {{"play-through", "--quiet"}, 0, "balance: "},
+      {{"serve", "--host", "nowhere", "--port", "0"}, 1, "--host nowhere is not an address"},
+      {{"prefs", "--prefs", missing, "list"}, 1, "does not exist"},
+      {{"serve", "--prefs", missing, "--host", "nowhere", "--port", "0"}, 1, "does not exist"},
+      {{"play-through", "--quiet", "--prefs", missing}, 1, "does not exist"},
+  };
+  int fresh = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const fs::path home = dir_ / ("home" + std::to_string(++fresh));
+    environment.Set("HOME", home.c_str());
+    const testing::ProgramRun run = testing::RunProgram(c.args);
+    EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+    const bool usesTheDefault = std::find(c.args.begin(), c.args.end(), "--prefs") == c.args.end();
+    EXPECT_EQ(fs::exists(home / ".local" / "share" / "tarmac" / "prefs.sqlite3"), usesTheDefault);
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
+  }
 }
 
 }  // namespace
