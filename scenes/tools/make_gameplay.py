@@ -35,11 +35,33 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import GATE, camera, comp, obj, sound, volume, write_scene
+from scenelib import (GATE, WALKWAY_HALF_WIDTH, camera, check_clear, comp, kerb_run, obj,
+                      on_pavement, pavement, sound, volume, write_scene)
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
 CAR_COUNT = 5
+# The street every level is driven on: a road 14 m wide around the route, kerbed on both sides,
+# from behind the start (where the intro camera stands) to beyond the end spot. Side streets
+# run out to the volumes and places beside the road (x +-30) so that whatever a level puts there
+# stands on a road too; buildings line the street clear of the kerbs, the side streets and the
+# cameras between them.
+ROAD_HALF_WIDTH = 7.0
+STREET_BEHIND_START = 30.0
+STREET_BEYOND_END = 30.0
+SIDE_STREET_HALF_WIDTH = 6.0
+SIDE_STREET_REACH = OFF_ROAD + 12.0
+CROSSING_HALF_WIDTH = 3.0
+BUILDING_SETBACK = 6.0
+BUILDING_DEPTH = 12.0
+BUILDING_LENGTH = 24.0
+BUILDING_GAP = 8.0
+BUILDING_HEIGHTS = [9.0, 14.0, 7.0, 18.0, 11.0]
+# How near the street's solids may come to a route or a place a car is put: a car's half width and
+# half a metre.
+CAR_REACH = 1.5
+# The places a car is put at besides the volumes it enters.
+CAR_PLACES = ("Start", "EndSpot", "L3Pos", "posL_5")
 
 
 def read_checkpoint_ranges():
@@ -88,6 +110,7 @@ class Level:
         self.root = "Levels/Level%d" % number
         self.children = []
         self.waypoints = []
+        self.geometry = []
         # The intro camera looks at the start from behind and to the side.
         self.add(camera("StartCam_L%d" % number, active=False, pos=self.at(-15, 5)))
 
@@ -104,11 +127,75 @@ class Level:
     def route(self, points):
         self.waypoints = points
 
+    def street(self, end, side_streets=(), crossings=(), left=-ROAD_HALF_WIDTH,
+               right=ROAD_HALF_WIDTH):
+        """The level's street from behind the start to z end, between dx left and right.
+        side_streets are (z, side) pairs, side -1 for the left and 1 for the right; crossings are
+        the z where people walk across (the kerbs open there, and the pavement for their path)."""
+        start = -STREET_BEHIND_START
+        x0, x1 = self.x + left, self.x + right
+        geometry, at = [], start
+        for z in list(crossings) + [end + WALKWAY_HALF_WIDTH]:
+            name = "Road%d" % len(geometry) if crossings else "Road"
+            geometry.append(pavement(name, x0, x1, at, z - WALKWAY_HALF_WIDTH))
+            at = z + WALKWAY_HALF_WIDTH
+        spans = [(z - CROSSING_HALF_WIDTH, z + CROSSING_HALF_WIDTH) for z in crossings]
+        gaps = {-1: list(spans), 1: list(spans)}
+        for n, (z, side) in enumerate(side_streets):
+            near, far = (x1, self.x + side * SIDE_STREET_REACH) if side > 0 else \
+                (self.x - SIDE_STREET_REACH, x0)
+            geometry.append(pavement("SideStreet%d" % n, min(near, far), max(near, far),
+                                 z - SIDE_STREET_HALF_WIDTH, z + SIDE_STREET_HALF_WIDTH))
+            gaps[side].append((z - SIDE_STREET_HALF_WIDTH, z + SIDE_STREET_HALF_WIDTH))
+        geometry += kerb_run("KerbLeft", x0, start, end, gaps[-1])
+        geometry += kerb_run("KerbRight", x1, start, end, gaps[1])
+        for side, kerb in ((-1, x0), (1, x1)):
+            geometry += self.buildings(side, kerb, start, end, gaps[side])
+        self.geometry = geometry
+
+    def buildings(self, side, kerb, start, end, gaps):
+        """A row of buildings set back from the kerb at x kerb, in the blocks the gaps leave."""
+        near = kerb + side * BUILDING_SETBACK
+        far = near + side * BUILDING_DEPTH
+        row, z = [], start
+        while z + BUILDING_LENGTH <= end:
+            z1 = z + BUILDING_LENGTH
+            margin = BUILDING_GAP / 2
+            clash = next((g for g in gaps if g[0] - margin < z1 and z < g[1] + margin), None)
+            if clash:
+                z = clash[1] + BUILDING_GAP / 2
+                continue
+            name = "Building%s%d" % ("Left" if side < 0 else "Right", len(row))
+            height = BUILDING_HEIGHTS[(len(row) + self.number) % len(BUILDING_HEIGHTS)]
+            row.append(on_pavement(name, "building", min(near, far), max(near, far), z, z1, height))
+            z = z1 + BUILDING_GAP
+        return row
+
+    def places(self):
+        """Where a car drives through or is put: its volumes, the bodies it may meet and the
+        named places."""
+        found = []
+
+        def walk(o):
+            kinds = {c["type"] for c in o.get("components", [])}
+            if "position" in o and (kinds & {"BoxVolume", "Rigidbody"} or o["name"] in CAR_PLACES):
+                found.append(o["position"])
+            for c in o.get("children", []):
+                walk(c)
+        for o in self.children:
+            walk(o)
+        return found
+
     def build(self):
         route = obj("Route", components=[comp("Route")], children=[
             obj("W%d" % i, pos=p) for i, p in enumerate(self.waypoints)])
+        check_clear(self.root, self.waypoints, self.geometry, CAR_REACH)
+        for place in self.places() + [self.at(0)]:
+            check_clear(self.root, [place, place], self.geometry, CAR_REACH)
+        # The street comes last: the level's other children keep their places.
         return obj("Level%d" % self.number, active=False,
-                   children=[obj("Start", pos=self.at(0))] + [route] + self.children)
+                   children=[obj("Start", pos=self.at(0))] + [route] + self.children +
+                   [obj("Street", children=self.geometry)])
 
 
 def checkpoints(level, zs, dx=0.0):
@@ -163,6 +250,7 @@ def level1():
         comp("PanelSwitch", hide=["Levels/Level1/OkayPanel"])])]))
     lv.add(panel("BonusPointPanel"))
     lv.route([lv.at(0), lv.at(230)])
+    lv.street(230 + STREET_BEYOND_END)
     return lv, cps
 
 
@@ -210,6 +298,7 @@ def level2():
     lv.add(panel("ExcellentPanel"))
     lv.add(panel("TLNotFollowPanel"))
     lv.route([lv.at(0), lv.at(320)])
+    lv.street(320 + STREET_BEYOND_END)
     return lv, cps
 
 
@@ -230,6 +319,8 @@ def level3():
     lv.add(panel("SpeedLImit50Panel"))
     lv.add(panel("speedLimitExceeded"))
     lv.route([lv.at(0), lv.at(230)])
+    # The wrong turn and the place the speed camera sends the car to are side streets.
+    lv.street(230 + STREET_BEYOND_END, [(100, 1), (120, -1)])
     return lv, cps
 
 
@@ -260,6 +351,8 @@ def level4():
     lv.add(obj("ArrowSigns", active=False, pos=lv.at(20, 6)))
     lv.add(panel("walkingPeoplePanel"))
     lv.route([lv.at(0), lv.at(210)])
+    # The cone stands in a side street; the people cross the road at z 80.
+    lv.street(210 + STREET_BEYOND_END, [(50, 1)], crossings=[80])
     return lv, cps
 
 
@@ -275,6 +368,7 @@ def level5():
     finish_area(lv, "finishL5", 165, ["WithoutClaping5", "ClapingPublic5", "endingCam5"])
     lv.add(obj("ArrowSigns5", active=False, pos=lv.at(20, 6)))
     lv.route([lv.at(0), lv.at(195)])
+    lv.street(195 + STREET_BEYOND_END, [(70, -1)])
     return lv, cps
 
 
@@ -296,6 +390,8 @@ def level6():
     lv.add(obj("PropobjP", active=False, pos=lv.at(20, back + 6)))
     lv.add(panel("UTurnPanel"))
     lv.route([lv.at(0), lv.at(100), lv.at(108, back / 2), lv.at(100, back), lv.at(-10, back)])
+    # One wide street holds both lanes and the turning circle beyond z 100.
+    lv.street(108 + STREET_BEYOND_END, right=back + 10.0)
     return lv, cps_out + cps_back
 
 
@@ -322,6 +418,7 @@ def level7():
     lv.add(panel("PleaseStopPanelLev7"))
     lv.add(panel("GoPanelLev7"))
     lv.route([lv.at(0), lv.at(285)])
+    lv.street(285 + STREET_BEYOND_END)
     return lv, cps
 
 
@@ -337,6 +434,8 @@ def level8():
     lv.add(panel("VoilationPanelLev8", children=[
         obj("Red_X_Pngs", components=[comp("Animator", enabled=False, bools=["cross"])])]))
     lv.route([lv.at(0), lv.at(200)])
+    # The one-way side streets.
+    lv.street(200 + STREET_BEYOND_END, [(70, 1), (110, -1)])
     return lv, cps
 
 

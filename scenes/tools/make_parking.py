@@ -24,7 +24,7 @@ Run from the repository root:  python3 scenes/tools/make_parking.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import camera, comp, obj, sound, write_scene
+from scenelib import camera, check_clear, comp, obj, on_pavement, pavement, sound, write_scene
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -35,6 +35,19 @@ WALL_HALF_THICKNESS = 0.25
 WALL_HALF_HEIGHT = 1.0
 SPOT_HALF = [1.5, 1.0, 2.5]
 MANAGER = "GamePlayParking"
+# The lot every level is laid in: a paved surface around the lane and its bay, and buildings
+# along both sides and across the far end, clear of the walls, the cone and the cameras that
+# watch the car park. Across the lane (dx) the lot runs from LOT_LEFT to LOT_RIGHT; along it
+# from LOT_MARGIN before the start to LOT_MARGIN beyond the end wall.
+LOT_LEFT = -12.0
+LOT_RIGHT = 20.0
+LOT_MARGIN = 12.0
+BUILDING_SETBACK = 4.0
+BUILDING_DEPTH = 10.0
+BUILDING_LENGTH = 20.0
+BUILDING_HEIGHTS = [8.0, 12.0, 6.0, 15.0]
+# How near the lot's buildings may come to the route: a car's half width and half a metre.
+CAR_REACH = 1.5
 
 
 def box(name, tag, centre, half, trigger):
@@ -81,6 +94,28 @@ class Level:
     def route(self, points):
         self.waypoints = [self.at(dx, z) for dx, z in points]
 
+    def lot(self):
+        """The paved lot and the buildings around it, up to the lane's far wall."""
+        end = max(b["position"][2] + b["components"][0]["fields"]["halfSize"][2]
+                  for b in self.barriers)
+        z0, z1 = -LOT_MARGIN, end + LOT_MARGIN
+        geometry = [pavement("Lot", self.x + LOT_LEFT, self.x + LOT_RIGHT, z0, z1)]
+        left = self.x + LOT_LEFT - BUILDING_SETBACK
+        right = self.x + LOT_RIGHT + BUILDING_SETBACK
+        for n, z in enumerate(range(int(z0), int(z1 - BUILDING_LENGTH) + 1,
+                                    int(BUILDING_LENGTH + 4))):
+            height = BUILDING_HEIGHTS[(n + self.number) % len(BUILDING_HEIGHTS)]
+            geometry.append(on_pavement("BuildingLeft%d" % n, "building", left - BUILDING_DEPTH,
+                                        left, z, z + BUILDING_LENGTH, height))
+            geometry.append(on_pavement("BuildingRight%d" % n, "building", right,
+                                        right + BUILDING_DEPTH, z, z + BUILDING_LENGTH, height + 3))
+        far = z1 + BUILDING_SETBACK
+        height = BUILDING_HEIGHTS[self.number % len(BUILDING_HEIGHTS)]
+        geometry.append(on_pavement("BuildingEnd", "building", self.x + LOT_LEFT,
+                                    self.x + LOT_RIGHT, far, far + BUILDING_DEPTH, height))
+        check_clear(self.root, self.waypoints, geometry, CAR_REACH)
+        return obj("Lot", children=geometry)
+
     def spot_at(self, dx, z):
         # Child 0 marks the spot and goes when the car parks; child 1 carries the animated arrow
         # whose animator stops then. Both are given as offsets from the spot.
@@ -104,6 +139,7 @@ class Level:
             obj("Idle", pos=self.at(bystanders, self.spot_z)),
             obj("Claps", active=False, pos=self.at(bystanders, self.spot_z),
                 components=[comp("Animator", bools=["clap"])]),
+            self.lot(),
         ])
 
 

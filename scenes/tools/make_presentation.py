@@ -55,9 +55,10 @@ def scrolling_surface(name, pos, half, speed_x, speed_y, kind):
 
 
 def showroom():
+    # The stage's top is where the vehicle's wheels are, 0.7 m below the middle of its box.
     stage = obj("DisplayStage", pos=[0, 0, 0], components=[
         comp("StaticCollider", kind="road", shape="cylinder", halfSize=[4.0, 0.2, 4.0],
-             center=[0.0, -0.2, 0.0])], children=[
+             center=[0.0, -0.9, 0.0])], children=[
         # Kinematic: the vehicle stands on the stage and nothing drives it.
         obj("Vehicle", pos=[0, 0, 0], rot=[0, 150, 0], components=[
             comp("Rigidbody", kinematic=True, halfSize=[0.9, 0.7, 2.1]),
@@ -70,7 +71,8 @@ def showroom():
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
         stage,
         camera,
-        scrolling_surface("ScrollingFloor", [0, -0.45, -12], [12.0, 0.05, 4.0], 0.5, 0.5, "road"),
+        # On the ground, where the wheels of a car of the default size stand.
+        scrolling_surface("ScrollingFloor", [0, -0.8, -12], [12.0, 0.05, 4.0], 0.5, 0.5, "road"),
         board("Sign", [8, 0, 0]),
         canvas,
     ]}

@@ -11,6 +11,22 @@ import os
 # Half sizes of a trigger volume across a road: the gate a car drives through.
 GATE = [4.0, 2.0, 1.5]
 
+# Static geometry that bodies pass beside, never into. Level content stands at height 0 and a
+# body's box is centred on its position: a car's (the Rigidbody's default) reaches 0.75 m down to
+# its wheels. The pavement lies just below them, out of their reach (the browser draws the ground
+# under it). It is a solid slab, not a "road": a road would give the world gravity, under which a
+# car resting on it flickers in and out of touch and loses a step of its engine now and then, so,
+# as the racing scene's banner is a wall, the street is a slab that nothing touches and the world
+# stays flat: bodies keep exactly the height, speed and timings they have without it. Kerbs and
+# buildings stand on the pavement, solid; the routes keep clear of them.
+PAVEMENT_Y = -0.8
+PAVEMENT_THICKNESS = 0.2
+# A person's box reaches 0.9 m down, below the pavement: where people walk across a street the
+# pavement leaves a gap that wide either side of their path.
+WALKWAY_HALF_WIDTH = 0.6
+KERB_HEIGHT = 0.2
+KERB_HALF_WIDTH = 0.15
+
 
 def obj(name, *, tag=None, active=True, pos=None, rot=None, components=None, children=None):
     """pos and rot are local to the parent (world values for a root). Level content sits under
@@ -69,6 +85,58 @@ def sound(name, clip=None, loop=False, play_on_awake=False, active=True):
     if play_on_awake:
         fields["playOnAwake"] = True
     return obj(name, active=active, components=[comp("AudioSource", **fields)])
+
+
+def static_box(name, kind, x0, x1, z0, z1, bottom, top):
+    """Static geometry of a kind (road, kerb, wall, building) filling a world-aligned box; its
+    object stands at the box's centre."""
+    # Rounded to a tenth of a millimetre, so a file shows 0.1 rather than 0.09999999999999998.
+    half = [round((x1 - x0) / 2, 4), round((top - bottom) / 2, 4), round((z1 - z0) / 2, 4)]
+    centre = [round((x0 + x1) / 2, 4), round((bottom + top) / 2, 4), round((z0 + z1) / 2, 4)]
+    return obj(name, pos=centre, components=[
+        comp("StaticCollider", kind=kind, halfSize=[float(v) for v in half])])
+
+
+def pavement(name, x0, x1, z0, z1):
+    """A stretch of street or lot from x0 to x1 across and z0 to z1 along."""
+    return static_box(name, "wall", x0, x1, z0, z1, PAVEMENT_Y - PAVEMENT_THICKNESS, PAVEMENT_Y)
+
+
+def on_pavement(name, kind, x0, x1, z0, z1, height):
+    """A kerb, wall or building of that height standing on the pavement."""
+    return static_box(name, kind, x0, x1, z0, z1, PAVEMENT_Y, PAVEMENT_Y + height)
+
+
+def kerb_run(name, x, z0, z1, gaps=()):
+    """A kerb along z at x from z0 to z1, broken where a side street or a crossing meets it: gaps
+    are (start, end) spans of z. Gives the kerb's pieces."""
+    pieces, at = [], z0
+    for g0, g1 in sorted(gaps) + [(z1, z1)]:
+        if g0 > at:
+            pieces.append(on_pavement("%s%d" % (name, len(pieces)), "kerb", x - KERB_HALF_WIDTH,
+                                    x + KERB_HALF_WIDTH, at, min(g0, z1), KERB_HEIGHT))
+        at = max(at, g1)
+    return pieces
+
+
+def check_clear(where, points, geometry, reach):
+    """Refuses geometry that stands in a route's way: every kerb, wall or building above the
+    pavement must keep more than reach metres (a car's half width and a margin) from the path
+    through points (x, y, z), which is looked at every half metre."""
+    boxes = []
+    for o in geometry:
+        (x, y, z), half = o["position"], o["components"][0]["fields"]["halfSize"]
+        if y + half[1] > PAVEMENT_Y:
+            boxes.append((o["name"], x - half[0] - reach, x + half[0] + reach,
+                          z - half[2] - reach, z + half[2] + reach))
+    for (ax, _, az), (bx, _, bz) in zip(points, points[1:]):
+        steps = max(1, int(((bx - ax) ** 2 + (bz - az) ** 2) ** 0.5 / 0.5))
+        for i in range(steps + 1):
+            x, z = ax + (bx - ax) * i / steps, az + (bz - az) * i / steps
+            for name, x0, x1, z0, z1 in boxes:
+                if x0 < x < x1 and z0 < z < z1:
+                    raise SystemExit("%s: %s stands in the route's way at x %.1f, z %.1f"
+                                     % (where, name, x, z))
 
 
 def write_scene(scene, file_name):

@@ -9,6 +9,11 @@ const component = (object, type) => object.components?.find((c) => c.type === ty
 const lampColours = { red: 0xff3030, yellow: 0xffd030, green: 0x30ff60 };
 // Static geometry by its kind, so a road reads as a road before a scene gives it a colour.
 const kindColours = { road: 0x3b3d40, ramp: 0x9a7b4f, kerb: 0xd04040, wall: 0xa8a8a8, building: 0xc9b899 };
+// Level content stands at height 0, and a body's box is centred on its position: a car's reaches
+// 0.75 m down to its wheels. So a body is drawn standing on the bottom of its box, the scenes lay
+// their pavement just below the wheels, at GROUND, and the grass lies under that; props without a
+// body (traffic-light poles) stand on GROUND.
+const GROUND = -0.8;
 
 function geometryOf(shape, size) {
   const [x, y, z] = size.map((v) => Math.max(v, 0.02));
@@ -50,11 +55,17 @@ export class World {
     this.sun = new THREE.DirectionalLight(0xffffff, 1.4);
     this.sun.position.set(60, 120, 40);
     this.scene.add(this.sun);
-    const ground = new THREE.Mesh(new THREE.PlaneGeometry(4000, 4000), new THREE.MeshLambertMaterial({ color: 0x5c8f4a }));
+    // The grass and its grid are drawn first and leave the depth alone, so the pavement just above
+    // them covers them at any distance, without the flicker of two surfaces a centimetre apart.
+    const ground = new THREE.Mesh(new THREE.PlaneGeometry(4000, 4000), new THREE.MeshLambertMaterial({ color: 0x5c8f4a, depthWrite: false }));
     ground.rotation.x = -Math.PI / 2;
-    ground.position.y = -0.02;
+    ground.position.y = GROUND - 0.02;
+    ground.renderOrder = -2;
     this.scene.add(ground);
     this.grid = new THREE.GridHelper(2000, 200, 0x4a7a3a, 0x4a7a3a);
+    this.grid.position.y = GROUND - 0.01;
+    this.grid.material.depthWrite = false;
+    this.grid.renderOrder = -1;
     this.scene.add(this.grid);
     this.groups = new Map();
     this.chase = new THREE.Vector3();
@@ -99,19 +110,19 @@ export class World {
     }
     if (component(o, 'PathFollower') || component(o, 'CharacterController')) {
       const figure = new THREE.Mesh(new THREE.CapsuleGeometry(0.3, 1.1, 4, 8), new THREE.MeshLambertMaterial({ color: 0xd9825b }));
-      figure.position.y = 0.85;
+      figure.position.y = 0.85 - (body?.fields?.halfSize?.[1] ?? -GROUND);
       add(figure);
     }
     const lamp = /^(red|yellow|green)\d*$/i.exec(o.name);
     if (lamp) {
       const colour = lampColours[lamp[1].toLowerCase()];
       const bulb = new THREE.Mesh(new THREE.SphereGeometry(0.35, 12, 8), new THREE.MeshBasicMaterial({ color: colour }));
-      bulb.position.y = 4;
+      bulb.position.y = GROUND + 4;
       add(bulb);
     }
     if (/^trafficlight\d*$/i.test(o.name)) {
       const pole = new THREE.Mesh(new THREE.BoxGeometry(0.3, 4, 0.3), new THREE.MeshLambertMaterial({ color: 0x333333 }));
-      pole.position.y = 2;
+      pole.position.y = GROUND + 2;
       add(pole);
     }
     for (const c of o.components ?? []) {
@@ -133,15 +144,15 @@ export class World {
     const half = body?.fields?.halfSize ?? [0.9, 0.7, 2.1];
     const paint = new THREE.MeshLambertMaterial({ color: o.id === this.game.state.car ? 0xe03c31 : 0x3c6fe0 });
     const shell = new THREE.Mesh(new THREE.BoxGeometry(half[0] * 2, half[1] * 1.2, half[2] * 2), paint);
-    shell.position.y = half[1] * 0.9;
+    shell.position.y = half[1] * -0.1;
     const cabin = new THREE.Mesh(new THREE.BoxGeometry(half[0] * 1.7, half[1] * 0.8, half[2]), new THREE.MeshLambertMaterial({ color: 0x223344 }));
-    cabin.position.set(0, half[1] * 1.9, -half[2] * 0.1);
+    cabin.position.set(0, half[1] * 0.9, -half[2] * 0.1);
     group.add(shell, cabin);
     const wheels = [];
     const tyre = new THREE.MeshLambertMaterial({ color: 0x111111 });
     for (const [x, z, front] of [[-1, -1, true], [1, -1, true], [-1, 1, false], [1, 1, false]]) {
       const hub = new THREE.Group();
-      hub.position.set(x * half[0], 0.4, z * half[2] * 0.7);
+      hub.position.set(x * half[0], 0.4 - half[1], z * half[2] * 0.7);
       const wheel = new THREE.Mesh(new THREE.CylinderGeometry(0.4, 0.4, 0.3, 14), tyre);
       wheel.rotation.z = Math.PI / 2;
       const spin = new THREE.Group();
@@ -152,6 +163,8 @@ export class World {
       wheels.push({ hub, spin, front });
     }
     group.userData.wheels = wheels;
+    // The driver's eye, above the car's position (the middle of its box).
+    group.userData.eye = 1.3 - half[1];
   }
 
   place(o, group) {
@@ -208,7 +221,7 @@ export class World {
     if ((rig || !camera) && carGroup) {
       const heading = new THREE.Vector3(0, 0, -1).applyEuler(carGroup.rotation);
       if (rig?.fields?.mode === 1) {
-        this.camera.position.copy(carGroup.position).add(new THREE.Vector3(0, 1.3, 0));
+        this.camera.position.copy(carGroup.position).add(new THREE.Vector3(0, carGroup.userData.eye ?? 0.55, 0));
         this.camera.lookAt(this.camera.position.clone().add(heading));
         return;
       }
