@@ -10,6 +10,7 @@ std::optional<StaticCollider::Kind> StaticCollider::KindNamed(const std::string&
   if (name == "kerb") return Kind::Kerb;
   if (name == "wall") return Kind::Wall;
   if (name == "building") return Kind::Building;
+  if (name == "pavement") return Kind::Pavement;
   return std::nullopt;
 }
 

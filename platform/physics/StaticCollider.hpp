@@ -1,6 +1,8 @@
 #pragma once
-// Static geometry: a road or ramp to drive on, or a kerb, wall or building to run into. It never
-// moves; its shape turns with its object's rotation (a ramp is a box pitched about x).
+// Static geometry: a road or ramp to drive on, or a kerb, wall or building to run into, or a
+// pavement: a street's or lot's slab lying just below the wheels of a world without gravity,
+// solid but out of their reach, drawn as a street. It never moves; its shape turns with its
+// object's rotation (a ramp is a box pitched about x).
 #include <optional>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace tarmac {
 
 class StaticCollider : public Component {
  public:
-  enum class Kind { Road, Ramp, Kerb, Wall, Building };
+  enum class Kind { Road, Ramp, Kerb, Wall, Building, Pavement };
   static std::optional<Kind> KindNamed(const std::string& name);
 
   static void Describe(Schema<StaticCollider>& s);

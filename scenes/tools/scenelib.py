@@ -14,10 +14,10 @@ GATE = [4.0, 2.0, 1.5]
 # Static geometry that bodies pass beside, never into. Level content stands at height 0 and a
 # body's box is centred on its position: a car's (the Rigidbody's default) reaches 0.75 m down to
 # its wheels. The pavement lies just below them, out of their reach (the browser draws the ground
-# under it). It is a solid slab, not a "road": a road would give the world gravity, under which a
-# car resting on it flickers in and out of touch and loses a step of its engine now and then, so,
-# as the racing scene's banner is a wall, the street is a slab that nothing touches and the world
-# stays flat: bodies keep exactly the height, speed and timings they have without it. Kerbs and
+# under it). It is a "pavement", not a "road": a road would give the world gravity, under which a
+# car resting on it flickers in and out of touch and loses a step of its engine now and then, so
+# the street is a slab that nothing touches and the world stays flat: bodies keep exactly the
+# height, speed and timings they have without it. Kerbs and
 # buildings stand on the pavement, solid; the routes keep clear of them.
 PAVEMENT_Y = -0.8
 PAVEMENT_THICKNESS = 0.2
@@ -99,7 +99,7 @@ def static_box(name, kind, x0, x1, z0, z1, bottom, top):
 
 def pavement(name, x0, x1, z0, z1):
     """A stretch of street or lot from x0 to x1 across and z0 to z1 along."""
-    return static_box(name, "wall", x0, x1, z0, z1, PAVEMENT_Y - PAVEMENT_THICKNESS, PAVEMENT_Y)
+    return static_box(name, "pavement", x0, x1, z0, z1, PAVEMENT_Y - PAVEMENT_THICKNESS, PAVEMENT_Y)
 
 
 def on_pavement(name, kind, x0, x1, z0, z1, height):

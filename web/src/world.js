@@ -8,7 +8,7 @@ const DEG = Math.PI / 180;
 const component = (object, type) => object.components?.find((c) => c.type === type);
 const lampColours = { red: 0xff3030, yellow: 0xffd030, green: 0x30ff60 };
 // Static geometry by its kind, so a road reads as a road before a scene gives it a colour.
-const kindColours = { road: 0x3b3d40, ramp: 0x9a7b4f, kerb: 0xd04040, wall: 0xa8a8a8, building: 0xc9b899 };
+const kindColours = { road: 0x3b3d40, pavement: 0x3b3d40, ramp: 0x9a7b4f, kerb: 0xd04040, wall: 0xa8a8a8, building: 0xc9b899 };
 // Level content stands at height 0, and a body's box is centred on its position: a car's reaches
 // 0.75 m down to its wheels. So a body is drawn standing on the bottom of its box, the scenes lay
 // their pavement just below the wheels, at GROUND, and the grass lies under that; props without a
