@@ -234,6 +234,7 @@ void Game::Replace(std::unique_ptr<Scene> next) {
   pendingLoad_.reset();
   scene_.reset();
   scene_ = std::move(next);
+  render_.StartSceneLighting();
   Emit("load", scene_->name());
   scene_->Open();
 }

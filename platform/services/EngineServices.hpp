@@ -24,6 +24,9 @@ class RenderSettings {
   int shaderLOD() const { return shaderLOD_; }
   void SetAmbientColor(Color color);
   Color ambientColor() const { return ambient_; }
+  // The lighting belongs to the scene: a new scene starts with its own (the default), not with
+  // what the last one set. Quality, detail and shadows are the device's and stay.
+  void StartSceneLighting() { ambient_ = kSceneAmbient; }
   // Metres up to which shadows are drawn.
   void SetShadowDistance(double metres);
   double shadowDistance() const { return shadowDistance_; }
@@ -32,7 +35,8 @@ class RenderSettings {
   Game& game_;
   int quality_ = 2;
   int shaderLOD_ = 600;
-  Color ambient_{0.5, 0.5, 0.5, 1};
+  static constexpr Color kSceneAmbient{0.5, 0.5, 0.5, 1};
+  Color ambient_ = kSceneAmbient;
   double shadowDistance_ = 150;
 };
 
