@@ -485,6 +485,8 @@ void BulletPhysics::Attach(BoxVolume& volume) {
     v->obstacle->setUserPointer(v->object);
     v->obstacle->setUserIndex(kSolidRole);
     v->obstacle->setFriction(0.3f);
+    // Asleep, so the world does not recompute its box every step; a move updates it explicitly.
+    v->obstacle->setActivationState(ISLAND_SLEEPING);
     world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kDynamicGroup | kKinematicGroup);
   }
   Attached(*v->object);
@@ -519,6 +521,9 @@ void BulletPhysics::Attach(StaticCollider& collider) {
   s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
   // Roads give no friction: the tyres are the vehicle model's.
   s->object->setFriction(surface ? 0.0f : 0.3f);
+  // Static geometry never moves: asleep, the world does not recompute its box every step (a
+  // moving body still collides with it).
+  s->object->setActivationState(ISLAND_SLEEPING);
   world_.addCollisionObject(s->object.get(), surface ? kSurfaceGroup : kSolidGroup,
                             surface ? kDynamicGroup : kDynamicGroup | kKinematicGroup);
   if (surface && surfaces_++ == 0) configured_ = false;

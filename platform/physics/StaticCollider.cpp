@@ -22,6 +22,9 @@ void StaticCollider::Describe(Schema<StaticCollider>& s) {
 }
 
 void StaticCollider::OnEnable() {
+  // A pavement is never within reach of a wheel, so the physics world need not know it: kept
+  // out, it costs the car nothing per step (its box would lie within a car's contact margin).
+  if (kind() == Kind::Pavement) return;
   game().physics().Attach(*this);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Static geometry: a road or ramp to drive on, or a kerb, wall or building to run into, or a
 // pavement: a street's or lot's slab lying just below the wheels of a world without gravity,
-// solid but out of their reach, drawn as a street. It never moves; its shape turns with its
-// object's rotation (a ramp is a box pitched about x).
+// out of their reach, drawn as a street and never collided with. It never moves; its shape turns
+// with its object's rotation (a ramp is a box pitched about x).
 #include <optional>
 #include <string>
 
