@@ -10,8 +10,9 @@ command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind is not installe
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target tarmac_bench >/dev/null
 scenes=("$@")
-[ ${#scenes[@]} -gt 0 ] || scenes=(career stopzone parked menu garage parking-select openworld-select racing-select
-  career+inactive career+volumes)
+[ ${#scenes[@]} -gt 0 ] || scenes=(career stopzone parked parking race drift openworld ow-checkpoints
+  ow-maintain ow-boxes ow-radius ow-speedcheck presentation menu garage parking-select
+  openworld-select racing-select career+inactive career+volumes)
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 printf '%-18s %10s %10s %10s %8s %10s\n' scene "Ir/frame" "outside" "physics" "allocs" "allocating"
