@@ -212,6 +212,37 @@ TEST(ServeInputTest, TheMouseAndEachFingerTurnTheDragCameraAndReplay) {
   EXPECT_TRUE(replay.passed) << replay.failure << "\n" << text;
 }
 
+// The client slides a surface's pattern by its material's texture offset, which is no scene
+// field: the view sends it with the MeshRenderer, in the scene and whenever it has moved.
+TEST(ServeViewTest, AScrollingSurfaceSendsItsTextureOffset) {
+  MemoryPreferenceStore store;
+  ServeGameOptions options;
+  options.startScene = "Presentation_demo";
+  ServeGame game(store, options);
+  game.Start();
+  auto offsetOf = [](const nlohmann::json& object) {
+    for (const nlohmann::json& c : object["components"])
+      if (c["type"] == "MeshRenderer") return c["fields"]["textureOffset"];
+    return nlohmann::json();
+  };
+  auto floorIn = [](const nlohmann::json& list) {
+    for (const nlohmann::json& o : list)
+      if (o.value("name", "") == "ScrollingFloor") return o;
+    return nlohmann::json();
+  };
+  nlohmann::json floor = floorIn(game.TakeMessages().at(0)["objects"]);
+  ASSERT_FALSE(floor.is_null());
+  // Half a texture width a second on both axes, from the first frame's 1/60 s.
+  EXPECT_EQ(offsetOf(floor), nlohmann::json::array({0.0083, 0.0083}));
+  for (int frame = 0; frame < 119; ++frame) game.RunFrame();
+  nlohmann::json moved;
+  std::vector<nlohmann::json> messages = game.TakeMessages();
+  for (const nlohmann::json& change : messages.at(0)["changes"])
+    if (change["id"] == floor["id"]) moved = change;
+  ASSERT_FALSE(moved.is_null());
+  EXPECT_EQ(offsetOf(moved), nlohmann::json::array({1.0, 1.0}));
+}
+
 TEST(ServeRecordingTest, BeginsWithTheDeviceAndEveryStoredKey) {
   MemoryPreferenceStore store;
   store.SetInt("TotalCash", 500);
