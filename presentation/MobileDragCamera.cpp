@@ -120,7 +120,7 @@ void MobileDragCamera::FollowMouse() {
 
 double MobileDragCamera::ClampedPitch(double pitch) const {
   // Lower limit first, so limits a scene gives the wrong way round still give a defined pitch
-  // (the lower one) instead of an undefined clamp.
+  // (under the lower limit the lower one, else the upper) instead of an undefined clamp.
   if (pitch < minVerticalAngle) return minVerticalAngle;
   if (pitch > maxVerticalAngle) return maxVerticalAngle;
   return pitch;
