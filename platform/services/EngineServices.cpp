@@ -108,6 +108,12 @@ void Input::SetTouchCount(int count) {
     touches_.push_back({LowestFreeId(), TouchPhase::Stationary, {}, {}});
 }
 
+void Input::SetMouseDown(bool down) {
+  bool movedThisFrame = mouseDelta_.x != 0 || mouseDelta_.y != 0;
+  releaseAtFrameEnd_ = !down && mouseDown_ && movedThisFrame;
+  if (!releaseAtFrameEnd_) mouseDown_ = down;
+}
+
 void Input::EndFrame() {
   std::vector<Touch> kept;
   for (Touch& t : touches_) {
@@ -118,6 +124,7 @@ void Input::EndFrame() {
   }
   if (kept.size() != touches_.size()) touches_ = std::move(kept);
   mouseDelta_ = {};
+  if (releaseAtFrameEnd_) mouseDown_ = releaseAtFrameEnd_ = false;
 }
 
 void VehicleRegistry::SetPlayerVehicle(ObjectRef vehicle) {

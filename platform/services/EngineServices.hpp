@@ -83,10 +83,14 @@ class Input {
   // Forces the reported touch count: extra fingers rest at the origin under the lowest free ids,
   // and the latest fingers go first.
   void SetTouchCount(int count);
-  void SetMouseDown(bool down) { mouseDown_ = down; }
+  // A release that follows movement of the same frame takes effect when the frame ends, so
+  // that the movement made while the button was held still counts (a browser often reports the
+  // last move and the release between the same two frames).
+  void SetMouseDown(bool down);
   // Adds to this frame's pointer movement: a front end may report several moves in one frame.
   void MoveMouse(double dx, double dy) { mouseDelta_ = {mouseDelta_.x + dx, mouseDelta_.y + dy}; }
-  // Ages the phases after a frame: Began and Moved become Stationary, Ended touches go.
+  // Ages the phases after a frame: Began and Moved become Stationary, Ended touches go, and a
+  // release held for the frame's end takes effect.
   void EndFrame();
 
  private:
@@ -96,6 +100,7 @@ class Input {
 
   std::vector<Touch> touches_;
   bool mouseDown_ = false;
+  bool releaseAtFrameEnd_ = false;
   Vec2 mouseDelta_;
 };
 

@@ -171,8 +171,16 @@ TEST(ServeInputTest, TheMouseAndEachFingerTurnTheDragCameraAndReplay) {
     // That was the frame's movement only: held still, the mouse turns nothing more.
     game.RunFrame();
     EXPECT_NEAR(camera->currentYaw, yaw + 10 + 2 * kAutoTurn, kTolerance);
+    // The last move and the release before the same frame: the move still turns it.
+    yaw = camera->currentYaw;
+    mouse("move", 1, 0);
     mouse("up", 0, 0);
     game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 2 + kAutoTurn, kTolerance);
+    // Released: a move turns nothing.
+    mouse("move", 1, 0);
+    game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 2 + 2 * kAutoTurn, kTolerance);
 
     // A finger that comes down and moves before the next frame still begins the drag.
     yaw = camera->currentYaw;
