@@ -549,12 +549,15 @@ class ScenarioRun {
 
   void TouchInput(const Command& c) {
     Input& input = GameFor(c).input();
+    int finger = static_cast<int>(c.number3);
     if (c.verb == "touch begin")
-      input.BeginTouch({c.number, c.number2});
+      input.BeginTouch(finger, {c.number, c.number2});
     else if (c.verb == "touch move")
-      input.MoveTouch({c.number, c.number2});
+      input.MoveTouch(finger, {c.number, c.number2});
     else if (c.verb == "touch end")
-      input.EndTouch();
+      input.EndTouch(finger);
+    else if (c.verb == "touch cancel")
+      input.CancelTouch(finger);
     else
       input.SetTouchCount(static_cast<int>(c.number));
   }
@@ -977,7 +980,24 @@ class ScenarioRun {
 
 namespace {
 
-constexpr int kMostTouches = 10;
+constexpr int kMostTouches = Input::kMostFingers;
+
+// [finger N]: the finger of a touch command, 0 when the line names none.
+void ParseFinger(LineReader& r, Command& c) {
+  c.number3 = 0;
+  if (r.AtEnd()) return;
+  if (!r.PeekWord("finger")) r.Fail(c.verb + ": expected \"finger N\", found " + r.Peek().text);
+  r.Next("finger");
+  c.number3 = r.Int("the finger");
+  if (c.number3 < 0 || c.number3 >= kMostTouches)
+    r.Fail(c.verb + ": the finger must be 0 to " + std::to_string(kMostTouches - 1));
+}
+
+// X Y [finger N]
+void ParseTouchAt(LineReader& r, Command& c) {
+  ParseXY(r, c);
+  ParseFinger(r, c);
+}
 
 CommandSpec Act(const char* verb, CommandGroup group, std::vector<std::string> forms,
                 const char* meaning, CommandParser parse, CommandAction run) {
@@ -1159,11 +1179,14 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           "waypoints) at that cruise speed until the body enters VOLUME; fails after 600 s of game "
           "time. The car keeps following the route afterwards. `drive to tag:finishL1 at 40`",
           ParseDrive, &R::Drive),
-      Act("touch begin", G::Acting, {"touch begin X Y"},
-          "touch input, seen from the next frame on: `touch begin 400 300`", ParseXY,
-          &R::TouchInput),
-      Act("touch move", G::Acting, {"touch move X Y"}, "", ParseXY, &R::TouchInput),
-      Act("touch end", G::Acting, {"touch end"}, "", ParseNothing, &R::TouchInput),
+      Act("touch begin", G::Acting, {"touch begin X Y [finger N]"},
+          "touch input, seen from the next frame on; each finger (0 to 9, 0 when not named) has "
+          "its own position and phase, and `touch count N` adds fingers resting at the origin or "
+          "takes the latest away: `touch begin 400 300`, `touch move 420 300 finger 1`",
+          ParseTouchAt, &R::TouchInput),
+      Act("touch move", G::Acting, {"touch move X Y [finger N]"}, "", ParseTouchAt, &R::TouchInput),
+      Act("touch end", G::Acting, {"touch end [finger N]"}, "", ParseFinger, &R::TouchInput),
+      Act("touch cancel", G::Acting, {"touch cancel [finger N]"}, "", ParseFinger, &R::TouchInput),
       Act(
           "touch count", G::Acting, {"touch count N"}, "",
           [](LineReader& r, Command& c) {

@@ -170,22 +170,32 @@ void ServeGame::ReleaseDrivingWhenHidden() {
     ApplyDrivingInput(*controller, {});
 }
 
-void ServeGame::Touch(PointerPhase phase, double x, double y) {
+void ServeGame::Touch(PointerPhase phase, int finger, double x, double y) {
+  if (finger < 0 || finger >= Input::kMostFingers)
+    throw ProtocolError("no finger " + std::to_string(finger) + ": fingers are 0 to " +
+                        std::to_string(Input::kMostFingers - 1));
   x = Quantize(x, kPixelStep);
   y = Quantize(y, kPixelStep);
+  // Finger 0 goes unnamed, so that a one-finger session reads as the runner's plain commands.
+  std::string named = finger == 0 ? "" : " finger " + std::to_string(finger);
+  std::string at = " " + Number(x) + " " + Number(y);
   Input& input = game_->input();
   switch (phase) {
     case PointerPhase::Begin:
-      Record("touch begin " + Number(x) + " " + Number(y));
-      input.BeginTouch({x, y});
+      Record("touch begin" + at + named);
+      input.BeginTouch(finger, {x, y});
       break;
     case PointerPhase::Move:
-      Record("touch move " + Number(x) + " " + Number(y));
-      input.MoveTouch({x, y});
+      Record("touch move" + at + named);
+      input.MoveTouch(finger, {x, y});
       break;
     case PointerPhase::End:
-      Record("touch end");
-      input.EndTouch();
+      Record("touch end" + named);
+      input.EndTouch(finger);
+      break;
+    case PointerPhase::Cancel:
+      Record("touch cancel" + named);
+      input.CancelTouch(finger);
       break;
   }
 }
@@ -204,6 +214,7 @@ void ServeGame::Mouse(PointerPhase phase, double dx, double dy) {
       input.MoveMouse(dx, dy);
       break;
     case PointerPhase::End:
+    case PointerPhase::Cancel:
       Record("mouse up");
       input.SetMouseDown(false);
       break;

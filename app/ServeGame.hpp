@@ -37,7 +37,8 @@ struct ServeGameOptions {
   std::ostream* trace = nullptr;                // the trace as JSON lines, or nowhere
 };
 
-enum class PointerPhase { Begin, Move, End };
+// Cancel: the system took the pointer away (a touch only; the mouse has no such phase).
+enum class PointerPhase { Begin, Move, End, Cancel };
 
 class ServeGame {
  public:
@@ -63,7 +64,8 @@ class ServeGame {
   void Press(std::uint32_t id);
   void Type(std::uint32_t id, const std::string& text);
   void Drive(double throttle, double brake, double steer, double handbrake);
-  void Touch(PointerPhase phase, double x, double y);
+  // One finger of the touch screen, 0 to Input::kMostFingers - 1, at (x, y) in pixels.
+  void Touch(PointerPhase phase, int finger, double x, double y);
   void Mouse(PointerPhase phase, double dx, double dy);
 
  private:

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/services/EngineServices.hpp"
+
 namespace tarmac {
 
 namespace {
@@ -40,12 +42,30 @@ std::string Text(const json& message, const char* name) {
   return value.get<std::string>();
 }
 
-PointerPhase Phase(const json& message, const char* begin, const char* move, const char* end) {
+struct PhaseName {
+  const char* name;
+  PointerPhase phase;
+};
+
+PointerPhase Phase(const json& message, const std::vector<PhaseName>& names) {
   std::string phase = Text(message, "phase");
-  if (phase == begin) return PointerPhase::Begin;
-  if (phase == move) return PointerPhase::Move;
-  if (phase == end) return PointerPhase::End;
-  throw ProtocolError("field \"phase\" must be " + std::string(begin) + ", " + move + " or " + end);
+  std::string known;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (phase == names[i].name) return names[i].phase;
+    known += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i].name);
+  }
+  throw ProtocolError("field \"phase\" must be " + known);
+}
+
+// A small whole number naming a finger; absent: finger 0, as a one-finger client sends it.
+int Finger(const json& message) {
+  if (!message.contains("finger")) return 0;
+  const json& value = message["finger"];
+  if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+      value.get<std::int64_t>() >= Input::kMostFingers)
+    throw ProtocolError("field \"finger\" must be a whole number from 0 to " +
+                        std::to_string(Input::kMostFingers - 1));
+  return static_cast<int>(value.get<std::int64_t>());
 }
 
 void ParsePress(const json& m, ClientMessage& out) {
@@ -70,12 +90,17 @@ void ParsePointer(const json& m, ClientMessage& out) {
 }
 
 void ParseTouch(const json& m, ClientMessage& out) {
-  out.phase = Phase(m, "begin", "move", "end");
+  out.phase = Phase(m, {{"begin", PointerPhase::Begin},
+                        {"move", PointerPhase::Move},
+                        {"end", PointerPhase::End},
+                        {"cancel", PointerPhase::Cancel}});
+  out.finger = Finger(m);
   ParsePointer(m, out);
 }
 
 void ParseMouse(const json& m, ClientMessage& out) {
-  out.phase = Phase(m, "down", "move", "up");
+  out.phase = Phase(
+      m, {{"down", PointerPhase::Begin}, {"move", PointerPhase::Move}, {"up", PointerPhase::End}});
   ParsePointer(m, out);
 }
 
@@ -90,7 +115,7 @@ const std::vector<MessageEntry>& MessageTable() {
          g.Drive(m.throttle, m.brake, m.steer, m.handbrake);
        }},
       {"touch", ParseTouch,
-       [](ServeGame& g, const ClientMessage& m) { g.Touch(m.phase, m.x, m.y); }},
+       [](ServeGame& g, const ClientMessage& m) { g.Touch(m.phase, m.finger, m.x, m.y); }},
       {"mouse", ParseMouse,
        [](ServeGame& g, const ClientMessage& m) { g.Mouse(m.phase, m.x, m.y); }},
   };

@@ -7,7 +7,8 @@
 //   {"type":"press","id":12}                       a button press on object 12
 //   {"type":"type","id":7,"text":"Ada"}            a text typed into an input field
 //   {"type":"drive","throttle":1,"brake":0,"steer":-0.5,"handbrake":0}
-//   {"type":"touch","phase":"begin|move|end","x":400,"y":300}
+//   {"type":"touch","phase":"begin|move|end|cancel","finger":0,"x":400,"y":300}
+//       (finger: 0 to 9, one number per finger down; finger 0 when absent)
 //   {"type":"mouse","phase":"down|up|move","x":5,"y":-2}   (x, y: the move's pointer delta)
 // Server to client: {"type":"scene",...} at each load, {"type":"frame",...} with what changed
 // (ServeView.hpp), {"type":"error","message":...}, {"type":"ended"} when the player quit.
@@ -28,6 +29,7 @@ struct ClientMessage {
   std::string text;
   double throttle = 0, brake = 0, steer = 0, handbrake = 0;
   PointerPhase phase = PointerPhase::Begin;
+  int finger = 0;
   double x = 0, y = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/components/Camera.hpp"
+#include "platform/components/MeshRenderer.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
@@ -81,6 +82,10 @@ json Components(const GameObject& object, bool withReferences) {
       if (withReferences || !IsReference(field.kind))
         if (json value = FieldValue(*component, field); !value.is_null() || withReferences)
           fields[field.name] = std::move(value);
+    // Not a scene field but what the material shows: the client slides the texture by it.
+    if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get()))
+      fields["textureOffset"] =
+          json::array({Round(mesh->textureOffset.x), Round(mesh->textureOffset.y)});
     list.push_back(
         {{"type", component->TypeName()}, {"enabled", component->enabled()}, {"fields", fields}});
   }

@@ -71,15 +71,27 @@ void MobileDragCamera::Update() {
 void MobileDragCamera::FollowTouch() {
   Input& input = game().input();
   // Two or more fingers are a gesture of their own (a pinch): the drag neither turns nor ends.
-  if (input.touchCount() != 1) return;
+  if (input.touchCount() != 1) {
+    if (input.touchCount() > 1) resumeDrag_ = true;
+    return;
+  }
   Touch touch = input.GetTouch(0);
   switch (touch.phase) {
     case TouchPhase::Began:
       isDragging = true;
       lastTouchPosition = touch.position;
+      resumeDrag_ = false;
       break;
     case TouchPhase::Moved:
       if (!isDragging) break;
+      if (resumeDrag_) {
+        // The finger left on the screen after a two-finger touch (either of the two) goes on
+        // from where it was at the last frame: the moves made meanwhile, and the distance
+        // between the fingers, turn nothing.
+        lastTouchPosition = {touch.position.x - touch.deltaPosition.x,
+                             touch.position.y - touch.deltaPosition.y};
+        resumeDrag_ = false;
+      }
       {
         double dx = touch.position.x - lastTouchPosition.x;
         double dy = touch.position.y - lastTouchPosition.y;
@@ -108,7 +120,7 @@ void MobileDragCamera::FollowMouse() {
 
 double MobileDragCamera::ClampedPitch(double pitch) const {
   // Lower limit first, so limits a scene gives the wrong way round still give a defined pitch
-  // (the lower one) instead of an undefined clamp.
+  // (under the lower limit the lower one, else the upper) instead of an undefined clamp.
   if (pitch < minVerticalAngle) return minVerticalAngle;
   if (pitch > maxVerticalAngle) return maxVerticalAngle;
   return pitch;

@@ -45,6 +45,9 @@ class MobileDragCamera : public Component {
   void FollowMouse();
   void PlaceAroundTarget(const GameObject& orbited);
   double ClampedPitch(double pitch) const;
+
+  // Other fingers touched since the drag's last move: its position then is stale.
+  bool resumeDrag_ = false;
 };
 
 }  // namespace tarmac

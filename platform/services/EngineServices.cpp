@@ -1,5 +1,6 @@
 #include "platform/services/EngineServices.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -54,27 +55,63 @@ double Input::GetAxis(const std::string& axis) const {
   return 0;
 }
 
-void Input::BeginTouch(Vec2 position) {
-  touches_.clear();
-  touches_.push_back({0, TouchPhase::Began, position, {}});
+Touch* Input::Find(int fingerId) {
+  for (Touch& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
 }
 
-void Input::MoveTouch(Vec2 position) {
-  if (touches_.empty()) return BeginTouch(position);
-  Touch& t = touches_.front();
-  t.deltaPosition = {position.x - t.position.x, position.y - t.position.y};
-  t.position = position;
-  t.phase = TouchPhase::Moved;
+void Input::BeginTouch(int fingerId, Vec2 position) {
+  Touch began{fingerId, TouchPhase::Began, position, {}};
+  if (Touch* t = Find(fingerId))
+    *t = began;
+  else
+    touches_.push_back(began);
 }
 
-void Input::EndTouch() {
-  if (!touches_.empty()) touches_.front().phase = TouchPhase::Ended;
+void Input::MoveTouch(int fingerId, Vec2 position) {
+  Touch* t = Find(fingerId);
+  if (!t) return BeginTouch(fingerId, position);
+  // A lifted finger only comes back by coming down again.
+  if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  // The movement since the last frame, however many moves were reported in between.
+  t->deltaPosition = {t->deltaPosition.x + position.x - t->position.x,
+                      t->deltaPosition.y + position.y - t->position.y};
+  t->position = position;
+  if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+}
+
+void Input::Lift(int fingerId, TouchPhase phase) {
+  if (Touch* t = Find(fingerId)) t->phase = phase;
+}
+
+void Input::EndTouch(int fingerId) {
+  Lift(fingerId, TouchPhase::Ended);
+}
+
+void Input::CancelTouch(int fingerId) {
+  Lift(fingerId, TouchPhase::Canceled);
+}
+
+int Input::LowestFreeId() const {
+  int id = 0;
+  while (std::any_of(touches_.begin(), touches_.end(),
+                     [id](const Touch& t) { return t.fingerId == id; }))
+    ++id;
+  return id;
 }
 
 void Input::SetTouchCount(int count) {
-  if (count < 0) count = 0;
-  touches_.resize(static_cast<std::size_t>(count),
-                  Touch{static_cast<int>(touches_.size()), TouchPhase::Stationary, {}, {}});
+  std::size_t wanted = static_cast<std::size_t>(std::max(count, 0));
+  if (touches_.size() > wanted) touches_.resize(wanted);
+  while (touches_.size() < wanted)
+    touches_.push_back({LowestFreeId(), TouchPhase::Stationary, {}, {}});
+}
+
+void Input::SetMouseDown(bool down) {
+  bool movedThisFrame = mouseDelta_.x != 0 || mouseDelta_.y != 0;
+  releaseAtFrameEnd_ = !down && mouseDown_ && movedThisFrame;
+  if (!releaseAtFrameEnd_) mouseDown_ = down;
 }
 
 void Input::EndFrame() {
@@ -87,6 +124,7 @@ void Input::EndFrame() {
   }
   if (kept.size() != touches_.size()) touches_ = std::move(kept);
   mouseDelta_ = {};
+  if (releaseAtFrameEnd_) mouseDown_ = releaseAtFrameEnd_ = false;
 }
 
 void VehicleRegistry::SetPlayerVehicle(ObjectRef vehicle) {

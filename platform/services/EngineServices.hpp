@@ -61,9 +61,14 @@ struct Touch {
   Vec2 deltaPosition;
 };
 
-// Touch and mouse state as the current frame sees it; set by the runner or a front end.
+// Touch and mouse state as the current frame sees it; set by the runner or a front end. Each
+// finger is held under its own id, in the order the fingers came down, so two fingers are two
+// touches with positions of their own.
 class Input {
  public:
+  // The most fingers held at once; a front end names them 0 to kMostFingers - 1.
+  static constexpr int kMostFingers = 10;
+
   int touchCount() const { return static_cast<int>(touches_.size()); }
   // Touch i, or an ended touch at the origin when i is out of range.
   Touch GetTouch(int index) const;
@@ -71,19 +76,35 @@ class Input {
   // "Mouse X" or "Mouse Y": the pointer movement of this frame.
   double GetAxis(const std::string& axis) const;
 
-  void BeginTouch(Vec2 position);
-  void MoveTouch(Vec2 position);
-  void EndTouch();
-  // Forces the reported touch count (extra fingers rest at the origin).
+  // The finger comes down; a finger already down under that id starts again where it is now.
+  void BeginTouch(int fingerId, Vec2 position);
+  // A finger not down yet comes down. A finger that came down this frame stays Began, so that a
+  // frame sees every touch begin even when it moved before that frame ran.
+  void MoveTouch(int fingerId, Vec2 position);
+  // The finger lifts (Ended) or the system takes it away (Canceled); gone after the frame.
+  void EndTouch(int fingerId);
+  void CancelTouch(int fingerId);
+  // Forces the reported touch count: extra fingers rest at the origin under the lowest free ids,
+  // and the latest fingers go first.
   void SetTouchCount(int count);
-  void SetMouseDown(bool down) { mouseDown_ = down; }
-  void MoveMouse(double dx, double dy) { mouseDelta_ = {dx, dy}; }
-  // Ages the phases after a frame: Began and Moved become Stationary, Ended touches go.
+  // A release that follows movement of the same frame takes effect when the frame ends, so
+  // that the movement made while the button was held still counts (a browser often reports the
+  // last move and the release between the same two frames).
+  void SetMouseDown(bool down);
+  // Adds to this frame's pointer movement: a front end may report several moves in one frame.
+  void MoveMouse(double dx, double dy) { mouseDelta_ = {mouseDelta_.x + dx, mouseDelta_.y + dy}; }
+  // Ages the phases after a frame: Began and Moved become Stationary, Ended touches go, and a
+  // release held for the frame's end takes effect.
   void EndFrame();
 
  private:
+  Touch* Find(int fingerId);
+  void Lift(int fingerId, TouchPhase phase);
+  int LowestFreeId() const;
+
   std::vector<Touch> touches_;
   bool mouseDown_ = false;
+  bool releaseAtFrameEnd_ = false;
   Vec2 mouseDelta_;
 };
 

@@ -113,10 +113,10 @@ TEST_F(OpenWorldScene, TheStickWalksAndTurnsTheCharacterOnScaledTime) {
   Load(0);
   GameObject& character = At("stridercontroller");
   Vec3 start = character.position;
-  game->input().BeginTouch({300, 300});
+  game->input().BeginTouch(0, {300, 300});
   game->RunFrame();
   // Full forward travel for one second of game time: 2 m along the heading (west).
-  game->input().MoveTouch({300, 400});
+  game->input().MoveTouch(0, {300, 400});
   game->RunFrames(60);
   EXPECT_NEAR(character.position.x, start.x - 2.0, 1e-6);
   EXPECT_NEAR(character.position.z, start.z, 1e-6);
@@ -127,7 +127,7 @@ TEST_F(OpenWorldScene, TheStickWalksAndTurnsTheCharacterOnScaledTime) {
   EXPECT_EQ(character.position, before);
   game->SetTimeScale(1);
   // Half sideways travel turns at half the rate: 60 degrees a second.
-  game->input().MoveTouch({350, 300});
+  game->input().MoveTouch(0, {350, 300});
   double heading = character.rotation.y;
   game->RunFrames(60);
   EXPECT_NEAR(character.rotation.y, heading + 60.0, 1e-6);

@@ -93,6 +93,8 @@ TEST(ScenarioParser, EveryCommandParses) {
       {"touch begin 10 20.5", "touch begin||||10,20.5|-|off"},
       {"touch move -3 4", "touch move||||-3,4|-|off"},
       {"touch end", "touch end||||0,0|-|off"},
+      {"touch move 1 2 finger 3", "touch move||||1,2|-|off"},
+      {"touch cancel finger 9", "touch cancel||||0,0|-|off"},
       {"touch count 2", "touch count||||2,0|-|off"},
       {"mouse down", "mouse down||||0,0|-|off"},
       {"mouse move 1.5 -2", "mouse move||||1.5,-2|-|off"},
@@ -254,6 +256,9 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
        "bad.scn:1: frames: the frame count must be at most 86400000 (a day of play at the "
        "highest frame rate)"},
       {"touch count 2000000000\n", "bad.scn:1: touch count: the count must be 0 to 10"},
+      {"touch end finger 10\n", "bad.scn:1: touch end: the finger must be 0 to 9"},
+      {"touch begin 1 2 thumb\n", "bad.scn:1: touch begin: expected \"finger N\", found thumb"},
+      {"touch move 1 2 finger\n", "bad.scn:1: touch move: missing the finger"},
       {"speed -20\n", "bad.scn:1: speed: the speed must not be negative"},
       {"drive to Gate at -5\n", "bad.scn:1: drive: the speed must not be negative"},
       {"frames 2.5\n",

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "app/Scenario.hpp"
+#include "app/ScenarioRunner.hpp"
 #include "app/ServeGame.hpp"
 #include "app/ServeProtocol.hpp"
 #include "platform/core/Game.hpp"
@@ -16,6 +18,7 @@
 #include "platform/store/LockedPreferenceStore.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
+#include "presentation/MobileDragCamera.hpp"
 
 namespace tarmac {
 namespace {
@@ -70,7 +73,14 @@ TEST_F(ServeGameTest, RefusesEveryMalformedMessageWithItsReason) {
       {R"({"type":"drive","throttle":"1","brake":0,"steer":0})",
        "drive: field \"throttle\" must be a finite number"},
       {R"({"type":"drive","throttle":1e999,"brake":0,"steer":0})", "not a JSON message"},
-      {R"({"type":"touch","phase":"tap"})", "touch: field \"phase\" must be begin, move or end"},
+      {R"({"type":"touch","phase":"tap"})",
+       "touch: field \"phase\" must be begin, move, end or cancel"},
+      {R"({"type":"touch","phase":"begin","finger":10})",
+       "touch: field \"finger\" must be a whole number from 0 to 9"},
+      {R"({"type":"touch","phase":"move","finger":0.5})",
+       "touch: field \"finger\" must be a whole number from 0 to 9"},
+      {R"({"type":"touch","phase":"end","finger":"1"})",
+       "touch: field \"finger\" must be a whole number from 0 to 9"},
       {R"({"type":"mouse","phase":"begin"})", "mouse: field \"phase\" must be down, move or up"},
       {"\xff\xfe", "not a JSON message"},
   };
@@ -119,6 +129,126 @@ TEST_F(ServeGameTest, TheFirstMessagesAreTheSceneThenOnlyChanges) {
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after[0]["type"], "scene");
   EXPECT_EQ(after[0]["name"], "Splash_1");
+}
+
+// The demo scene's drag camera turned as the browser sends its input: the mouse as movement
+// axes of 0.1 unit per pixel, each finger under its own number. The recording replays to the
+// very same turn.
+TEST(ServeInputTest, TheMouseAndEachFingerTurnTheDragCameraAndReplay) {
+  MemoryPreferenceStore store;
+  std::ostringstream recording;
+  double liveYaw = 0;
+  {
+    ServeGameOptions options;
+    options.startScene = "Presentation_demo";
+    options.record = &recording;
+    ServeGame game(store, options);
+    game.Start();
+    MobileDragCamera* camera = nullptr;
+    for (GameObject* o : game.game().scene()->Order())
+      if (auto* found = o->GetComponent<MobileDragCamera>()) camera = found;
+    ASSERT_NE(camera, nullptr);
+    auto send = [&](const nlohmann::json& m) {
+      EXPECT_EQ(HandleClientMessage(game, m.dump()).value_or(""), "") << m.dump();
+    };
+    auto touch = [&](const char* phase, int finger, double x, double y) {
+      send({{"type", "touch"}, {"phase", phase}, {"finger", finger}, {"x", x}, {"y", y}});
+    };
+    auto mouse = [&](const char* phase, double dx, double dy) {
+      send({{"type", "mouse"}, {"phase", phase}, {"x", dx}, {"y", dy}});
+    };
+    // Degrees of automatic turn a frame; frames are whole microseconds, hence the tolerance.
+    constexpr double kAutoTurn = 10.0 / 60;
+    constexpr double kTolerance = 1e-4;
+
+    // 50 px of mouse movement, reported in two parts before one frame: 5 axis units, 10 degrees.
+    double yaw = camera->currentYaw;
+    mouse("down", 0, 0);
+    mouse("move", 2.5, 0);
+    mouse("move", 2.5, 0);
+    game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 10 + kAutoTurn, kTolerance);
+    // That was the frame's movement only: held still, the mouse turns nothing more.
+    game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 10 + 2 * kAutoTurn, kTolerance);
+    // The last move and the release before the same frame: the move still turns it.
+    yaw = camera->currentYaw;
+    mouse("move", 1, 0);
+    mouse("up", 0, 0);
+    game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 2 + kAutoTurn, kTolerance);
+    // Released: a move turns nothing.
+    mouse("move", 1, 0);
+    game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 2 + 2 * kAutoTurn, kTolerance);
+
+    // A finger that comes down and moves before the next frame still begins the drag.
+    yaw = camera->currentYaw;
+    touch("begin", 0, 400, 300);
+    touch("move", 0, 450, 300);
+    game.RunFrame();
+    EXPECT_TRUE(camera->isDragging);
+    EXPECT_NEAR(camera->currentYaw, yaw, kTolerance);
+    touch("move", 0, 500, 300);
+    game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 10, kTolerance);
+    // A second finger at its own place: while both touch, their moves turn nothing.
+    touch("begin", 1, 100, 100);
+    game.RunFrame();
+    touch("move", 0, 600, 300);
+    touch("move", 1, 300, 120);
+    game.RunFrame();
+    EXPECT_NEAR(camera->currentYaw, yaw + 10, kTolerance);
+    EXPECT_NEAR(camera->currentPitch, 0, kTolerance);
+    touch("end", 1, 300, 120);
+    game.RunFrame();
+    touch("end", 0, 600, 300);
+    game.RunFrame();
+    EXPECT_FALSE(camera->isDragging);
+    liveYaw = camera->currentYaw;
+  }
+  const std::string& text = recording.str();
+  EXPECT_NE(text.find("\nmouse move 2.5 0\nmouse move 2.5 0\nframes 2\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\ntouch begin 400 300\ntouch move 450 300\n"), std::string::npos);
+  EXPECT_NE(text.find("\ntouch move 300 120 finger 1\n"), std::string::npos);
+  EXPECT_NE(text.find("\ntouch end finger 1\n"), std::string::npos);
+  char expectYaw[80];
+  std::snprintf(expectYaw, sizeof expectYaw, "expect field MobileDragCamera.currentYaw %.4f\n",
+                liveYaw);
+  RunResult replay = RunScenario(ParseScenario(text + expectYaw, "session.scn"), {});
+  EXPECT_TRUE(replay.passed) << replay.failure << "\n" << text;
+}
+
+// The client slides a surface's pattern by its material's texture offset, which is no scene
+// field: the view sends it with the MeshRenderer, in the scene and whenever it has moved.
+TEST(ServeViewTest, AScrollingSurfaceSendsItsTextureOffset) {
+  MemoryPreferenceStore store;
+  ServeGameOptions options;
+  options.startScene = "Presentation_demo";
+  ServeGame game(store, options);
+  game.Start();
+  auto offsetOf = [](const nlohmann::json& object) {
+    for (const nlohmann::json& c : object["components"])
+      if (c["type"] == "MeshRenderer") return c["fields"]["textureOffset"];
+    return nlohmann::json();
+  };
+  auto floorIn = [](const nlohmann::json& list) {
+    for (const nlohmann::json& o : list)
+      if (o.value("name", "") == "ScrollingFloor") return o;
+    return nlohmann::json();
+  };
+  nlohmann::json floor = floorIn(game.TakeMessages().at(0)["objects"]);
+  ASSERT_FALSE(floor.is_null());
+  // Half a texture width a second on both axes, from the first frame's 1/60 s.
+  EXPECT_EQ(offsetOf(floor), nlohmann::json::array({0.0083, 0.0083}));
+  for (int frame = 0; frame < 119; ++frame) game.RunFrame();
+  nlohmann::json moved;
+  std::vector<nlohmann::json> messages = game.TakeMessages();
+  for (const nlohmann::json& change : messages.at(0)["changes"])
+    if (change["id"] == floor["id"]) moved = change;
+  ASSERT_FALSE(moved.is_null());
+  EXPECT_EQ(offsetOf(moved), nlohmann::json::array({1.0, 1.0}));
 }
 
 TEST(ServeRecordingTest, BeginsWithTheDeviceAndEveryStoredKey) {

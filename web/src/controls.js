@@ -6,6 +6,8 @@
 
 // Mouse movement axes per pixel of pointer movement.
 const MOUSE_AXIS_PER_PIXEL = 0.1;
+// The fingers the game's input service holds at once (numbered 0 to 9).
+const MOST_FINGERS = 10;
 
 const KEYS = {
   ArrowUp: 'up', KeyW: 'up', ArrowDown: 'down', KeyS: 'down',
@@ -152,30 +154,56 @@ export class Controls {
   }
 
   // A finger (or the mouse) on the world drags the camera, through the engine's input service. A
-  // finger is sent in pixels; the mouse as movement axes of 0.1 unit per pixel, which the drag
-  // camera scales by ten, so both turn it as far per pixel.
+  // finger is sent in pixels, each under its own number (the lowest free one, as a phone numbers
+  // its fingers), so two fingers are two touches and the game can tell a drag from a pinch. The
+  // mouse goes as movement axes of 0.1 unit per pixel, which the drag camera scales by ten, so
+  // both turn it as far per pixel. The canvas captures each pointer: a drag that crosses a
+  // button keeps going to the world and lets go there, and never clicks the button.
   dragCamera(canvas) {
-    let last = null;
+    const fingers = new Map(); // pointerId -> finger number
+    let mouse = null; // where the mouse was at its last move, while its button is held
     const point = (e) => ({ x: Math.round(e.clientX), y: Math.round(innerHeight - e.clientY) });
+    const freeFinger = () => {
+      const used = new Set(fingers.values());
+      let finger = 0;
+      while (used.has(finger)) finger++;
+      return finger;
+    };
     canvas.addEventListener('pointerdown', (e) => {
-      last = point(e);
-      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'down' });
-      else this.send({ type: 'touch', phase: 'begin', ...last });
+      if (e.pointerType === 'mouse') {
+        if (e.button !== 0 || mouse) return;
+        mouse = point(e);
+        this.send({ type: 'mouse', phase: 'down' });
+      } else {
+        if (fingers.has(e.pointerId) || fingers.size >= MOST_FINGERS) return;
+        const finger = freeFinger();
+        fingers.set(e.pointerId, finger);
+        this.send({ type: 'touch', phase: 'begin', finger, ...point(e) });
+      }
+      canvas.setPointerCapture(e.pointerId);
     });
     canvas.addEventListener('pointermove', (e) => {
-      if (!last) return;
       const p = point(e);
-      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'move', x: MOUSE_AXIS_PER_PIXEL * (p.x - last.x), y: MOUSE_AXIS_PER_PIXEL * (p.y - last.y) });
-      else this.send({ type: 'touch', phase: 'move', ...p });
-      last = p;
+      if (e.pointerType === 'mouse') {
+        if (!mouse) return;
+        this.send({ type: 'mouse', phase: 'move', x: MOUSE_AXIS_PER_PIXEL * (p.x - mouse.x), y: MOUSE_AXIS_PER_PIXEL * (p.y - mouse.y) });
+        mouse = p;
+      } else if (fingers.has(e.pointerId)) {
+        this.send({ type: 'touch', phase: 'move', finger: fingers.get(e.pointerId), ...p });
+      }
     });
-    const end = (e) => {
-      if (!last) return;
-      last = null;
-      if (e.pointerType === 'mouse') this.send({ type: 'mouse', phase: 'up' });
-      else this.send({ type: 'touch', phase: 'end' });
+    const end = (phase) => (e) => {
+      if (e.pointerType === 'mouse') {
+        if (!mouse) return;
+        mouse = null;
+        this.send({ type: 'mouse', phase: 'up' });
+      } else if (fingers.has(e.pointerId)) {
+        this.send({ type: 'touch', phase, finger: fingers.get(e.pointerId), ...point(e) });
+        fingers.delete(e.pointerId);
+      }
     };
-    canvas.addEventListener('pointerup', end);
-    canvas.addEventListener('pointercancel', end);
+    canvas.addEventListener('pointerup', end('end'));
+    canvas.addEventListener('pointercancel', end('cancel'));
   }
 }
+

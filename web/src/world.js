@@ -1,7 +1,8 @@
 // The 3D world: one three.js group per scene object, placed where the server says, with a look
 // chosen from its components' fields: cars with wheels, boxes of any component that gives a
 // size (static geometry, solid volumes), traffic-light lamps, walkers, and readable markers for
-// checkpoints. Trigger volumes stay invisible unless the debug toggle (F3) shows them.
+// checkpoints. Trigger volumes stay invisible unless the debug toggle (F3) shows them. A surface
+// with a MeshRenderer wears a repeating pattern that slides with its material's texture offset.
 import * as THREE from 'three';
 
 const DEG = Math.PI / 180;
@@ -34,6 +35,25 @@ function boxOf(c) {
 
 function colourOf(rgba, fallback) {
   return rgba ? new THREE.Color(rgba[0], rgba[1], rgba[2]) : new THREE.Color(fallback);
+}
+
+// The look depends on the components, but not on a texture offset that moves every frame.
+const lookKey = (o) => JSON.stringify(o.components ?? [], (key, value) => (key === 'textureOffset' ? undefined : value));
+
+// A light checker drawn on a canvas (no image to fetch), tinted by the surface's colour.
+function checkerTexture() {
+  const canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 64;
+  const g = canvas.getContext('2d');
+  g.fillStyle = '#ffffff';
+  g.fillRect(0, 0, 64, 64);
+  g.fillStyle = '#8c8c8c';
+  g.fillRect(0, 0, 32, 32);
+  g.fillRect(32, 32, 32, 32);
+  const texture = new THREE.CanvasTexture(canvas);
+  texture.wrapS = texture.wrapT = THREE.RepeatWrapping;
+  texture.colorSpace = THREE.SRGBColorSpace;
+  return texture;
 }
 
 function isMarker(o) {
@@ -97,6 +117,7 @@ export class World {
     this.look(o, group);
     this.groups.set(o.id, group);
     this.scene.add(group);
+    this.scroll(o, group);
     this.place(o, group);
   }
 
@@ -125,6 +146,9 @@ export class World {
       pole.position.y = GROUND + 2;
       add(pole);
     }
+    group.userData.lookKey = lookKey(o);
+    group.userData.textures = [];
+    const textured = !!component(o, 'MeshRenderer');
     for (const c of o.components ?? []) {
       if (c.type === 'VehicleController') continue;
       const box = boxOf(c);
@@ -133,11 +157,34 @@ export class World {
       if (trigger && !this.debug && !isMarker(o)) continue;
       const material = trigger
         ? new THREE.MeshBasicMaterial({ color: isMarker(o) ? 0x40e0ff : 0xff40ff, transparent: true, opacity: this.debug ? 0.25 : 0.18, wireframe: this.debug && !isMarker(o), depthWrite: false })
-        : new THREE.MeshLambertMaterial({ color: colourOf(box.colour, kindColours[c.fields.kind] ?? (c.type === 'BoxVolume' ? 0x9a9a9a : 0xb0a890)) });
+        : new THREE.MeshLambertMaterial({
+          color: colourOf(box.colour, kindColours[c.fields.kind] ?? (c.type === 'BoxVolume' ? 0x9a9a9a : 0xb0a890)),
+          map: textured ? this.surfaceTexture(box.size, group) : null,
+        });
       const mesh = new THREE.Mesh(geometryOf(c.fields.shape, box.size), material);
       mesh.position.set(box.centre[0], box.centre[1], -box.centre[2]);
       add(mesh);
     }
+  }
+
+  // The checker for one surface, a square tile across its height or depth, so that an offset of
+  // one texture width slides it by one tile. Each surface has its own offset; the image is shared.
+  surfaceTexture(size, group) {
+    this.checker ??= checkerTexture();
+    const texture = this.checker.clone();
+    const across = Math.max(size[0], 0.01);
+    const up = Math.max(size[1], size[2], 0.01);
+    const tile = Math.min(across, up);
+    texture.repeat.set(across / tile, up / tile);
+    group.userData.textures.push(texture);
+    return texture;
+  }
+
+  // Slides the surface's pattern to its material's texture offset.
+  scroll(o, group) {
+    const offset = component(o, 'MeshRenderer')?.fields?.textureOffset;
+    if (!offset) return;
+    for (const texture of group.userData.textures ?? []) texture.offset.set(offset[0], offset[1]);
   }
 
   car(o, group, body) {
@@ -190,10 +237,11 @@ export class World {
     const o = this.game.objects.get(id);
     const group = this.groups.get(id);
     if (!group) return this.build(o);
-    if (change.components) {
+    if (change.components && lookKey(o) !== group.userData.lookKey) {
       group.clear();
       this.look(o, group);
     }
+    this.scroll(o, group);
     this.place(o, group);
   }
 

@@ -274,3 +274,142 @@ test('every scene of the build list plays in the client without a change to it',
     child.kill('SIGINT');
   }
 });
+
+// The drag camera's yaw and the frame it was sent with, as the client holds them.
+const dragCamera = (page) => page.evaluate(() => {
+  const objects = [...window.tarmac.game.objects.values()];
+  const camera = objects.find((o) => o.shown && o.components.some((c) => c.type === 'MobileDragCamera'));
+  const fields = camera?.components.find((c) => c.type === 'MobileDragCamera').fields;
+  return fields && { yaw: fields.currentYaw, dragging: fields.isDragging, frame: window.tarmac.game.frame };
+});
+
+// Waits until the client has seen at least `frames` more frames of the server's.
+async function waitFrames(page, frames) {
+  const start = (await game(page)).frame;
+  await page.waitForFunction(([f, n]) => window.tarmac.game.frame >= f + n, [start, frames]);
+}
+
+// A point of the bare canvas (no panel or button over it), near (fx, fy) of the screen's size.
+const canvasPoint = (page, fx = 0.5, fy = 0.5) => page.evaluate(([fx, fy]) => {
+  for (let d = 0; d < innerWidth; d += 10)
+    for (const [x, y] of [[fx * innerWidth - d, fy * innerHeight], [fx * innerWidth + d, fy * innerHeight], [fx * innerWidth, fy * innerHeight + d], [fx * innerWidth, fy * innerHeight - d]])
+      if (document.elementFromPoint(x, y)?.id === 'world') return { x: Math.round(x), y: Math.round(y) };
+  return null;
+}, [fx, fy]);
+
+// Time for the inputs to reach the server and its answers to come back; the turns are checked
+// by their size, not by when they happened.
+const settle = (page) => page.waitForTimeout(400);
+
+const pressesSince = (page, frame) => page.evaluate((f) => window.tarmac.game.events.filter((e) => e.kind === 'press' && e.frame >= f).length, frame);
+
+async function toGarage(page) {
+  await waitScene(page, 'MainMenio');
+  await click(page, `${await byField(page, 'MainMenio', 'MainMenioPanel')}/Play`, 10000);
+  await page.waitForFunction(() => [...window.tarmac.game.objects.values()].some((o) => o.shown && o.components.some((c) => c.type === 'MobileDragCamera')), null, { timeout: 10000 });
+}
+
+test('a mouse drag across the garage turns its camera and presses no button it crosses', async () => {
+  const { url } = await serve(['--start', 'MainMenio']);
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  await page.goto(url);
+  await toGarage(page);
+  await closeAdverts(page);
+  const right = page.locator('#ui [data-path="Canvas/Gargae/Right"]');
+  await right.waitFor({ state: 'visible' });
+  const target = await right.boundingBox();
+  // From the right of the screen, so that the drag is long.
+  const start = await canvasPoint(page, 0.85, 0.6);
+  assert.ok(start, 'no bare canvas to drag on');
+  await waitFrames(page, 2);
+  const before = await dragCamera(page);
+  // Down on the world, across to the garage's Right button and let go over it.
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  await page.mouse.move(target.x + target.width / 2, target.y + target.height / 2, { steps: 12 });
+  await page.mouse.up();
+  await waitFrames(page, 3);
+  const after = await dragCamera(page);
+  await page.screenshot({ path: join(shots, 'garage-drag.png') });
+  // The mouse turns 0.2 degrees per pixel, on top of the automatic turn of 10 degrees a second.
+  const turned = after.yaw - before.yaw - (10 * (after.frame - before.frame)) / 60;
+  const pixels = Math.round(target.x + target.width / 2) - Math.round(start.x);
+  assert.ok(Math.abs(pixels) > 100, 'the drag is too short to tell');
+  assert.ok(Math.abs(turned - 0.2 * pixels) < 1, `turned ${turned} degrees for ${pixels} px`);
+  assert.equal(await pressesSince(page, before.frame), 0, 'the drag pressed a button');
+  // The button itself still works when clicked.
+  await right.click();
+  await page.waitForFunction((f) => window.tarmac.game.events.some((e) => e.kind === 'press' && e.frame > f), after.frame);
+  await page.close();
+});
+
+test('on a touch screen one finger turns the garage camera and two fingers do not', async () => {
+  const { url } = await serve(['--start', 'MainMenio']);
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(url);
+  await toGarage(page);
+  await closeAdverts(page);
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  const start = await canvasPoint(page);
+  assert.ok(start, 'no bare canvas to drag on');
+  const { x, y } = start;
+
+  // One finger down: the drag begins and holds the automatic turn.
+  await touch('touchStart', [[x, y]]);
+  await page.waitForFunction(() => [...window.tarmac.game.objects.values()].some((o) => o.components.some((c) => c.type === 'MobileDragCamera' && c.fields.isDragging)));
+  await settle(page);
+  const held = await dragCamera(page);
+  // A second finger 200 px away, and both moving apart: a pinch, which turns nothing.
+  await touch('touchStart', [[x, y], [x + 200, y]]);
+  for (let step = 1; step <= 5; step++) await touch('touchMove', [[x - 10 * step, y], [x + 200 + 30 * step, y]]);
+  await settle(page);
+  const pinched = await dragCamera(page);
+  assert.equal(pinched.yaw, held.yaw, 'two fingers turned the camera');
+  assert.equal(pinched.dragging, true);
+  await touch('touchEnd', []);
+  await settle(page);
+
+  // One finger again: 100 px to the right turn it 20 degrees.
+  await touch('touchStart', [[x, y]]);
+  await settle(page);
+  const before = await dragCamera(page);
+  for (let step = 1; step <= 5; step++) await touch('touchMove', [[x + 20 * step, y]]);
+  await settle(page);
+  const after = await dragCamera(page);
+  assert.ok(Math.abs(after.yaw - before.yaw - 20) < 1e-6, `turned ${after.yaw - before.yaw} degrees for 100 px`);
+  await touch('touchEnd', []);
+  await settle(page);
+  assert.equal((await dragCamera(page)).dragging, false);
+  assert.equal(await pressesSince(page, held.frame), 0, 'a finger pressed a button');
+  await context.close();
+});
+
+test('the demo scene\'s scrolling floor slides its pattern with the texture offset', async () => {
+  const { url } = await serve(['--start', 'Presentation_demo']);
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  await page.goto(url);
+  await waitScene(page, 'Presentation_demo');
+  const drawn = () => page.evaluate(() => {
+    const floor = [...window.tarmac.game.objects.values()].find((o) => o.name === 'ScrollingFloor');
+    const textures = window.tarmac.world.groups.get(floor.id).userData.textures;
+    const offset = floor.components.find((c) => c.type === 'MeshRenderer').fields.textureOffset;
+    return { offset, drawn: textures.map((t) => [t.offset.x, t.offset.y]), frame: window.tarmac.game.frame };
+  });
+  await waitFrames(page, 30);
+  const first = await drawn();
+  await page.screenshot({ path: join(shots, 'demo-floor-1.png') });
+  await waitFrames(page, 30);
+  const second = await drawn();
+  await page.screenshot({ path: join(shots, 'demo-floor-2.png') });
+  for (const { offset, drawn: textures } of [first, second]) {
+    assert.ok(textures.length > 0, 'the floor has no pattern');
+    for (const t of textures) assert.deepEqual(t, offset);
+  }
+  // Half a texture width per second on both axes.
+  assert.ok(second.offset[0] > first.offset[0] && second.offset[1] > first.offset[1], 'the offset stood still');
+  const seconds = (second.frame - first.frame) / 60;
+  assert.ok(Math.abs(second.offset[0] - first.offset[0] - 0.5 * seconds) < 0.01);
+  await page.close();
+});
