@@ -6,7 +6,7 @@
 namespace tarmac {
 
 struct DrivingInput {
-  double throttle = 0;   // 0..1
+  double throttle = 0;   // -1..1: below 0 reverses
   double brake = 0;      // 0..1
   double steer = 0;      // -1 (left) .. 1 (right)
   double handbrake = 0;  // 0..1

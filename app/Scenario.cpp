@@ -263,7 +263,8 @@ void ParseSetSpeed(LineReader& r, Command& c) {
   c.body = r.OptionalBody("of");
 }
 
-// `input THROTTLE BRAKE STEER [HANDBRAKE]`: pedals 0..1, the wheel -1..1.
+// `input THROTTLE BRAKE STEER [HANDBRAKE]`: the throttle -1..1 (below 0 reverses), the brake and
+// handbrake 0..1, the wheel -1..1.
 void ParseDrivingInput(LineReader& r, Command& c) {
   auto within = [&](const char* what, double low, double high) {
     double value = r.Number(what);
@@ -271,7 +272,7 @@ void ParseDrivingInput(LineReader& r, Command& c) {
       r.Fail("input: " + std::string(what) + " must be " + (low < 0 ? "-1" : "0") + " to 1");
     return value;
   };
-  c.number = within("the throttle", 0, 1);
+  c.number = within("the throttle", -1, 1);
   c.number2 = within("the brake", 0, 1);
   c.number3 = within("the steer", -1, 1);
   if (!r.AtEnd()) c.number4 = within("the handbrake", 0, 1);

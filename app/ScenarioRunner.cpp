@@ -1139,8 +1139,9 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           },
           &R::Slide),
       Act("input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
-          "the player's driving input, held until the next: pedals 0 to 1, the wheel -1 (left) "
-          "to 1 (right), as a browser session records it. `input 1 0 -0.5`, `input 0 0 0 1`",
+          "the player's driving input, held until the next: the throttle -1 (full reverse) to 1, "
+          "the brake and handbrake 0 to 1, the wheel -1 (left) to 1 (right), as a browser "
+          "session records it. `input 1 0 -0.5`, `input -1 0 0`, `input 0 0 0 1`",
           ParseDrivingInput, &R::DriveInput),
       Act("enter", G::Acting, {"enter VOLUME [by BODY]"},
           "place the body at the trigger volume's centre; the next physics step reports the "

@@ -20,9 +20,10 @@ void TouchWalk::Update() {
   }
   Touch touch = input.GetTouch(0);
   if (!held_ || touch.phase == TouchPhase::Began) {
-    // The stick is centred where the finger came down.
+    // The stick is centred where the finger came down: a finger that also moved before this
+    // frame came down its movement back.
     held_ = true;
-    origin_ = touch.position;
+    origin_ = {touch.position.x - touch.deltaPosition.x, touch.position.y - touch.deltaPosition.y};
   }
   auto* character = gameObject().GetComponent<CharacterController>();
   if (!character || stickRange <= 0) return;

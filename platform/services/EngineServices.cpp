@@ -115,14 +115,15 @@ void Input::SetMouseDown(bool down) {
 }
 
 void Input::EndFrame() {
-  std::vector<Touch> kept;
+  // Lifted fingers go; the others stand still until they are next reported. In place, so a
+  // frame with a finger held allocates nothing.
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (Touch& t : touches_) {
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
-    kept.push_back(t);
   }
-  if (kept.size() != touches_.size()) touches_ = std::move(kept);
   mouseDelta_ = {};
   if (releaseAtFrameEnd_) mouseDown_ = releaseAtFrameEnd_ = false;
 }

@@ -15,6 +15,7 @@
 #include "app/ServeProtocol.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/packages/VehicleController.hpp"
 #include "platform/store/LockedPreferenceStore.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
@@ -134,6 +135,49 @@ TEST_F(ServeGameTest, TheFirstMessagesAreTheSceneThenOnlyChanges) {
 // The demo scene's drag camera turned as the browser sends its input: the mouse as movement
 // axes of 0.1 unit per pixel, each finger under its own number. The recording replays to the
 // very same turn.
+// The brake pedal brakes a moving car, and reverses one that stands (or already reverses); the
+// recording holds the input it became, so a replay does not depend on the speed.
+TEST(ServeInputTest, TheBrakeReversesAStandingCar) {
+  MemoryPreferenceStore store;
+  std::ostringstream recording;
+  ServeGameOptions options;
+  options.startScene = "Parking";  // its driving controls are shown from the start
+  options.record = &recording;
+  ServeGame game(store, options);
+  game.Start();
+  GameObject* car = game.game().vehicles().playerVehicle();
+  ASSERT_NE(car, nullptr);
+  auto& controller = *car->GetComponent<VehicleController>();
+  auto drive = [&](double throttle, double brake) {
+    nlohmann::json m = {{"type", "drive"}, {"throttle", throttle}, {"brake", brake}, {"steer", 0}};
+    EXPECT_EQ(HandleClientMessage(game, m.dump()).value_or(""), "");
+  };
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) game.RunFrame();
+  };
+  drive(0, 1);
+  run(60);
+  EXPECT_LT(controller.forwardKmh(), -1) << "standing, the brake reverses";
+  drive(0, 0);
+  drive(0, 1);
+  run(10);
+  EXPECT_LT(controller.forwardKmh(), -1) << "reversing, the brake goes on reversing";
+  drive(0, 0);
+  drive(1, 0);
+  run(180);
+  ASSERT_GT(controller.forwardKmh(), 10);
+  const double moving = controller.forwardKmh();
+  drive(0, 1);
+  run(10);
+  EXPECT_LT(controller.forwardKmh(), moving) << "moving forward, the brake brakes";
+  EXPECT_GE(controller.forwardKmh(), 0);
+  const std::string r = recording.str();
+  EXPECT_NE(r.find("input -1 0 0\nframes 60\ninput 0 0 0\ninput -1 0 0\nframes 10\n"
+                   "input 0 0 0\ninput 1 0 0\nframes 180\ninput 0 1 0\n"),
+            std::string::npos)
+      << r;
+}
+
 TEST(ServeInputTest, TheMouseAndEachFingerTurnTheDragCameraAndReplay) {
   MemoryPreferenceStore store;
   std::ostringstream recording;

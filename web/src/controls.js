@@ -2,12 +2,19 @@
 // Escape for the scene's pause button), and on a touch screen the controls of the style the
 // player chose in the game (pedals and buttons, or a steering wheel), the on-foot joystick, and
 // the drag camera by finger. Driving input is sent only while the server says the scene's
-// driving controls are shown.
+// driving controls are shown; on foot the same keys and the joystick walk. The brake pressed at
+// a standstill reverses (the server decides, from the car's speed).
 
 // Mouse movement axes per pixel of pointer movement.
 const MOUSE_AXIS_PER_PIXEL = 0.1;
 // The fingers the game's input service holds at once (numbered 0 to 9).
 const MOST_FINGERS = 10;
+// On foot the stick and the keys walk through the game's own touch stick, as a finger of their
+// own: it comes down at a fixed point and moves by the stick's offset (up walks forward), up to
+// the stick's full travel in pixels.
+const WALK_FINGER = MOST_FINGERS - 1;
+const WALK_ORIGIN = { x: 5000, y: 5000 };
+const WALK_TRAVEL = 100;
 
 const KEYS = {
   ArrowUp: 'up', KeyW: 'up', ArrowDown: 'down', KeyS: 'down',
@@ -24,6 +31,7 @@ export class Controls {
     this.touch = { throttle: 0, brake: 0, steer: 0, handbrake: 0 };
     this.sent = '';
     this.layout = '';
+    this.walking = null; // the walk finger's last position, while it is down
     this.touchScreen = matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window;
     window.addEventListener('keydown', (e) => this.key(e, true));
     window.addEventListener('keyup', (e) => this.key(e, false));
@@ -61,6 +69,7 @@ export class Controls {
   push() {
     const driving = !!this.game.state.driving;
     const input = this.input();
+    this.walk(this.game.state.onFoot ? input.steer : 0, this.game.state.onFoot ? input.throttle - input.brake : 0);
     const text = driving ? JSON.stringify(input) : '';
     if (text === this.sent) return;
     this.sent = text;
@@ -88,6 +97,21 @@ export class Controls {
       this.pad('Brake', { right: '100px' }, 'brake', 1);
       this.pad('Gas', { right: '16px' }, 'throttle', 1);
     }
+  }
+
+  // The walk finger: down when the stick or a key is pushed, moved as it changes, up when let
+  // go (and when the character is no longer on foot).
+  walk(across, along) {
+    const finger = (phase, at) => this.send({ type: 'touch', phase, finger: WALK_FINGER, ...at });
+    if (across === 0 && along === 0) {
+      if (this.walking) finger('end', this.walking);
+      this.walking = null;
+      return;
+    }
+    const at = { x: WALK_ORIGIN.x + Math.round(across * WALK_TRAVEL), y: WALK_ORIGIN.y + Math.round(along * WALK_TRAVEL) };
+    if (!this.walking) finger('begin', WALK_ORIGIN);
+    if (!this.walking || this.walking.x !== at.x || this.walking.y !== at.y) finger('move', at);
+    this.walking = at;
   }
 
   pad(text, position, axis, value) {
@@ -131,7 +155,7 @@ export class Controls {
     this.root.append(wheel);
   }
 
-  // On foot the joystick walks: forward and turning, sent as the same driving input.
+  // On foot the joystick walks: forward and turning, through the walk finger.
   stick() {
     const stick = document.createElement('div');
     stick.className = 'stick';
@@ -165,6 +189,7 @@ export class Controls {
     const point = (e) => ({ x: Math.round(e.clientX), y: Math.round(innerHeight - e.clientY) });
     const freeFinger = () => {
       const used = new Set(fingers.values());
+      used.add(WALK_FINGER);
       let finger = 0;
       while (used.has(finger)) finger++;
       return finger;
@@ -175,7 +200,7 @@ export class Controls {
         mouse = point(e);
         this.send({ type: 'mouse', phase: 'down' });
       } else {
-        if (fingers.has(e.pointerId) || fingers.size >= MOST_FINGERS) return;
+        if (fingers.has(e.pointerId) || fingers.size >= MOST_FINGERS - 1) return;
         const finger = freeFinger();
         fingers.set(e.pointerId, finger);
         this.send({ type: 'touch', phase: 'begin', finger, ...point(e) });

@@ -9,6 +9,8 @@ const DEG = Math.PI / 180;
 const component = (object, type) => object.components?.find((c) => c.type === type);
 const lampColours = { red: 0xff3030, yellow: 0xffd030, green: 0x30ff60 };
 // Static geometry by its kind, so a road reads as a road before a scene gives it a colour.
+const PLAYER_PAINT = 0xe03c31;
+const OTHER_PAINT = 0x3c6fe0;
 const kindColours = { road: 0x3b3d40, pavement: 0x3b3d40, ramp: 0x9a7b4f, kerb: 0xd04040, wall: 0xa8a8a8, building: 0xc9b899 };
 // Level content stands at height 0, and a body's box is centred on its position: a car's reaches
 // 0.75 m down to its wheels. So a body is drawn standing on the bottom of its box, the scenes lay
@@ -189,7 +191,7 @@ export class World {
 
   car(o, group, body) {
     const half = body?.fields?.halfSize ?? [0.9, 0.7, 2.1];
-    const paint = new THREE.MeshLambertMaterial({ color: o.id === this.game.state.car ? 0xe03c31 : 0x3c6fe0 });
+    const paint = new THREE.MeshLambertMaterial({ color: o.id === this.game.state.car ? PLAYER_PAINT : OTHER_PAINT });
     const shell = new THREE.Mesh(new THREE.BoxGeometry(half[0] * 2, half[1] * 1.2, half[2] * 2), paint);
     shell.position.y = half[1] * -0.1;
     const cabin = new THREE.Mesh(new THREE.BoxGeometry(half[0] * 1.7, half[1] * 0.8, half[2]), new THREE.MeshLambertMaterial({ color: 0x223344 }));
@@ -210,6 +212,7 @@ export class World {
       wheels.push({ hub, spin, front });
     }
     group.userData.wheels = wheels;
+    group.userData.paint = paint;
     // The driver's eye, above the car's position (the middle of its box).
     group.userData.eye = 1.3 - half[1];
   }
@@ -258,6 +261,12 @@ export class World {
     const state = this.game.state;
     const camera = objects.get(state.mainCamera);
     const car = objects.get(state.car);
+    // The player's car in red, the others blue: which car is the player's may be told after the
+    // cars were first drawn, and changes when the player takes another.
+    if (state.car !== this.paintedFor) {
+      this.paintedFor = state.car;
+      for (const [id, group] of this.groups) group.userData.paint?.color.setHex(id === state.car ? PLAYER_PAINT : OTHER_PAINT);
+    }
     let rig = null;
     for (let o = camera; o; o = objects.get(o.parent)) if (component(o, 'VehicleCamera')) rig = component(o, 'VehicleCamera');
     const far = component(camera ?? {}, 'Camera')?.fields?.farClipPlane;

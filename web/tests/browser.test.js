@@ -413,3 +413,48 @@ test('the demo scene\'s scrolling floor slides its pattern with the texture offs
   assert.ok(Math.abs(second.offset[0] - first.offset[0] - 0.5 * seconds) < 0.01);
   await page.close();
 });
+
+// On foot the client's own controls walk the character: the arrow keys on the desktop and the
+// on-screen stick on a phone, both through the game's touch stick.
+test('on foot the arrow keys and the phone stick walk the character', async () => {
+  const { url } = await serve(['--start', 'Gamemanager_Openworld']);
+  const walker = (page) => page.evaluate(() => {
+    const o = [...window.tarmac.game.objects.values()].find((x) => x.components.some((c) => c.type === 'TouchWalk'));
+    return o.position;
+  });
+  const moved = (a, b) => Math.hypot(b[0] - a[0], b[2] - a[2]);
+
+  const desktop = await browser.newPage();
+  await desktop.goto(url);
+  await desktop.waitForFunction(() => window.tarmac.game.state.onFoot, null, { timeout: 15000 });
+  await closeAdverts(desktop);
+  const from = await walker(desktop);
+  await desktop.keyboard.down('ArrowUp');
+  await desktop.waitForTimeout(1500);
+  await desktop.keyboard.up('ArrowUp');
+  await settle(desktop);
+  assert.ok(moved(from, await walker(desktop)) > 1, 'the arrow key did not walk the character');
+  await desktop.close();
+
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const phone = await context.newPage();
+  await phone.goto(url);
+  await phone.waitForFunction(() => window.tarmac.game.state.onFoot, null, { timeout: 15000 });
+  await closeAdverts(phone);
+  const stick = phone.locator('#controls [data-control="stick"]');
+  await stick.waitFor({ state: 'visible' });
+  const box = await stick.boundingBox();
+  const start = await walker(phone);
+  // A finger on the stick's top edge: full speed forward.
+  const cdp = await context.newCDPSession(phone);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x: box.x + box.width / 2, y: box.y + 2, id: 0 }]);
+  await phone.waitForTimeout(1500);
+  await touch('touchEnd', []);
+  await settle(phone);
+  const end = await walker(phone);
+  assert.ok(moved(start, end) > 1, 'the stick did not walk the character');
+  await settle(phone);
+  assert.equal(moved(end, await walker(phone)), 0, 'the character walked on after the stick was let go');
+  await context.close();
+});
