@@ -6,6 +6,7 @@
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/components/Camera.hpp"
+#include "platform/components/DisplayModel.hpp"
 #include "platform/components/Image.hpp"
 #include "platform/components/InputField.hpp"
 #include "platform/components/Layout.hpp"
@@ -50,6 +51,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Add<Camera>("Camera");
   r.Add<CharacterController>("CharacterController");
   r.Add<ComputerDriver>("ComputerDriver");
+  r.Add<DisplayModel>("DisplayModel");
   r.Add<Image>("Image");
   r.Add<InputField>("InputField");
   r.Add<Layout>("Layout");

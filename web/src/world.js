@@ -11,7 +11,7 @@ const lampColours = { red: 0xff3030, yellow: 0xffd030, green: 0x30ff60 };
 // Static geometry by its kind, so a road reads as a road before a scene gives it a colour.
 const PLAYER_PAINT = 0xe03c31;
 const OTHER_PAINT = 0x3c6fe0;
-const kindColours = { road: 0x3b3d40, pavement: 0x3b3d40, ramp: 0x9a7b4f, kerb: 0xd04040, wall: 0xa8a8a8, building: 0xc9b899 };
+const kindColours = { road: 0x3b3d40, pavement: 0x3b3d40, ramp: 0x9a7b4f, stage: 0x8a8f99, kerb: 0xd04040, wall: 0xa8a8a8, building: 0xc9b899 };
 // Level content stands at height 0, and a body's box is centred on its position: a car's reaches
 // 0.75 m down to its wheels. So a body is drawn standing on the bottom of its box, the scenes lay
 // their pavement just below the wheels, at GROUND, and the grass lies under that; props without a
@@ -127,8 +127,16 @@ export class World {
     const add = (mesh) => group.add(mesh);
     const controller = component(o, 'VehicleController');
     const body = component(o, 'Rigidbody');
+    const model = component(o, 'DisplayModel');
     if (controller) {
       this.car(o, group, body);
+      return;
+    }
+    // A car on show (the garage's): drawn in the player's colour, never repainted.
+    if (model?.fields?.kind === 'car') {
+      this.car(o, group, model);
+      group.userData.paint.color.setHex(PLAYER_PAINT);
+      group.userData.display = true;
       return;
     }
     if (component(o, 'PathFollower') || component(o, 'CharacterController')) {
@@ -265,7 +273,8 @@ export class World {
     // cars were first drawn, and changes when the player takes another.
     if (state.car !== this.paintedFor) {
       this.paintedFor = state.car;
-      for (const [id, group] of this.groups) group.userData.paint?.color.setHex(id === state.car ? PLAYER_PAINT : OTHER_PAINT);
+      for (const [id, group] of this.groups)
+        if (!group.userData.display) group.userData.paint?.color.setHex(id === state.car ? PLAYER_PAINT : OTHER_PAINT);
     }
     let rig = null;
     for (let o = camera; o; o = objects.get(o.parent)) if (component(o, 'VehicleCamera')) rig = component(o, 'VehicleCamera');
