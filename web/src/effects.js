@@ -71,11 +71,13 @@ export class Effects {
     const cue = cueOf(name);
     this.caption(`♪ ${name.replace(/([a-z])([A-Z])/g, '$1 $2')}`);
     const ctx = this.context();
-    if (!ctx || this.volume() <= 0) return;
+    if (!ctx) return;
+    // Music keeps playing silently while the volume is 0, so turning it up is heard at once.
     if (cue === 'music') {
       this.startMusic(path, ctx);
       return;
     }
+    if (this.volume() <= 0) return;
     let at = ctx.currentTime;
     for (const [frequency, length] of cueNotes[cue]) {
       this.tone(ctx, frequency, at, length, 0.2 * this.volume());
@@ -97,11 +99,11 @@ export class Effects {
   startMusic(path, ctx) {
     if (this.music.has(path)) return;
     const amp = ctx.createGain();
-    amp.gain.value = 0.03 * this.volume();
     amp.connect(ctx.destination);
     const notes = [262, 330, 392, 330];
     let step = 0;
     const timer = setInterval(() => {
+      amp.gain.value = 0.03 * this.volume();
       if (this.volume() <= 0) return;
       const osc = ctx.createOscillator();
       osc.frequency.value = notes[step++ % notes.length];
