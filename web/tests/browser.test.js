@@ -219,6 +219,11 @@ test('the desktop session: start-up chain by clicks, career level 1 by keyboard,
   const code = await new Promise((resolve) => child.on('exit', resolve));
   assert.equal(code, 0, 'Ctrl-C did not stop the server cleanly');
   assert.match(log(), /serve: stopping/);
+  // The store was closed: a closed store leaves no write-ahead log behind.
+  assert.ok(existsSync(join(dir, 'prefs.sqlite3')), 'no store was written');
+  assert.ok(!existsSync(join(dir, 'prefs.sqlite3-wal')), 'the store was left open');
+  // Without --host it served this machine only.
+  assert.match(url, /^http:\/\/127\.0\.0\.1:\d+\/$/);
   const recording = join(dir, 'rec', readdirSync(join(dir, 'rec'))[0]);
   const replayTrace = join(dir, 'replay.jsonl');
   execFileSync(tarmac, ['run', '--quiet', '--trace', replayTrace, recording]);
