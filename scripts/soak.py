@@ -57,7 +57,8 @@ def quoted(path):
 
 def new_pool():
     return {"press": [], "shown": [], "call": [], "volume": [], "type": [], "vehicle": False,
-            "route": False, "lists": {}}
+            "route": False, "tags": set(),
+            "lists": {}}
 
 
 def walk(objects, prefix, shown, pool):
@@ -82,6 +83,8 @@ def walk(objects, prefix, shown, pool):
                     pool["call"].append(line)
             elif kind == "BoxVolume":
                 pool["volume"].append(path)
+                if obj.get("tag") not in (None, "Untagged"):
+                    pool["tags"].add("tag:" + obj["tag"])
             elif kind == "VehicleController":
                 pool["vehicle"] = True
             elif kind == "Route":
@@ -141,8 +144,11 @@ def wait(rng):
 
 
 def drive(rng, pool):
+    # Most volumes belong to a level the scene does not show; a tag names the active one of its
+    # kind, so a drive to a tag can arrive (a finish, a checkpoint).
+    targets = sorted(pool["tags"]) if pool["tags"] and rng.random() < 0.8 else pool["volume"]
     return ["timescale " + DRIVE_TIMESCALE,
-            "drive to %s at %d" % (quoted(rng.choice(pool["volume"])), rng.randint(20, 140))]
+            "drive to %s at %d" % (quoted(rng.choice(targets)), rng.randint(20, 140))]
 
 
 def random_commands(rng, pool, scenes):
