@@ -18,7 +18,9 @@ const tarmac::BuildList& Scenes() {
   return list;
 }
 
-// Long waits and drives would make one input take seconds; the soak script covers them.
+// A drive or a wait over 8 s would make one input take seconds, so they are left to
+// scripts/soak.py, which plays drives along the scenes' routes and waits of up to 40 s.
+// `scenes` is left out because it would play on other scenes than the game's.
 bool Quick(const tarmac::Command& c) {
   if (c.verb == "drive" || c.verb == "scenes") return false;
   if (c.verb == "wait" || c.verb == "within") return c.number <= 8;
