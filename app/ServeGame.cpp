@@ -78,9 +78,18 @@ void ServeGame::Start() {
 }
 
 void ServeGame::RunFrame() {
-  game_->RunFrame();
-  if (recorder_) recorder_->CountFrame();
-  ReleaseDrivingWhenHidden();
+  if (!fault_.empty()) return;
+  try {
+    game_->RunFrame();
+    if (recorder_) recorder_->CountFrame();
+    ReleaseDrivingWhenHidden();
+  } catch (const std::exception& e) {
+    Stop(e.what());
+  }
+}
+
+void ServeGame::Stop(std::string reason) {
+  if (fault_.empty()) fault_ = reason.empty() ? "an unknown fault" : std::move(reason);
 }
 
 bool ServeGame::ended() const {

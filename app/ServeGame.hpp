@@ -57,6 +57,10 @@ class ServeGame {
   std::vector<nlohmann::json> TakeMessages();
   // The player quit from the menu: the connection ends, the server goes on.
   bool ended() const;
+  // Why the game stopped when its own code failed (a store that fails, say), or empty. A stopped
+  // game runs no further frame; its connection ends with the reason, and other games play on.
+  const std::string& fault() const { return fault_; }
+  void Stop(std::string reason);
   Game& game() { return *game_; }
 
   // The player's inputs, each applied at once (between frames) and recorded; ProtocolError
@@ -81,6 +85,7 @@ class ServeGame {
   bool loaded_ = false;  // a scene loaded since the last messages
   nlohmann::json events_ = nlohmann::json::array();
   bool driving_ = false;  // driving input held
+  std::string fault_;
 };
 
 }  // namespace tarmac

@@ -138,6 +138,10 @@ std::optional<std::string> HandleClientMessage(ServeGame& game, const std::strin
       return std::nullopt;
     } catch (const ProtocolError& e) {
       return std::string(entry.name) + ": " + e.what();
+    } catch (const std::exception& e) {
+      // The game's own code failed while taking the input: that game stops, the server goes on.
+      game.Stop(e.what());
+      return "the game stopped: " + game.fault();
     }
   }
   return "unknown message type \"" + type->get<std::string>() + "\"";

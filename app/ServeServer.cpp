@@ -187,12 +187,9 @@ class GameSession : public std::enable_shared_from_this<GameSession> {
     }
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
-    std::optional<std::string> refused;
-    if (!Contained([&] {
-          refused = ws_.got_text() ? HandleClientMessage(*game_, text)
-                                   : "binary messages are not understood";
-        }))
-      return;
+    std::optional<std::string> refused =
+        ws_.got_text() ? HandleClientMessage(*game_, text) : "binary messages are not understood";
+    if (Stopped()) return;
     if (refused) {
       Log("refused a message: " + *refused);
       Send(Dump(ErrorMessage(*refused)));
@@ -200,19 +197,14 @@ class GameSession : public std::enable_shared_from_this<GameSession> {
     Read();
   }
 
-  // Runs game code; a fault it throws (a store that fails, say) ends this connection's game
-  // with the reason told to its page, and every other game plays on.
-  template <typename Step>
-  bool Contained(Step&& step) {
-    try {
-      step();
-      return true;
-    } catch (const std::exception& e) {
-      Log(std::string("the game stopped: ") + e.what());
-      Send(Dump(ErrorMessage(std::string("the game stopped: ") + e.what())));
-      Close();
-      return false;
-    }
+  // A fault of the game's own code (a store that fails, say) ends this connection with the
+  // reason told to its page; every other game plays on.
+  bool Stopped() {
+    if (game_->fault().empty()) return false;
+    Log("the game stopped: " + game_->fault());
+    Send(Dump(ErrorMessage("the game stopped: " + game_->fault())));
+    Close();
+    return true;
   }
 
   void Tick() {
@@ -225,15 +217,13 @@ class GameSession : public std::enable_shared_from_this<GameSession> {
   void OnTick() {
     auto now = std::chrono::steady_clock::now();
     int frames = 0;
-    bool running = Contained([&] {
-      while (next_ <= now && frames < kMostCatchUpFrames) {
-        game_->RunFrame();
-        next_ += kFrame;
-        ++frames;
-        if (game_->ended()) break;
-      }
-    });
-    if (!running) return;
+    while (next_ <= now && frames < kMostCatchUpFrames) {
+      game_->RunFrame();
+      next_ += kFrame;
+      ++frames;
+      if (game_->ended() || !game_->fault().empty()) break;
+    }
+    if (Stopped()) return;
     if (next_ <= now) next_ = now + kFrame;
     Flush();
     if (game_->ended()) {

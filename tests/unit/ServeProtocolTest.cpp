@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/PathResolver.hpp"
 #include "app/Scenario.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "app/ServeGame.hpp"
@@ -135,6 +136,64 @@ TEST_F(ServeGameTest, TheFirstMessagesAreTheSceneThenOnlyChanges) {
 // The demo scene's drag camera turned as the browser sends its input: the mouse as movement
 // axes of 0.1 unit per pixel, each finger under its own number. The recording replays to the
 // very same turn.
+// A store that fails once told to, as a full disk or a damaged file would after it opened.
+class BreakableStore final : public PreferenceStore {
+ public:
+  bool broken = false;
+  std::int32_t GetInt(std::string_view k) override { return Sound().GetInt(k); }
+  void SetInt(std::string_view k, std::int32_t v) override { Sound().SetInt(k, v); }
+  std::string GetString(std::string_view k) override { return Sound().GetString(k); }
+  void SetString(std::string_view k, std::string_view v) override { Sound().SetString(k, v); }
+  std::int32_t AddInt(std::string_view k, std::int32_t d) override { return Sound().AddInt(k, d); }
+  std::optional<std::int32_t> Spend(std::string_view k, std::int32_t a) override {
+    return Sound().Spend(k, a);
+  }
+  std::optional<PreferenceValue> Find(std::string_view k) override { return Sound().Find(k); }
+  std::vector<std::pair<std::string, PreferenceValue>> List() override { return Sound().List(); }
+
+ private:
+  MemoryPreferenceStore& Sound() {
+    if (broken) throw PreferenceStoreError("prefs.sqlite3: disk full");
+    return store_;
+  }
+  MemoryPreferenceStore store_;
+};
+
+// The game's own code failing (here its store) stops that game with the reason, from an input
+// or from a frame; nothing escapes to the server, and a stopped game runs no further frame.
+TEST(ServeFaultTest, AFailingStoreStopsTheGameWithItsReason) {
+  BreakableStore store;
+  ServeGameOptions options;
+  options.startScene = "MainMenio";
+  ServeGame game(store, options);
+  game.Start();
+  auto object = [&](const char* path) { return ResolvePath(game.game(), path).object; };
+  auto press = [&](const char* path) {
+    nlohmann::json m = {{"type", "press"}, {"id", object(path)->id()}};
+    return HandleClientMessage(game, m.dump()).value_or("");
+  };
+  for (int i = 0; i < 400 && !object("MainMenio.MainMenioPanel")->activeInHierarchy(); ++i)
+    game.RunFrame();
+  EXPECT_EQ(press("MainMenio.MainMenioPanel/Settings"), "");
+  ASSERT_TRUE(object("MainMenio.musicOnbtn")->activeInHierarchy());
+
+  store.broken = true;
+  EXPECT_EQ(press("MainMenio.musicOnbtn"), "the game stopped: prefs.sqlite3: disk full");
+  EXPECT_EQ(game.fault(), "prefs.sqlite3: disk full");
+  const std::int64_t frame = game.game().clock().frame();
+  game.RunFrame();
+  EXPECT_EQ(game.game().clock().frame(), frame);
+
+  // From a frame: a scene whose start reads the store.
+  BreakableStore second;
+  ServeGame loading(second, options);
+  loading.Start();
+  second.broken = true;
+  loading.game().LoadScene("Levelselection_racing");
+  for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(loading.RunFrame());
+  EXPECT_EQ(loading.fault(), "prefs.sqlite3: disk full");
+}
+
 // The brake pedal brakes a moving car, and reverses one that stands (or already reverses); the
 // recording holds the input it became, so a replay does not depend on the speed.
 TEST(ServeInputTest, TheBrakeReversesAStandingCar) {
