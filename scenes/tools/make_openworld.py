@@ -39,13 +39,11 @@ and minimap camera) is a child with its offset in its parent's frame.
 
 Run from the repository root:  python3 scenes/tools/make_openworld.py
 """
-import json
 import math
-import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import camera, comp, obj, sound, text, volume
+from scenelib import camera, comp, obj, sound, text, volume, write_scene
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -414,11 +412,7 @@ def main():
         missions(),
         routes(),
     ]}
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "Gamemanager_Openworld.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    write_scene(scene, "Gamemanager_Openworld.json")
 
 
 if __name__ == "__main__":

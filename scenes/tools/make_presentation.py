@@ -12,13 +12,12 @@ the caption types itself out (AutoTypeText, 0.2 s a character).
 
 Run from the repository root:  python3 scenes/tools/make_presentation.py
 """
-import json
 import os
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenelib import comp, obj  # noqa: E402
+from scenelib import comp, obj, write_scene  # noqa: E402
 
 CAPTION = "Drag to turn the car"
 # The racing scene's level-0 instruction types out quickly: a sentence of sixty characters is
@@ -104,11 +103,7 @@ def add_to_racing(scene):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "Presentation_demo.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(showroom(), f, indent=1)
-        f.write("\n")
+    write_scene(showroom(), "Presentation_demo.json")
 
 
 if __name__ == "__main__":

@@ -24,12 +24,10 @@ positions are the same.
 
 Run from the repository root:  python3 scenes/tools/make_racing.py
 """
-import json
-import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import camera, comp, obj, text, volume
+from scenelib import camera, comp, obj, text, volume, write_scene
 
 from make_presentation import add_to_racing
 
@@ -241,11 +239,7 @@ def main():
     ]}
     # The typed level-0 instruction, the scrolling banner and the camera-facing boards.
     add_to_racing(scene)
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "Gameplay_racing.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    write_scene(scene, "Gameplay_racing.json")
 
 
 if __name__ == "__main__":
