@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/GameComponents.hpp"
 #include "career/GameManager.hpp"
@@ -164,7 +165,9 @@ TEST_F(CareerScene, CheckpointOutsideALevelOrBeyondTheChainIsSkippedAndReported)
 
   // A chain shorter than the level's range: the missing markers are skipped, never indexed.
   CareerLevel(*game) = 0;
-  Checker().Checkpoints.resize(1);
+  std::vector<ObjectRef> chain = Checker().Checkpoints.refs();
+  chain.resize(1);
+  Checker().Checkpoints.Assign(std::move(chain));
   Checker().OnTriggerEnter(marker);
   EXPECT_FALSE(marker.activeSelf());
   EXPECT_EQ(At("GameManager").GetComponent<GameManager>()->check, 1);
