@@ -12,7 +12,6 @@
 #include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
 #include "state/Rewards.hpp"
-#include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 #include "state/StartSwitches.hpp"
@@ -82,8 +81,7 @@ void GameManager::Start() {
   ApplyStartSwitch(*this, keys::kSound, soundd, "soundd");
   PlaceSelectedCar();
   game().listener().SetVolume(1);
-  if (GameObject* level = Element(*this, Levels, CareerLevel(game()), "Levels"))
-    level->SetActive(true);
+  if (GameObject* level = Levels.Element(CareerLevel(game()))) level->SetActive(true);
   std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kLevelStartCredit);
   if (Text* label = totalcoins.get()) label->SetText(std::to_string(balance));
   StartIntro();
@@ -93,10 +91,10 @@ void GameManager::Start() {
 void GameManager::PlaceSelectedCar() {
   GameObject* camera = VHXCamera.get();
   if (camera) game().vehicles().SetPlayerCamera(camera->ref());
-  GameObject* car = Element(*this, Vhxplayer, SelectedVehicle(game()), "Vhxplayer");
+  GameObject* car = Vhxplayer.Element(SelectedVehicle(game()));
   if (!car) return;
   car->SetActive(true);
-  if (GameObject* start = Element(*this, playerpos, CareerLevel(game()), "playerpos")) {
+  if (GameObject* start = playerpos.Element(CareerLevel(game()))) {
     car->SetWorldPosition(start->WorldPosition());
     car->SetWorldRotation(start->WorldRotation());
   }
@@ -139,13 +137,10 @@ void GameManager::StartIntro() {
 }
 
 GameObject* GameManager::SelectedCar() const {
+  // Asked every pause and resume: a bad selection was reported once, at the scene start.
   std::int32_t index = SelectedVehicle(game());
   if (index < 0 || static_cast<std::size_t>(index) >= Vhxplayer.size()) return nullptr;
-  return Vhxplayer[static_cast<std::size_t>(index)].get();
-}
-
-void GameManager::SetActive(ObjectRef& object, bool active, const char* fieldName) {
-  tarmac::SetActive(*this, object, active, fieldName);
+  return Vhxplayer.refs()[static_cast<std::size_t>(index)].get();
 }
 
 void GameManager::SetDrag(double drag) {
@@ -182,37 +177,37 @@ Task GameManager::Start_L8() {
   return BlackScreenIntro(StartCam_L8);
 }
 
-Task GameManager::ShortIntro(ObjectRef& camera, double hold) {
-  SetActive(camera, true, "StartCam");
+Task GameManager::ShortIntro(const ObjectRef& camera, double hold) {
+  camera.SetActive(true);
   co_await Wait(kIntroMirrorDelay);
-  SetActive(MirrorCamL, false, "MirrorCamL");
-  SetActive(MirrorCameraR, false, "MirrorCameraR");
+  MirrorCamL.SetActive(false);
+  MirrorCameraR.SetActive(false);
   co_await Wait(hold);
-  SetActive(camera, false, "StartCam");
-  SetActive(VHXCamera, true, "VHXCamera");
-  SetActive(VHXCanvas, true, "VHXCanvas");
+  camera.SetActive(false);
+  VHXCamera.SetActive(true);
+  VHXCanvas.SetActive(true);
 }
 
-Task GameManager::BlackScreenIntro(ObjectRef& camera) {
-  SetActive(camera, true, "StartCam");
+Task GameManager::BlackScreenIntro(const ObjectRef& camera) {
+  camera.SetActive(true);
   co_await Wait(kIntroMirrorDelay);
-  SetActive(MirrorCamL, false, "MirrorCamL");
-  SetActive(MirrorCameraR, false, "MirrorCameraR");
+  MirrorCamL.SetActive(false);
+  MirrorCameraR.SetActive(false);
   co_await Wait(kBlackScreenDelay);
-  SetActive(BlackScreenPanel, true, "BlackScreenPanel");
+  BlackScreenPanel.SetActive(true);
   co_await Wait(kBlackScreenCameraSwitch);
-  SetActive(camera, false, "StartCam");
-  SetActive(VHXCamera, true, "VHXCamera");
+  camera.SetActive(false);
+  VHXCamera.SetActive(true);
   co_await Wait(kBlackScreenHold);
-  SetActive(BlackScreenPanel, false, "BlackScreenPanel");
-  SetActive(VHXCanvas, true, "VHXCanvas");
+  BlackScreenPanel.SetActive(false);
+  VHXCanvas.SetActive(true);
 }
 
 void GameManager::Pause() {
   paused_ = true;
   game().listener().SetVolume(0);
-  SetActive(LoadingPanel, true, "LoadingPanel");
-  SetActive(Vhxcanvas, false, "Vhxcanvas");
+  LoadingPanel.SetActive(true);
+  Vhxcanvas.SetActive(false);
   // The time scale stays: the car coasts to a halt while the advert break runs.
   SetDrag(kPauseDrag);
   pausee();
@@ -220,16 +215,16 @@ void GameManager::Pause() {
 
 Task GameManager::pausee() {
   co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
-  SetActive(LoadingPanel, false, "LoadingPanel");
-  SetActive(PasuedPanel, true, "PasuedPanel");
+  LoadingPanel.SetActive(false);
+  PasuedPanel.SetActive(true);
 }
 
 void GameManager::Resume() {
   paused_ = false;
   game().ads().HideBottomLeftBanner();
   game().listener().SetVolume(1);
-  SetActive(Vhxcanvas, true, "Vhxcanvas");
-  SetActive(PasuedPanel, false, "PasuedPanel");
+  Vhxcanvas.SetActive(true);
+  PasuedPanel.SetActive(false);
   SetDrag(kReleaseDrag);
 }
 
@@ -250,21 +245,21 @@ void GameManager::NextScene() {
 
 Task GameManager::NextLevel() {
   // The panel switch comes with the banner, before the break's first wait.
-  SetActive(LevelCompletePanel, false, "LevelCompletePanel");
+  LevelCompletePanel.SetActive(false);
   co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
   game().LoadScene(scenes::kCareer);
 }
 
 Task GameManager::MainMenu() {
-  SetActive(LevelCompletePanel, false, "LevelCompletePanel");
-  SetActive(LoadingPanel, true, "LoadingPanel");
+  LevelCompletePanel.SetActive(false);
+  LoadingPanel.SetActive(true);
   co_await Wait(kMenuDelay);
   game().LoadScene(scenes::kMainMenu);
 }
 
 void GameManager::Home() {
   if (!sceneChange().Begin()) return;
-  SetActive(LoadingPanel, true, "LoadingPanel");
+  LoadingPanel.SetActive(true);
   Homee();
 }
 

@@ -3,9 +3,9 @@
 // level's intro, holds the checkpoint index that the rule checker advances, and offers the driving
 // screen's and the result panels' buttons (pause, resume, next level, home, double coins, camera).
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/ObjectRef.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
 #include "state/OutcomeGuards.hpp"
@@ -39,9 +39,9 @@ class GameManager : public Component, public GuardsSceneChange {
   static bool CheckpointRange(int levelNo, int& first, int& last);
 
   // Scene data, one entry per level (start points, content roots) or per garage vehicle (cars).
-  std::vector<ObjectRef> playerpos;
-  std::vector<ObjectRef> Vhxplayer;
-  std::vector<ObjectRef> Levels;
+  ObjectRefList playerpos;
+  ObjectRefList Vhxplayer;
+  ObjectRefList Levels;
   ObjectRef BlackScreenPanel;
   ObjectRef Directional_Light;
   // The driving controls, shown when the intro ends.
@@ -74,7 +74,6 @@ class GameManager : public Component, public GuardsSceneChange {
  private:
   void PlaceSelectedCar();
   void StartIntro();
-  void SetActive(ObjectRef& object, bool active, const char* fieldName);
   void SetDrag(double drag);
 
   Task Start_L1();
@@ -86,8 +85,8 @@ class GameManager : public Component, public GuardsSceneChange {
   Task Start_L7();
   Task Start_L8();
   // The intros of levels 1-4 differ only in their camera and hold; those of levels 5-8 likewise.
-  Task ShortIntro(ObjectRef& camera, double hold);
-  Task BlackScreenIntro(ObjectRef& camera);
+  Task ShortIntro(const ObjectRef& camera, double hold);
+  Task BlackScreenIntro(const ObjectRef& camera);
   Task pausee();
   Task NextLevel();
   Task MainMenu();

@@ -10,7 +10,6 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "state/AdvertBreak.hpp"
 #include "state/PrefKeys.hpp"
-#include "state/SceneLists.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -23,58 +22,80 @@ constexpr double kGlideSeconds = 1.5;
 // Win sequences: the crowd claps before the ending camera, then the advert break.
 constexpr double kEndingCameraDelay = 1.5;
 constexpr double kLevel2EndingHold = 4.5;
-// The last career level that writes its unlock key (level 8 writes none).
-constexpr int kLastKeyedLevel = 6;
+// The last career level that writes its unlock key: the one before the last level.
+constexpr int kLastKeyedLevel = GameManager::kLevelCount - 2;
 
+// A declared field of the checker: its scene-file name and its member.
+template <class M>
+struct DeclaredField {
+  const char* name;
+  M Player::*member;
+};
+
+// A hint shown for a while when its volume is entered.
 struct HintSpec {
   const char* tag;
-  const char* field;
-  ObjectRef Player::*object;
+  DeclaredField<ObjectRef> object;
   double seconds;
 };
 constexpr HintSpec kHints[] = {
-    {"Dh", "Propobjapk", &Player::Propobjapk, 3.5},
-    {"Dh2", "Propobjapk1", &Player::Propobjapk1, 3.5},
-    {"Dh3", "Propobjapk3", &Player::Propobjapk3, 3.5},
-    {"Dh4", "Propobjapk4", &Player::Propobjapk4, 3.5},
-    {"Dh5", "Propobjapk5", &Player::Propobjapk5, 3.0},
-    {"Dh6", "Propobjapk6", &Player::Propobjapk6, 3.0},
-    {"Dh7", "Propobjapk7", &Player::Propobjapk7, 3.0},
-    {"Dh8", "Propobjapk8", &Player::Propobjapk8, 3.0},
+    {"Dh", {"Propobjapk", &Player::Propobjapk}, 3.5},
+    {"Dh2", {"Propobjapk1", &Player::Propobjapk1}, 3.5},
+    {"Dh3", {"Propobjapk3", &Player::Propobjapk3}, 3.5},
+    {"Dh4", {"Propobjapk4", &Player::Propobjapk4}, 3.5},
+    {"Dh5", {"Propobjapk5", &Player::Propobjapk5}, 3.0},
+    {"Dh6", {"Propobjapk6", &Player::Propobjapk6}, 3.0},
+    {"Dh7", {"Propobjapk7", &Player::Propobjapk7}, 3.0},
+    {"Dh8", {"Propobjapk8", &Player::Propobjapk8}, 3.0},
 };
 
 // What the finish of each level switches: crowds, sounds, end spot and win sequence.
 struct FinishSpec {
   const char* tag;
-  ObjectRef Player::*quietCrowd;
-  ObjectRef Player::*clappingCrowd;
-  ComponentRef<AudioSource> Player::*winSound;
-  ComponentRef<AudioSource> Player::*clappingSound;
+  DeclaredField<ObjectRef> quietCrowd, clappingCrowd;
+  DeclaredField<ComponentRef<AudioSource>> winSound, clappingSound;
 };
-// The crowds' field names, by level.
-constexpr const char* kQuietCrowds[] = {"WithoutClaping",  "WithoutClaping1", "WithoutClaping3",
-                                        "WithoutClaping4", "WithoutClaping5", "WithoutClaping6",
-                                        "WithoutClaping7", "WithoutClaping8"};
-constexpr const char* kClappingCrowds[] = {"ClapingPublic",  "ClapingPublic1", "ClapingPublic3",
-                                           "ClapingPublic4", "ClapingPublic5", "ClapingPublic6",
-                                           "ClapingPublic7", "ClapingPublic8"};
 constexpr FinishSpec kFinishes[] = {
-    {"finish", &Player::WithoutClaping, &Player::ClapingPublic, &Player::winAudio,
-     &Player::winClappingAudio},
-    {"finishL2", &Player::WithoutClaping1, &Player::ClapingPublic1, &Player::winAudio2,
-     &Player::winClappingAudio2},
-    {"finishL3", &Player::WithoutClaping3, &Player::ClapingPublic3, &Player::winAudio3,
-     &Player::winClappingAudio3},
-    {"finishL4", &Player::WithoutClaping4, &Player::ClapingPublic4, &Player::winAudio4,
-     &Player::winClappingAudio4},
-    {"finishL5", &Player::WithoutClaping5, &Player::ClapingPublic5, &Player::winAudio5,
-     &Player::winClappingAudio5},
-    {"finishL6", &Player::WithoutClaping6, &Player::ClapingPublic6, &Player::winAudio6,
-     &Player::winClappingAudio6},
-    {"finishL7", &Player::WithoutClaping7, &Player::ClapingPublic7, &Player::winAudio7,
-     &Player::winClappingAudio7},
-    {"finishL8", &Player::WithoutClaping8, &Player::ClapingPublic8, &Player::winAudio8,
-     &Player::winClappingAudio8},
+    {"finish",
+     {"WithoutClaping", &Player::WithoutClaping},
+     {"ClapingPublic", &Player::ClapingPublic},
+     {"winAudio", &Player::winAudio},
+     {"winClappingAudio", &Player::winClappingAudio}},
+    {"finishL2",
+     {"WithoutClaping1", &Player::WithoutClaping1},
+     {"ClapingPublic1", &Player::ClapingPublic1},
+     {"winAudio2", &Player::winAudio2},
+     {"winClappingAudio2", &Player::winClappingAudio2}},
+    {"finishL3",
+     {"WithoutClaping3", &Player::WithoutClaping3},
+     {"ClapingPublic3", &Player::ClapingPublic3},
+     {"winAudio3", &Player::winAudio3},
+     {"winClappingAudio3", &Player::winClappingAudio3}},
+    {"finishL4",
+     {"WithoutClaping4", &Player::WithoutClaping4},
+     {"ClapingPublic4", &Player::ClapingPublic4},
+     {"winAudio4", &Player::winAudio4},
+     {"winClappingAudio4", &Player::winClappingAudio4}},
+    {"finishL5",
+     {"WithoutClaping5", &Player::WithoutClaping5},
+     {"ClapingPublic5", &Player::ClapingPublic5},
+     {"winAudio5", &Player::winAudio5},
+     {"winClappingAudio5", &Player::winClappingAudio5}},
+    {"finishL6",
+     {"WithoutClaping6", &Player::WithoutClaping6},
+     {"ClapingPublic6", &Player::ClapingPublic6},
+     {"winAudio6", &Player::winAudio6},
+     {"winClappingAudio6", &Player::winClappingAudio6}},
+    {"finishL7",
+     {"WithoutClaping7", &Player::WithoutClaping7},
+     {"ClapingPublic7", &Player::ClapingPublic7},
+     {"winAudio7", &Player::winAudio7},
+     {"winClappingAudio7", &Player::winClappingAudio7}},
+    {"finishL8",
+     {"WithoutClaping8", &Player::WithoutClaping8},
+     {"ClapingPublic8", &Player::ClapingPublic8},
+     {"winAudio8", &Player::winAudio8},
+     {"winClappingAudio8", &Player::winClappingAudio8}},
 };
 
 }  // namespace
@@ -103,7 +124,7 @@ void Player::DescribeShared(Schema<Player>& s) {
   s.Object("BGMusic", &Player::BGMusic);
   s.Object("UIMusic", &Player::UIMusic);
   s.Component<ParticleEffect>("Effects", &Player::Effects, "ParticleEffect");
-  for (const HintSpec& hint : kHints) s.Object(hint.field, hint.object);
+  for (const HintSpec& hint : kHints) s.Object(hint.object.name, hint.object.member);
   s.Component<AudioSource>("LevelFailAudio", &Player::LevelFailAudio, "AudioSource");
   s.Component<AudioSource>("BonusAudio", &Player::BonusAudio, "AudioSource");
   s.Component<AudioSource>("BonusAudioL2", &Player::BonusAudioL2, "AudioSource");
@@ -113,16 +134,11 @@ void Player::DescribeShared(Schema<Player>& s) {
   s.Component<AudioSource>("BonusAudio6", &Player::BonusAudio6, "AudioSource");
   s.Component<AudioSource>("BonusAudio7", &Player::BonusAudio7, "AudioSource");
   s.Component<AudioSource>("BonusAudio8", &Player::BonusAudio8, "AudioSource");
-  static const char* const win[] = {"winAudio",  "winAudio2", "winAudio3", "winAudio4",
-                                    "winAudio5", "winAudio6", "winAudio7", "winAudio8"};
-  static const char* const clap[] = {"winClappingAudio",  "winClappingAudio2", "winClappingAudio3",
-                                     "winClappingAudio4", "winClappingAudio5", "winClappingAudio6",
-                                     "winClappingAudio7", "winClappingAudio8"};
-  for (std::size_t i = 0; i < std::size(kFinishes); ++i) {
-    s.Object(kQuietCrowds[i], kFinishes[i].quietCrowd);
-    s.Object(kClappingCrowds[i], kFinishes[i].clappingCrowd);
-    s.Component<AudioSource>(win[i], kFinishes[i].winSound, "AudioSource");
-    s.Component<AudioSource>(clap[i], kFinishes[i].clappingSound, "AudioSource");
+  for (const FinishSpec& finish : kFinishes) {
+    s.Object(finish.quietCrowd.name, finish.quietCrowd.member);
+    s.Object(finish.clappingCrowd.name, finish.clappingCrowd.member);
+    s.Component<AudioSource>(finish.winSound.name, finish.winSound.member, "AudioSource");
+    s.Component<AudioSource>(finish.clappingSound.name, finish.clappingSound.member, "AudioSource");
   }
   s.Object("EndCamera2", &Player::EndCamera2);
   s.Object("EndCamera", &Player::EndCamera);
@@ -146,22 +162,6 @@ Player::VolumeRule Player::EnterRule(const std::string& tag) {
   };
   static const Entry rules[] = {
       {"enemy", &Player::Checkpoint},
-      {"Dh", &Player::Hint},
-      {"Dh2", &Player::Hint},
-      {"Dh3", &Player::Hint},
-      {"Dh4", &Player::Hint},
-      {"Dh5", &Player::Hint},
-      {"Dh6", &Player::Hint},
-      {"Dh7", &Player::Hint},
-      {"Dh8", &Player::Hint},
-      {"finish", &Player::Finish},
-      {"finishL2", &Player::Finish},
-      {"finishL3", &Player::Finish},
-      {"finishL4", &Player::Finish},
-      {"finishL5", &Player::Finish},
-      {"finishL6", &Player::Finish},
-      {"finishL7", &Player::Finish},
-      {"finishL8", &Player::Finish},
       // Level 1.
       {"Okay", &Player::EnterOkay},
       {"Ind", &Player::EnterInd},
@@ -206,16 +206,21 @@ Player::VolumeRule Player::EnterRule(const std::string& tag) {
   };
   for (const Entry& e : rules)
     if (tag == e.tag) return e.rule;
+  // The hints' and finishes' tags are those of their tables.
+  for (const HintSpec& hint : kHints)
+    if (tag == hint.tag) return &Player::Hint;
+  for (const FinishSpec& finish : kFinishes)
+    if (tag == finish.tag) return &Player::Finish;
   return nullptr;
 }
 
 void Player::Start() {
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  VHXCanvas.SetActive(false);
   if (levelNo() == 2) {
-    SetActive(KMHLabelNumber, true, "KMHLabelNumber");
-    SetActive(IndicatorData, false, "IndicatorData");
+    KMHLabelNumber.SetActive(true);
+    IndicatorData.SetActive(false);
   }
-  if (levelNo() == 3) SetActive(Heart, false, "Heart");
+  if (levelNo() == 3) Heart.SetActive(false);
   StopP2 = StopP = StartT = LefInd = GreenLightF = Overspeed = false;
   speedchecking = true;
   warnI = 0;
@@ -300,11 +305,7 @@ void Player::LeftIndicatorOff() {
 
 // Small steps.
 
-void Player::SetActive(const ObjectRef& object, bool active, const char* field) {
-  tarmac::SetActive(*this, object, active, field);
-}
-
-void Player::Play(ComponentRef<AudioSource>& sound) {
+void Player::Play(const ComponentRef<AudioSource>& sound) {
   AudioSource* source = sound.get();
   if (!source) {
     game().Warn("Player: a sound source it plays is gone; skipped");
@@ -336,7 +337,7 @@ void Player::Remove(GameObject& volume) {
   volume.scene().Destroy(volume);
 }
 
-void Player::PlaceAt(ObjectRef& spot) {
+void Player::PlaceAt(const ObjectRef& spot) {
   GameObject* place = spot.get();
   if (!place) {
     game().Warn("Player: the spot to put the car at is gone; skipped");
@@ -346,9 +347,17 @@ void Player::PlaceAt(ObjectRef& spot) {
   gameObject().SetWorldRotation(place->WorldRotation());
 }
 
+void Player::HideStartingVolume(const ObjectRef& volume) {
+  // The volume is the caller's, not a field, so its warning names its role.
+  if (GameObject* v = volume.get())
+    v->SetActive(false);
+  else
+    game().Warn(TypeName() + ".(the volume that started it) is missing");
+}
+
 void Player::MusicSwitch() {
-  if (game().prefs().GetInt(keys::kMusic) == 1) SetActive(UIMusic, true, "UIMusic");
-  SetActive(BGMusic, false, "BGMusic");
+  if (game().prefs().GetInt(keys::kMusic) == 1) UIMusic.SetActive(true);
+  BGMusic.SetActive(false);
 }
 
 int Player::levelNo() const {
@@ -387,27 +396,26 @@ void Player::Checkpoint(GameObject& /*volume*/) {
     return;
   }
   std::int32_t& check = manager->check;
-  if (GameObject* current = Element(*this, Checkpoints, check, "Checkpoints"))
-    current->SetActive(false);
+  if (GameObject* current = Checkpoints.Element(check)) current->SetActive(false);
   // The last marker of the level stays the current one once passed.
   if (check == last) return;
   ++check;
-  if (GameObject* next = Element(*this, Checkpoints, check, "Checkpoints")) next->SetActive(true);
+  if (GameObject* next = Checkpoints.Element(check)) next->SetActive(true);
 }
 
 void Player::Hint(GameObject& volume) {
   for (const HintSpec& hint : kHints) {
     if (volume.tag() != hint.tag) continue;
-    ObjectRef& object = this->*hint.object;
-    SetActive(object, true, hint.field);
-    HintTimer(object, hint.field, hint.seconds);
+    const ObjectRef& object = this->*hint.object.member;
+    object.SetActive(true);
+    HintTimer(object, hint.seconds);
     return;
   }
 }
 
-Task Player::HintTimer(ObjectRef hint, const char* field, double seconds) {
+Task Player::HintTimer(ObjectRef hint, double seconds) {
   co_await Wait(seconds);
-  SetActive(hint, false, field);
+  hint.SetActive(false);
 }
 
 void Player::Finish(GameObject& volume) {
@@ -419,11 +427,11 @@ void Player::Finish(GameObject& volume) {
   if (level == 0)
     Log("Child");
   else
-    SetActive(VHXCanvas, false, "VHXCanvas");
-  SetActive(this->*finish.quietCrowd, false, kQuietCrowds[level]);
-  SetActive(this->*finish.clappingCrowd, true, kClappingCrowds[level]);
-  Play(this->*finish.winSound);
-  Play(this->*finish.clappingSound);
+    VHXCanvas.SetActive(false);
+  (this->*finish.quietCrowd.member).SetActive(false);
+  (this->*finish.clappingCrowd.member).SetActive(true);
+  Play(this->*finish.winSound.member);
+  Play(this->*finish.clappingSound.member);
   Brake(kStopDrag);
   StopEngine();
   // Level 3's finish is deactivated rather than removed; either way it fires once.
@@ -490,67 +498,67 @@ void Player::GlideTo(const char* tag) {
 
 Task Player::Op() {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false, "VHXCamera");
-  SetActive(EndCamera2, true, "EndCamera2");
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  VHXCamera.SetActive(false);
+  EndCamera2.SetActive(true);
+  VHXCanvas.SetActive(false);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  ShowWinPanel(YouWinPanel, "YouWinPanel", true);
+  ShowWinPanel(YouWinPanel, true);
 }
 
 Task Player::Op2() {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera2, false, "VHXCamera2");
-  SetActive(EndCamera, true, "EndCamera");
-  SetActive(VHXCanvas2, false, "VHXCanvas2");
+  VHXCamera2.SetActive(false);
+  EndCamera.SetActive(true);
+  VHXCanvas2.SetActive(false);
   co_await Wait(kLevel2EndingHold);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  ShowWinPanel(YouWinPanel2, "YouWinPanel2", true);
+  ShowWinPanel(YouWinPanel2, true);
 }
 
 Task Player::Op3() {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false, "VHXCamera");
-  SetActive(endingCam3, true, "endingCam3");
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  VHXCamera.SetActive(false);
+  endingCam3.SetActive(true);
+  VHXCanvas.SetActive(false);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  ShowWinPanel(YouWinPanel, "YouWinPanel", true);
+  ShowWinPanel(YouWinPanel, true);
 }
 
 Task Player::Op4() {
   co_await Wait(kEndingCameraDelay);
   // Level 4 keeps the vehicle camera on under its ending camera.
-  SetActive(VHXCamera, true, "VHXCamera");
-  SetActive(endingCam4, true, "endingCam4");
+  VHXCamera.SetActive(true);
+  endingCam4.SetActive(true);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  ShowWinPanel(YouWinPanel, "YouWinPanel", true);
+  ShowWinPanel(YouWinPanel, true);
 }
 
 Task Player::Op5() {
-  return EndingCamera(endingCam5, "endingCam5", true);
+  return EndingCamera(endingCam5, true);
 }
 Task Player::Op6() {
-  return EndingCamera(endingCam6, "endingCam6", true);
+  return EndingCamera(endingCam6, true);
 }
 Task Player::Op7() {
-  return EndingCamera(endingCam7, "endingCam7", true);
+  return EndingCamera(endingCam7, true);
 }
 Task Player::Op8() {
   // The last level unlocks nothing further.
-  return EndingCamera(endingCam8, "endingCam8", false);
+  return EndingCamera(endingCam8, false);
 }
 
 // The win of levels 5 to 8, which differ only in their ending camera.
-Task Player::EndingCamera(ObjectRef& camera, const char* cameraField, bool writesKey) {
+Task Player::EndingCamera(const ObjectRef& camera, bool writesKey) {
   co_await Wait(kEndingCameraDelay);
-  SetActive(VHXCamera, false, "VHXCamera");
-  SetActive(camera, true, cameraField);
+  VHXCamera.SetActive(false);
+  camera.SetActive(true);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  ShowWinPanel(YouWinPanel, "YouWinPanel", writesKey);
+  ShowWinPanel(YouWinPanel, writesKey);
 }
 
-void Player::ShowWinPanel(ObjectRef& panel, const char* panelField, bool writesKey) {
-  SetActive(loooading, false, "loooading");
-  SetActive(panel, true, panelField);
+void Player::ShowWinPanel(const ObjectRef& panel, bool writesKey) {
+  loooading.SetActive(false);
+  panel.SetActive(true);
   if (writesKey) {
     // Only levels 1 to 7 have a level after them to unlock; any other number writes no key.
     if (levelNo() >= 0 && levelNo() <= kLastKeyedLevel)
@@ -569,11 +577,11 @@ void Player::ShowWinPanel(ObjectRef& panel, const char* panelField, bool writesK
 
 Task Player::Fail() {
   if (!failures_.First("Fail")) co_return;
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  VHXCanvas.SetActive(false);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  SetActive(loooading, false, "loooading");
+  loooading.SetActive(false);
   Vibrate();
-  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  LevelFailPanel1.SetActive(true);
   Play(LevelFailAudio);
   StopEngine();
   MusicSwitch();
@@ -581,10 +589,10 @@ Task Player::Fail() {
 
 Task Player::Faill() {
   if (!failures_.First("Faill")) co_return;
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  VHXCanvas.SetActive(false);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  SetActive(loooading, false, "loooading");
-  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  loooading.SetActive(false);
+  LevelFailPanel1.SetActive(true);
   Play(LevelFailAudio);
   game().listener().SetVolume(1);
 }
@@ -592,10 +600,10 @@ Task Player::Faill() {
 Task Player::Levfail() {
   if (!failures_.First("Levfail")) co_return;
   Brake(kPedestrianFailDrag);
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  VHXCanvas.SetActive(false);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  SetActive(loooading, false, "loooading");
-  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  loooading.SetActive(false);
+  LevelFailPanel1.SetActive(true);
   Play(LevelFailAudio);
   Vibrate();
   StopEngine();
@@ -604,11 +612,11 @@ Task Player::Levfail() {
 
 Task Player::delay(ObjectRef volume) {
   if (!failures_.First("delay")) co_return;
-  SetActive(volume, false, "(the volume that started it)");
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  HideStartingVolume(volume);
+  VHXCanvas.SetActive(false);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  SetActive(loooading, false, "loooading");
-  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  loooading.SetActive(false);
+  LevelFailPanel1.SetActive(true);
   Vibrate();
   StopEngine();
   MusicSwitch();
@@ -618,11 +626,11 @@ Task Player::delayy(ObjectRef volume) {
   if (!failures_.First("delayy")) co_return;
   Brake(kSpeedingFailDrag);
   PlaceAt(L3Pos);
-  SetActive(volume, false, "(the volume that started it)");
-  SetActive(VHXCanvas, false, "VHXCanvas");
+  HideStartingVolume(volume);
+  VHXCanvas.SetActive(false);
   co_await AdvertBreak(*this, loooading, Banner::KeepUp);
-  SetActive(loooading, false, "loooading");
-  SetActive(LevelFailPanel1, true, "LevelFailPanel1");
+  loooading.SetActive(false);
+  LevelFailPanel1.SetActive(true);
   game().listener().SetVolume(0);
   game().SetTimeScale(1);
 }

@@ -7,9 +7,9 @@
 // (pedestrians, no-standstill zone, U-turn, stop lines, wrong way).
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/ObjectRef.hpp"
 #include "platform/core/Sequence.hpp"
 #include "platform/scene/Schema.hpp"
 #include "state/OutcomeGuards.hpp"
@@ -55,7 +55,7 @@ class Player : public Component {
   std::int32_t warnI = 0;
   std::int32_t fail = 0;
   // The checkpoint chain: 34 markers, one contiguous range per level.
-  std::vector<ObjectRef> Checkpoints;
+  ObjectRefList Checkpoints;
   // The end spot the car glides to after the finish, found by tag at the finish.
   ObjectRef target;
 
@@ -149,21 +149,14 @@ class Player : public Component {
   // The rule for a tag entered, or nullptr when no rule has that tag.
   static VolumeRule EnterRule(const std::string& tag);
 
-  // An object field and its name, for the sequences that serve two sets of fields.
-  struct Field {
-    ObjectRef* object;
-    const char* name;
-  };
   // Small steps every rule uses; each skips with a warning when its object is gone.
-  // Shows or hides a field's object; a missing one is skipped with a warning naming the field.
-  void SetActive(const ObjectRef& object, bool active, const char* field);
-  void SetActive(const Field& field, bool active) { SetActive(*field.object, active, field.name); }
-  void Play(ComponentRef<AudioSource>& sound);
+  void Play(const ComponentRef<AudioSource>& sound);
   void Brake(double drag);
   void StopEngine();
   void Vibrate();
   void Remove(GameObject& volume);
-  void PlaceAt(ObjectRef& spot);
+  void PlaceAt(const ObjectRef& spot);
+  void HideStartingVolume(const ObjectRef& volume);
   void MusicSwitch();
   int levelNo() const;
   mutable std::int32_t* levelNo_ = nullptr;  // resolved once: the rule checker reads it per frame
@@ -178,7 +171,7 @@ class Player : public Component {
   void WaitToMove();
   void WaitToMove2();
   void GlideTo(const char* tag);
-  Task HintTimer(ObjectRef hint, const char* field, double seconds);
+  Task HintTimer(ObjectRef hint, double seconds);
   Task Cam();
 
   // Win sequences, one per level.
@@ -190,8 +183,8 @@ class Player : public Component {
   Task Op6();
   Task Op7();
   Task Op8();
-  Task EndingCamera(ObjectRef& camera, const char* cameraField, bool writesKey);
-  void ShowWinPanel(ObjectRef& panel, const char* panelField, bool writesKey);
+  Task EndingCamera(const ObjectRef& camera, bool writesKey);
+  void ShowWinPanel(const ObjectRef& panel, bool writesKey);
 
   // Failure sequences.
   Task Fail();
@@ -221,12 +214,13 @@ class Player : public Component {
   Task Numb2();
   Task ExcellentPanelClose();
   Task TLNotFollowPanelClose();
+  // The fields of one of the two traffic lights.
   struct Lamp {
-    Field red, redPng, yellow, yellowPng, green, greenPng;
+    const ObjectRef &red, &redPng, &yellow, &yellowPng, &green, &greenPng;
   };
   struct Countdown {
-    ComponentRef<AudioSource>*warning, *go;
-    Field warningSign, yellowNumber, four, three, two, one, goText;
+    const ComponentRef<AudioSource>&warning, &go;
+    const ObjectRef &warningSign, &yellowNumber, &four, &three, &two, &one, &goText;
   };
   Task LightCycle(Lamp lamp);
   Task CountDown(Countdown numbers);
@@ -272,7 +266,8 @@ class Player : public Component {
   Task StD();
   Task Gov();
   Task Gov2();
-  Task GoAfterStop(Field excellent, Field goodJob, Field notFollowed);
+  Task GoAfterStop(const ObjectRef& excellent, const ObjectRef& goodJob,
+                   const ObjectRef& notFollowed);
   Task Gpanel();
 
   // Level 8: wrong way.

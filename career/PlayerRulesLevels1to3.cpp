@@ -89,7 +89,7 @@ void Player::DescribeLevels1to3(Schema<Player>& s) {
 // Level 1: the left indicator.
 
 void Player::EnterOkay(GameObject& volume) {
-  SetActive(OkayPanel, true, "OkayPanel");
+  OkayPanel.SetActive(true);
   // Held until the player presses OK or the accelerator.
   Brake(kStopDrag);
   Remove(volume);
@@ -99,12 +99,12 @@ void Player::EnterOkay(GameObject& volume) {
 void Player::EnterInd(GameObject& volume) {
   if (LefInd) {
     Play(GoodJobAudio);
-    SetActive(BonusPointPanel, true, "BonusPointPanel");
+    BonusPointPanel.SetActive(true);
     Remove(volume);
     Close();
   } else {
     ++fail;
-    SetActive(WarningPanel, true, "WarningPanel");
+    WarningPanel.SetActive(true);
     Remove(volume);
     Vibrate();
     Play(InsNotFollowAudio);
@@ -120,44 +120,44 @@ void Player::EnterInd(GameObject& volume) {
 }
 
 void Player::EnterHeart(GameObject& /*volume*/) {
-  if (!LefInd) SetActive(Heart1, false, "Heart1");
+  if (!LefInd) Heart1.SetActive(false);
 }
 
 void Player::EnterHeart1(GameObject& /*volume*/) {
-  if (!LefInd) SetActive(Heart2, false, "Heart2");
+  if (!LefInd) Heart2.SetActive(false);
 }
 
 Task Player::Close() {
   co_await Wait(kBonusPanelSeconds);
-  SetActive(BonusPointPanel, false, "BonusPointPanel");
-  SetActive(Left_Ind_Btn_On, true, "Left_Ind_Btn_On");
-  SetActive(Left_Ind_Btn_Off, false, "Left_Ind_Btn_Off");
-  SetActive(Back_L_Png, false, "Back_L_Png");
-  SetActive(Indicator_Sound, false, "Indicator_Sound");
+  BonusPointPanel.SetActive(false);
+  Left_Ind_Btn_On.SetActive(true);
+  Left_Ind_Btn_Off.SetActive(false);
+  Back_L_Png.SetActive(false);
+  Indicator_Sound.SetActive(false);
   // The indicator switches itself off after a correct turn.
   LefInd = false;
 }
 
 Task Player::Cls() {
   co_await Wait(kWarningPanelSeconds);
-  SetActive(WarningPanel, false, "WarningPanel");
-  SetActive(Right_Ind_Btn_On, true, "Right_Ind_Btn_On");
-  SetActive(Right_Ind_Btn_Off, false, "Right_Ind_Btn_Off");
-  SetActive(Back_R_Png, false, "Back_R_Png");
-  SetActive(Indicator_Sound, false, "Indicator_Sound");
+  WarningPanel.SetActive(false);
+  Right_Ind_Btn_On.SetActive(true);
+  Right_Ind_Btn_Off.SetActive(false);
+  Back_R_Png.SetActive(false);
+  Indicator_Sound.SetActive(false);
 }
 
 // Level 2: traffic lights.
 
 void Player::EnterTLight(GameObject& volume) {
-  SetActive(TLightPanel, true, "TLightPanel");
+  TLightPanel.SetActive(true);
   Remove(volume);
   TLightb();
 }
 
 Task Player::TLightb() {
   co_await Wait(kNoticeSeconds);
-  SetActive(TLightPanel, false, "TLightPanel");
+  TLightPanel.SetActive(false);
 }
 
 void Player::EnterLightOn(GameObject& volume) {
@@ -167,23 +167,23 @@ void Player::EnterLightOn(GameObject& volume) {
 }
 
 void Player::EnterLightOn2(GameObject& volume) {
-  SetActive(TrafficLightPngPanel, true, "TrafficLightPngPanel");
+  TrafficLightPngPanel.SetActive(true);
   Remove(volume);
   Numb2();
   RYG2();
 }
 
 void Player::EnterGreen(GameObject& volume) {
-  SetActive(TrafficLightPngPanel, false, "TrafficLightPngPanel");
+  TrafficLightPngPanel.SetActive(false);
   Remove(volume);
-  SetActive(AllNumbers, false, "AllNumbers");
+  AllNumbers.SetActive(false);
   if (GreenLightF) {
-    SetActive(ExcellentPanel, true, "ExcellentPanel");
+    ExcellentPanel.SetActive(true);
     ExcellentPanelClose();
     Play(Excellent);
   } else {
     ++fail;
-    SetActive(TLNotFollowPanel, true, "TLNotFollowPanel");
+    TLNotFollowPanel.SetActive(true);
     Vibrate();
     Play(TrafficLightNotFAudio);
     TLNotFollowPanelClose();
@@ -196,112 +196,88 @@ void Player::EnterGreen(GameObject& volume) {
 }
 
 void Player::EnterRYGPng(GameObject& /*volume*/) {
-  SetActive(TrafficLightPngPanel1, false, "TrafficLightPngPanel1");
-  SetActive(AllNumbers1, false, "AllNumbers1");
+  TrafficLightPngPanel1.SetActive(false);
+  AllNumbers1.SetActive(false);
 }
 
 Task Player::ExcellentPanelClose() {
   co_await Wait(kNoticeSeconds);
-  SetActive(ExcellentPanel, false, "ExcellentPanel");
+  ExcellentPanel.SetActive(false);
 }
 
 Task Player::TLNotFollowPanelClose() {
   co_await Wait(kNoticeSeconds);
-  SetActive(TLNotFollowPanel, false, "TLNotFollowPanel");
+  TLNotFollowPanel.SetActive(false);
 }
 
 Task Player::RYG() {
-  return LightCycle({{&Red, "Red"},
-                     {&RedPng, "RedPng"},
-                     {&Yellow, "Yellow"},
-                     {&YellowPng, "YellowPng"},
-                     {&Green, "Green"},
-                     {&GreenPng, "GreenPng"}});
+  return LightCycle({Red, RedPng, Yellow, YellowPng, Green, GreenPng});
 }
 
 Task Player::RYG2() {
-  return LightCycle({{&Red1, "Red1"},
-                     {&RedPng1, "RedPng1"},
-                     {&Yellow1, "Yellow1"},
-                     {&YellowPng1, "YellowPng1"},
-                     {&Green1, "Green1"},
-                     {&GreenPng1, "GreenPng1"}});
+  return LightCycle({Red1, RedPng1, Yellow1, YellowPng1, Green1, GreenPng1});
 }
 
 Task Player::LightCycle(Lamp lamp) {
   GreenLightF = false;
-  SetActive(lamp.yellow, true);
-  SetActive(lamp.yellowPng, true);
+  lamp.yellow.SetActive(true);
+  lamp.yellowPng.SetActive(true);
   co_await Wait(kYellowSeconds);
-  SetActive(lamp.yellow, false);
-  SetActive(lamp.yellowPng, false);
-  SetActive(lamp.red, true);
-  SetActive(lamp.redPng, true);
+  lamp.yellow.SetActive(false);
+  lamp.yellowPng.SetActive(false);
+  lamp.red.SetActive(true);
+  lamp.redPng.SetActive(true);
   co_await Wait(kRedSeconds);
-  SetActive(lamp.red, false);
-  SetActive(lamp.redPng, false);
-  SetActive(lamp.green, true);
-  SetActive(lamp.greenPng, true);
+  lamp.red.SetActive(false);
+  lamp.redPng.SetActive(false);
+  lamp.green.SetActive(true);
+  lamp.greenPng.SetActive(true);
   // Green for good: both lights share this flag, so the second cycle clears it again.
   GreenLightF = true;
 }
 
 Task Player::Numb() {
-  return CountDown({&WarningSound,
-                    &Go,
-                    {&WarningSP, "WarningSP"},
-                    {&YNumber1, "YNumber1"},
-                    {&Number4, "Number4"},
-                    {&Number3, "Number3"},
-                    {&Number2, "Number2"},
-                    {&Number1, "Number1"},
-                    {&GoText, "GoText"}});
+  return CountDown(
+      {WarningSound, Go, WarningSP, YNumber1, Number4, Number3, Number2, Number1, GoText});
 }
 
 Task Player::Numb2() {
-  return CountDown({&WarningSound1,
-                    &Go1,
-                    {&WarningSP1, "WarningSP1"},
-                    {&YNumber11, "YNumber11"},
-                    {&Number44, "Number44"},
-                    {&Number33, "Number33"},
-                    {&Number22, "Number22"},
-                    {&Number11, "Number11"},
-                    {&GoText1, "GoText1"}});
+  return CountDown(
+      {WarningSound1, Go1, WarningSP1, YNumber11, Number44, Number33, Number22, Number11, GoText1});
 }
 
 Task Player::CountDown(Countdown numbers) {
   co_await Wait(kCountdownFirstTick);
-  Play(*numbers.warning);
+  Play(numbers.warning);
   co_await Wait(kCountdownTick);
-  SetActive(numbers.warningSign, true);
-  SetActive(numbers.yellowNumber, false);
-  SetActive(numbers.four, true);
+  numbers.warningSign.SetActive(true);
+  numbers.yellowNumber.SetActive(false);
+  numbers.four.SetActive(true);
   co_await Wait(kCountdownTick);
-  SetActive(numbers.four, false);
-  SetActive(numbers.three, true);
+  numbers.four.SetActive(false);
+  numbers.three.SetActive(true);
   co_await Wait(kCountdownTick);
-  SetActive(numbers.three, false);
-  SetActive(numbers.two, true);
+  numbers.three.SetActive(false);
+  numbers.two.SetActive(true);
   co_await Wait(kCountdownTick);
-  SetActive(numbers.two, false);
-  SetActive(numbers.one, true);
+  numbers.two.SetActive(false);
+  numbers.one.SetActive(true);
   co_await Wait(kCountdownTick);
-  SetActive(numbers.one, false);
-  SetActive(numbers.goText, true);
-  SetActive(numbers.warningSign, false);
-  Play(*numbers.go);
+  numbers.one.SetActive(false);
+  numbers.goText.SetActive(true);
+  numbers.warningSign.SetActive(false);
+  Play(numbers.go);
 }
 
 // Level 3: the speed limit.
 
 void Player::EnterArrowShow(GameObject& /*volume*/) {
-  SetActive(ArrowSign2, true, "ArrowSign2");
+  ArrowSign2.SetActive(true);
 }
 
 void Player::EnterSpeedL(GameObject& volume) {
   Play(SpeedLimit50);
-  SetActive(SpeedLImit50Panel, true, "SpeedLImit50Panel");
+  SpeedLImit50Panel.SetActive(true);
   Brake(kStopDrag);
   volume.SetActive(false);
 }
@@ -315,28 +291,28 @@ void Player::EnterSpeedVoi(GameObject& volume) {
   if (speedKmh() <= kSpeedLimit) return;
   delayy(volume.ref());
   volume.SetActive(false);
-  SetActive(SpeedLImit50Panel, false, "SpeedLImit50Panel");
+  SpeedLImit50Panel.SetActive(false);
   Overspeed = false;
 }
 
 void Player::EnterLevfail(GameObject& volume) {
   delay(volume.ref());
-  SetActive(SpeedLImit50Panel, false, "SpeedLImit50Panel");
+  SpeedLImit50Panel.SetActive(false);
   Overspeed = false;
 }
 
 void Player::OverspeedWatch() {
-  SetActive(LeftSign1, false, "LeftSign1");
+  LeftSign1.SetActive(false);
   if (speedKmh() > kSpeedLimit) {
     // Warned once per level: the first excess after the limit's arming volume.
     if (Overspeed && speedchecking) {
       Play(speedLimitExceededAudio);
       speedchecking = false;
       Vibrate();
-      SetActive(speedLimitExceeded, true, "speedLimitExceeded");
+      speedLimitExceeded.SetActive(true);
     }
   } else {
-    SetActive(speedLimitExceeded, false, "speedLimitExceeded");
+    speedLimitExceeded.SetActive(false);
   }
 }
 

@@ -66,23 +66,23 @@ void Player::DescribeLevels4to8(Schema<Player>& s) {
 // Level 4: pedestrians.
 
 void Player::EnterArrowShow4(GameObject& /*volume*/) {
-  SetActive(ArrowSigns, true, "ArrowSigns");
+  ArrowSigns.SetActive(true);
 }
 
 void Player::EnterPeopleon(GameObject& /*volume*/) {
   // The pedestrians start crossing.
-  SetActive(PeopleW, true, "PeopleW");
+  PeopleW.SetActive(true);
 }
 
 void Player::EnterWalking(GameObject& volume) {
-  SetActive(walkingPeoplePanel, true, "walkingPeoplePanel");
+  walkingPeoplePanel.SetActive(true);
   Play(PedestrianCAudio);
   Remove(volume);
   Brake(kStopDrag);
 }
 
 void Player::EnterGdJb(GameObject& volume) {
-  SetActive(GoodJobPanelL5, true, "GoodJobPanelL5");
+  GoodJobPanelL5.SetActive(true);
   Play(GoodJobAudio4);
   Remove(volume);
   gdad();
@@ -90,7 +90,7 @@ void Player::EnterGdJb(GameObject& volume) {
 
 Task Player::gdad() {
   co_await Wait(kPraiseSeconds);
-  SetActive(GoodJobPanelL5, false, "GoodJobPanelL5");
+  GoodJobPanelL5.SetActive(false);
 }
 
 void Player::HitPedestrian(GameObject& pedestrian) {
@@ -114,7 +114,7 @@ void Player::HitGM(GameObject& body) {
 // Level 5: no standstill inside the "S" zone.
 
 void Player::EnterArrowShow5(GameObject& /*volume*/) {
-  SetActive(ArrowSigns5, true, "ArrowSigns5");
+  ArrowSigns5.SetActive(true);
 }
 
 void Player::EnterS(GameObject& /*volume*/) {
@@ -124,7 +124,7 @@ void Player::EnterS(GameObject& /*volume*/) {
 
 void Player::EnterWell(GameObject& volume) {
   Play(GoodJobAudio5);
-  SetActive(GoodJobPanelL5, true, "GoodJobPanelL5");
+  GoodJobPanelL5.SetActive(true);
   Remove(volume);
   gdad();
 }
@@ -142,30 +142,30 @@ void Player::StandstillWatch() {
 // Level 6: the U-turn.
 
 void Player::EnterTake(GameObject& volume) {
-  SetActive(UTurnPanel, true, "UTurnPanel");
+  UTurnPanel.SetActive(true);
   Play(TakeAU_Turn);
   Remove(volume);
   Brake(kStopDrag);
 }
 
 void Player::EnterUTGood(GameObject& volume) {
-  SetActive(GoodJobPanelL6, true, "GoodJobPanelL6");
+  GoodJobPanelL6.SetActive(true);
   Play(GoodJobAudio6);
   Remove(volume);
-  SetActive(FinishingTag, true, "FinishingTag");
-  SetActive(PropobjP, true, "PropobjP");
+  FinishingTag.SetActive(true);
+  PropobjP.SetActive(true);
   GoodJo();
 }
 
 Task Player::GoodJo() {
   co_await Wait(kPraiseSeconds);
-  SetActive(GoodJobPanelL6, false, "GoodJobPanelL6");
+  GoodJobPanelL6.SetActive(false);
 }
 
 // Level 7: stop lines.
 
 void Player::EnterStCh(GameObject& /*volume*/) {
-  SetActive(PleaseStopPanelLev7, true, "PleaseStopPanelLev7");
+  PleaseStopPanelLev7.SetActive(true);
   Play(PleaseStopAudio);
   StopP = true;
   Log("Enter");
@@ -173,7 +173,7 @@ void Player::EnterStCh(GameObject& /*volume*/) {
 }
 
 void Player::EnterStCh2(GameObject& /*volume*/) {
-  SetActive(PleaseStopPanelLev7, true, "PleaseStopPanelLev7");
+  PleaseStopPanelLev7.SetActive(true);
   Play(PleaseStopAudio);
   StopP2 = true;
   Log("Enter");
@@ -188,7 +188,7 @@ void Player::StayStopZone(bool& flag, bool second) {
 
 Task Player::StD() {
   co_await Wait(kStopNoticeSeconds);
-  SetActive(PleaseStopPanelLev7, false, "PleaseStopPanelLev7");
+  PleaseStopPanelLev7.SetActive(false);
 }
 
 void Player::EnterBCheck(GameObject& /*volume*/) {
@@ -199,67 +199,66 @@ void Player::EnterBCheck(GameObject& /*volume*/) {
 }
 
 void Player::EnterInOtF(GameObject& /*volume*/) {
-  SetActive(WarningPanel, true, "WarningPanel");
+  WarningPanel.SetActive(true);
   Play(InsNotFollowAudioLev7);
   Vibrate();
   Gpanel();
 }
 
 void Player::EnterGdjobv(GameObject& /*volume*/) {
-  SetActive(GoodJobPanelL6, true, "GoodJobPanelL6");
+  GoodJobPanelL6.SetActive(true);
   Play(GoodJobAudio7);
   Gpanel();
 }
 
 void Player::EnterBoP(GameObject& /*volume*/) {
-  SetActive(ArrowSign7, true, "ArrowSign7");
+  ArrowSign7.SetActive(true);
 }
 
 void Player::EnterBoxD(GameObject& /*volume*/) {
-  SetActive(GoodJobBox7, false, "GoodJobBox7");
-  SetActive(InstructionNotFollow, false, "InstructionNotFollow");
-  SetActive(ExcellentBox, false, "ExcellentBox");
+  GoodJobBox7.SetActive(false);
+  InstructionNotFollow.SetActive(false);
+  ExcellentBox.SetActive(false);
 }
 
 void Player::EnterBoxD1(GameObject& /*volume*/) {
-  SetActive(GoodJobBox71, false, "GoodJobBox71");
-  SetActive(InstructionNotFollow1, false, "InstructionNotFollow1");
-  SetActive(ExcellentBox1, false, "ExcellentBox1");
+  GoodJobBox71.SetActive(false);
+  InstructionNotFollow1.SetActive(false);
+  ExcellentBox1.SetActive(false);
 }
 
 Task Player::Gov() {
-  return GoAfterStop({&ExcellentBox, "ExcellentBox"}, {&GoodJobBox7, "GoodJobBox7"},
-                     {&InstructionNotFollow, "InstructionNotFollow"});
+  return GoAfterStop(ExcellentBox, GoodJobBox7, InstructionNotFollow);
 }
 
 Task Player::Gov2() {
-  return GoAfterStop({&ExcellentBox1, "ExcellentBox1"}, {&GoodJobBox71, "GoodJobBox71"},
-                     {&InstructionNotFollow1, "InstructionNotFollow1"});
+  return GoAfterStop(ExcellentBox1, GoodJobBox71, InstructionNotFollow1);
 }
 
-Task Player::GoAfterStop(Field excellent, Field goodJob, Field notFollowed) {
+Task Player::GoAfterStop(const ObjectRef& excellent, const ObjectRef& goodJob,
+                         const ObjectRef& notFollowed) {
   co_await Wait(kStopSettle);
-  SetActive(excellent, false);
+  excellent.SetActive(false);
   co_await Wait(kGoDelay);
-  SetActive(GoPanelLev7, true, "GoPanelLev7");
-  SetActive(goodJob, true);
+  GoPanelLev7.SetActive(true);
+  goodJob.SetActive(true);
   Play(GoAudio7);
-  SetActive(notFollowed, false);
+  notFollowed.SetActive(false);
   co_await Wait(kGoPanelSeconds);
-  SetActive(GoPanelLev7, false, "GoPanelLev7");
+  GoPanelLev7.SetActive(false);
 }
 
 Task Player::Gpanel() {
   co_await Wait(kJudgementPanelSeconds);
-  SetActive(GoodJobPanelL6, false, "GoodJobPanelL6");
-  SetActive(WarningPanel, false, "WarningPanel");
+  GoodJobPanelL6.SetActive(false);
+  WarningPanel.SetActive(false);
 }
 
 // Level 8: wrong way.
 
 void Player::EnterWrong(GameObject& /*volume*/) {
   Vibrate();
-  SetActive(VoilationPanelLev8, true, "VoilationPanelLev8");
+  VoilationPanelLev8.SetActive(true);
   ++warnI;
   if (Animator* crosses = Red_X_Pngs.get()) crosses->SetEnabled(true);
   Crass();
@@ -272,7 +271,7 @@ void Player::EnterWrong(GameObject& /*volume*/) {
 }
 
 void Player::EnterFinishV(GameObject& /*volume*/) {
-  SetActive(GoodJobPanelL6, true, "GoodJobPanelL6");
+  GoodJobPanelL6.SetActive(true);
   Play(GoodJobAudio8);
   Gpanel();
 }
@@ -280,7 +279,7 @@ void Player::EnterFinishV(GameObject& /*volume*/) {
 Task Player::Crass() {
   co_await Wait(kViolationSeconds);
   if (Animator* crosses = Red_X_Pngs.get()) crosses->SetEnabled(false);
-  SetActive(VoilationPanelLev8, false, "VoilationPanelLev8");
+  VoilationPanelLev8.SetActive(false);
 }
 
 }  // namespace tarmac

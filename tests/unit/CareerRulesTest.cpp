@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/GameComponents.hpp"
 #include "career/GameManager.hpp"
@@ -119,6 +120,30 @@ TEST_F(CareerScene, CameraDampingIsSetTo3After6Point5Seconds) {
   EXPECT_EQ(chase->rotationDamping(), 3);
 }
 
+TEST_F(CareerScene, AnIntroWhoseStartCameraIsGoneWarnsInThatCamerasNameAndHandsOver) {
+  // Both intro forms share one sequence per form, so each level's camera must still name itself.
+  struct Case {
+    int levelNo;
+    const char* camera;
+    const char* warning;
+  } cases[] = {
+      {0, "Levels/Level1/StartCam_L1", "GameManager.StartCam_L1 is missing"},
+      {4, "Levels/Level5/StartCam_L5", "GameManager.StartCam_L5 is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levelNo);
+    Load(c.levelNo);
+    game->scene()->Destroy(At(c.camera));
+    game->RunFrames(6 * 60 + 2);
+    std::vector<std::string> warnings;
+    for (const TraceEvent& e : game->trace().Events())
+      if (e.kind == "warn") warnings.push_back(e.detail);
+    EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+    EXPECT_TRUE(At("VHXCamera").activeSelf());
+    EXPECT_TRUE(At("Canvas/Vhxcanvas/VHXCanvas").activeSelf());
+  }
+}
+
 TEST_F(CareerScene, CameraChangeFromAnyModeLandsOnTheNextOfTheCycle) {
   Load(0);
   auto* chase = At("VHXCamera").GetComponent<VehicleCamera>();
@@ -164,7 +189,9 @@ TEST_F(CareerScene, CheckpointOutsideALevelOrBeyondTheChainIsSkippedAndReported)
 
   // A chain shorter than the level's range: the missing markers are skipped, never indexed.
   CareerLevel(*game) = 0;
-  Checker().Checkpoints.resize(1);
+  std::vector<ObjectRef> chain = Checker().Checkpoints.refs();
+  chain.resize(1);
+  Checker().Checkpoints.Assign(std::move(chain));
   Checker().OnTriggerEnter(marker);
   EXPECT_FALSE(marker.activeSelf());
   EXPECT_EQ(At("GameManager").GetComponent<GameManager>()->check, 1);
