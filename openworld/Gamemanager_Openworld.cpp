@@ -1,9 +1,20 @@
 #include "openworld/Gamemanager_Openworld.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "openworld/Player_OpenWorld.hpp"
+#include "openworld/SpeedCheckerr.hpp"
+#include "openworld/VHXMaintainSpeedMission.hpp"
+#include "openworld/mission6_BlueYellowBoxes.hpp"
+#include "openworld/mission_2CheckPointTimer.hpp"
 #include "platform/components/Camera.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/packages/ComputerDriver.hpp"
@@ -42,6 +53,17 @@ constexpr double kCompleteLoading = 2.0;
 constexpr int kVehicleBehaviourPreset = 3;
 // The failure sequence's kind for the once-per-failure guard.
 constexpr const char* kFailKind = "Fail";
+
+// A component class's name as the scene files register it ("tarmac::SpeedCheckerr" read back as
+// "SpeedCheckerr"), for the warning about a car that lacks one.
+template <class T>
+std::string ClassName() {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), &std::free);
+  std::string_view name = status == 0 ? demangled.get() : typeid(T).name();
+  return std::string(name.substr(name.rfind(':') + 1));
+}
 
 }  // namespace
 
@@ -110,8 +132,9 @@ void Gamemanager_Openworld::Describe(Schema<Gamemanager_Openworld>& s) {
 
 void Gamemanager_Openworld::Start() {
   GameObject* car = PlayerCar();
-  if (car && car->childCount() > kPlaceholderChild) carDummy = car->child(kPlaceholderChild)->ref();
-  SetActive(minimapsystem, true, "minimapsystem");
+  if (car && car->childCount() > kPlaceholderChild)
+    carDummy.Rebind(car->child(kPlaceholderChild)->ref());
+  minimapsystem.SetActive(true);
   if (car) PointMinimapAt(CarMinimapCamera(*car), "the player's car");
   ApplyMemoryTier();
   game().ads().ShowTopLeftBanner();
@@ -163,29 +186,22 @@ void Gamemanager_Openworld::ApplyMemoryTier() {
 
 Task Gamemanager_Openworld::level1() {
   // On foot: the car stands parked where the character can walk up to it.
-  SetActive(startengine, false, "startengine");
-  SetActive(DriveCameraRig, false, "DriveCameraRig");
-  GameObject* character = stridercontroller.get();
-  if (character) {
+  startengine.SetActive(false);
+  DriveCameraRig.SetActive(false);
+  if (GameObject* character = stridercontroller.Resolve()) {
     character->SetActive(true);
     if (GameObject* start = striderPos.get()) Place(*character, *start);
-  } else {
-    game().Warn("Gamemanager_Openworld.stridercontroller is missing");
   }
   GameObject* car = PlayerCar();
   if (car && car->childCount() > kDrivingChild) car->child(kDrivingChild)->SetActive(false);
-  if (character)
-    PointMinimapAt(character->childCount() > kCharacterMinimapChild
-                       ? character->child(kCharacterMinimapChild)
-                       : nullptr,
-                   "the character");
-  SetActive(minimapsystem, true, "minimapsystem");
-  PlaceCar({pos_car_envirnment}, 0, "pos_car_envirnment");
+  PointMinimapAtCharacter();
+  minimapsystem.SetActive(true);
+  PlaceCar(pos_car_envirnment);
   // Until the player gets in, the parked car offers no exit button (it would run the exit routine
   // from outside the car).
-  SetCarComponentEnabled("Player_OpenWorld", false);
+  SetCarComponentEnabled<Player_OpenWorld>(false);
   co_await Wait(kRoutineDelay);
-  SetActive(bgm, true, "bgm");
+  bgm.SetActive(true);
 }
 
 Task Gamemanager_Openworld::level2() {
@@ -205,87 +221,100 @@ Task Gamemanager_Openworld::level6() {
 }
 
 Task Gamemanager_Openworld::InCarStart() {
-  SetActive(carDummy, false, "carDummy");
-  SetActive(startengine, true, "startengine");
-  SetActive(bgm, true, "bgm");
+  carDummy.SetActive(false);
+  startengine.SetActive(true);
+  bgm.SetActive(true);
   co_await Wait(kRoutineDelay);
 }
 
 // ---- Mission starters ----------------------------------------------------------------------
+// Each starter sets its mission up only when the open-world level number is its own index. The
+// checkpoint set-up has steps of its own; the other five share SetUpMission's steps and say what
+// they add: a log line, the heads-up panel and the car's mission component.
 
 void Gamemanager_Openworld::check_point_L() {
   if (OpenWorldLevel(game()) != kCheckpoints) return;
-  SetUpMission({kCheckpoints, nullptr, "", nullptr, true});
+  CheckpointSetUp();
 }
 
 void Gamemanager_Openworld::SutuntLevel() {
   Log("SutuntLevel Called");
   if (OpenWorldLevel(game()) != kStunt) return;
-  SetUpMission({kStunt, nullptr, "", nullptr, false});
+  SetUpMission({.index = kStunt, .log = "LevelNo is 1"});
 }
 
 void Gamemanager_Openworld::maintain_Sapeed() {
   Log("maintain_Sapeed Called");
   if (OpenWorldLevel(game()) != kMaintainSpeed) return;
-  SetUpMission({kMaintainSpeed, &missionsUI, "missionsUI", "VHXMaintainSpeedMission", false});
+  SetUpMission<VHXMaintainSpeedMission>(
+      {.index = kMaintainSpeed, .log = "LevelNo is 2", .headsUp = &missionsUI});
 }
 
 void Gamemanager_Openworld::boxesLevel() {
   if (OpenWorldLevel(game()) != kBoxes) return;
-  SetUpMission({kBoxes, &missionsUIBOX, "missionsUIBOX", "mission6_BlueYellowBoxes", false});
+  SetUpMission<mission6_BlueYellowBoxes>({.index = kBoxes, .headsUp = &missionsUIBOX});
 }
 
 void Gamemanager_Openworld::playStayInRadiusMeters() {
   if (OpenWorldLevel(game()) != kStayInRadius) return;
   // The radius check lives on the mission's centre object, which the mission's objects bring.
-  SetUpMission({kStayInRadius, &StayInRadiusMeters, "StayInRadiusMeters", nullptr, false});
+  SetUpMission({.index = kStayInRadius, .headsUp = &StayInRadiusMeters});
 }
 
 void Gamemanager_Openworld::speedChecker() {
   if (OpenWorldLevel(game()) != kSpeedCheck) return;
-  SetUpMission({kSpeedCheck, &speedcheck, "speedcheck", "SpeedCheckerr", false});
+  SetUpMission<SpeedCheckerr>({.index = kSpeedCheck, .headsUp = &speedcheck});
 }
 
-Task Gamemanager_Openworld::SetUpMission(MissionSetUp mission) {
-  if (mission.index == kStunt) Log("LevelNo is 1");
-  if (mission.index == kMaintainSpeed) Log("LevelNo is 2");
-  // The checkpoint set-up leaves the offer's 0.6 in force, so its break lasts longer.
-  if (!mission.checkpointSteps) game().SetTimeScale(1);
-  SetActive(minimapsystem, false, "minimapsystem");
+Task Gamemanager_Openworld::CheckpointSetUp() {
+  // The offer's 0.6 stays in force through the break, so its waits last longer in real time.
+  minimapsystem.SetActive(false);
   co_await AdvertBreak(*this, addloadingpannel, Banner::ShowThenHide);
-  FinishSetUp(mission);
+  EndSetUpBreak();
+  SetCarDrag(kHoldDrag);
+  UI.SetActive(false);
+  Instruction_Panles.SetActive(kCheckpoints, true);
+  // No heads-up panel and no component yet: Okbtn starts the mission.
+  missonpoint.SetActive(false);
+  game().SetTimeScale(1);
+  OpenMissionArea();
+  mints_text.SetActive(true);
+  checkpoint_text.SetActive(true);
 }
 
-void Gamemanager_Openworld::FinishSetUp(const MissionSetUp& mission) {
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(minimapsystem, true, "minimapsystem");
-  if (mission.checkpointSteps) {
-    SetCarDrag(kHoldDrag);
-    SetActive(UI, false, "UI");
-  } else {
-    SetActive(UI, false, "UI");
-    SetCarDrag(kHoldDrag);
-  }
-  if (GameObject* panel = Element(Instruction_Panles, mission.index, "Instruction_Panles"))
-    panel->SetActive(true);
-  if (mission.headsUp) SetActive(*mission.headsUp, true, mission.headsUpField);
-  SetActive(missonpoint, false, "missonpoint");
-  if (mission.checkpointSteps) game().SetTimeScale(1);
-  if (mission.component) SetCarComponentEnabled(mission.component, true);
+template <class MissionComponent>
+Task Gamemanager_Openworld::SetUpMission(MissionSetUp mission) {
+  if (mission.log) Log(mission.log);
+  game().SetTimeScale(1);
+  minimapsystem.SetActive(false);
+  co_await AdvertBreak(*this, addloadingpannel, Banner::ShowThenHide);
+  EndSetUpBreak();
+  UI.SetActive(false);
+  SetCarDrag(kHoldDrag);
+  Instruction_Panles.SetActive(mission.index, true);
+  if (mission.headsUp) mission.headsUp->SetActive(true);
+  missonpoint.SetActive(false);
+  if constexpr (!std::is_void_v<MissionComponent>) SetCarComponentEnabled<MissionComponent>(true);
+  OpenMissionArea();
+}
+
+void Gamemanager_Openworld::EndSetUpBreak() {
+  addloadingpannel.SetActive(false);
+  minimapsystem.SetActive(true);
+}
+
+void Gamemanager_Openworld::OpenMissionArea() {
+  // The level number as it stands now: an offer met during the break has changed it.
   int n = OpenWorldLevel(game());
-  if (GameObject* area = Element(levels, n, "levels")) area->SetActive(true);
-  PlaceCar(Startpos, n, "Startpos");
-  if (mission.checkpointSteps) {
-    SetActive(mints_text, true, "mints_text");
-    SetActive(checkpoint_text, true, "checkpoint_text");
-  }
+  levels.SetActive(n, true);
+  PlaceCar(Startpos, n);
 }
 
 // ---- Instruction and engine buttons ----------------------------------------------------------
 
 void Gamemanager_Openworld::Okbtn() {
   SetDriversEnabled(true);
-  SetCarComponentEnabled("mission_2CheckPointTimer", true);
+  SetCarComponentEnabled<mission_2CheckPointTimer>(true);
   SetCarDrag(kReleaseDrag);
 }
 
@@ -294,7 +323,7 @@ void Gamemanager_Openworld::OK() {
 }
 
 void Gamemanager_Openworld::startenginee() {
-  SetActive(UI, true, "UI");
+  UI.SetActive(true);
   GameObject* car = PlayerCar();
   if (car && car->childCount() > kEngineChild) car->child(kEngineChild)->SetActive(true);
 }
@@ -311,55 +340,55 @@ bool Gamemanager_Openworld::BeginFailure() {
 
 Task Gamemanager_Openworld::Fail() {
   if (!BeginFailure()) co_return;
-  SetActive(minimapsystem, false, "minimapsystem");
-  SetActive(stridercontroller, false, "stridercontroller");
+  minimapsystem.SetActive(false);
+  stridercontroller.SetActive(false);
   // The camera is skipped when it cannot be found.
   if (GameObject* strider = FindStriderCamera()) strider->SetActive(false);
   SetDriversEnabled(false);
   for (int i = 0; i < 2; ++i)
-    if (GameObject* ai = Element(Aicars, i, "Aicars"))
+    if (GameObject* ai = Aicars.Element(i))
       if (auto* body = ai->GetComponent<Rigidbody>()) body->SetDrag(kFailDrag);
   SetCarDrag(kFailDrag);
-  SetActive(UI, false, "UI");
+  UI.SetActive(false);
   co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(failpanel, true, "failpanel");
+  addloadingpannel.SetActive(false);
+  failpanel.SetActive(true);
   game().SetTimeScale(1);
 }
 
 Task Gamemanager_Openworld::Congratulation() {
   // A lost mission is not won afterwards: no coins and no move over the failure panel.
   if (FailureUnderWay()) co_return;
-  SetActive(missionsUI, false, "missionsUI");
-  SetActive(speedcheck, false, "speedcheck");
-  SetActive(StayInRadiusMeters, false, "StayInRadiusMeters");
-  SetActive(missonpoint, true, "missonpoint");
-  SetCarComponentEnabled("VHXMaintainSpeedMission", false);
-  SetCarComponentEnabled("mission6_BlueYellowBoxes", false);
-  SetCarComponentEnabled("SpeedCheckerr", false);
-  SetActive(mints_text, false, "mints_text");
-  SetActive(missionsUIBOX, false, "missionsUIBOX");
-  SetActive(checkpoint_text, false, "checkpoint_text");
+  missionsUI.SetActive(false);
+  speedcheck.SetActive(false);
+  StayInRadiusMeters.SetActive(false);
+  missonpoint.SetActive(true);
+  SetCarComponentEnabled<VHXMaintainSpeedMission>(false);
+  SetCarComponentEnabled<mission6_BlueYellowBoxes>(false);
+  SetCarComponentEnabled<SpeedCheckerr>(false);
+  mints_text.SetActive(false);
+  missionsUIBOX.SetActive(false);
+  checkpoint_text.SetActive(false);
   SetCarDrag(kSlowDrag);
-  SetActive(youwin, true, "youwin");
+  youwin.SetActive(true);
   co_await Wait(kCongratulationBanner);
-  SetActive(youwin, false, "youwin");
+  youwin.SetActive(false);
   // A failure during the banner has lost the mission: the car stays held, nothing is paid.
   if (FailureUnderWay()) co_return;
   SetCarDrag(kReleaseDrag);
   int n = OpenWorldLevel(game());
-  if (GameObject* area = Element(levels, n, "levels")) area->SetActive(false);
-  PlaceCar(Pos_Conratulation, n, "Pos_Conratulation");
+  levels.SetActive(n, false);
+  PlaceCar(Pos_Conratulation, n);
   ShowCoins(game().prefs().Credit(keys::kTotalCash, kMissionCredit));
   RaiseProgress();
 }
 
 Task Gamemanager_Openworld::complete() {
-  SetActive(UI, false, "UI");
-  SetActive(addloadingpannel, true, "addloadingpannel");
+  UI.SetActive(false);
+  addloadingpannel.SetActive(true);
   co_await Wait(kCompleteLoading);
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(completepanel, true, "completepanel");
+  addloadingpannel.SetActive(false);
+  completepanel.SetActive(true);
   game().prefs().SetInt(Key(keys::kOpenWorldLevel, OpenWorldProgress(game())), 1);
   ShowCoins(game().prefs().Credit(keys::kTotalCash, kMissionCredit));
   game().SetTimeScale(1);
@@ -389,32 +418,22 @@ void Gamemanager_Openworld::Pause() {
 
 Task Gamemanager_Openworld::PauseBreak() {
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(true);
-  for (std::size_t i = 0; i < Aicars.size(); ++i) {
-    GameObject* ai = Element(Aicars, static_cast<int>(i), "Aicars");
-    if (!ai) continue;
-    if (auto* body = ai->GetComponent<Rigidbody>()) body->SetKinematic(true);
-    if (auto* driver = ai->GetComponent<ComputerDriver>()) driver->SetEnabled(false);
-  }
-  SetActive(minimapsystem, false, "minimapsystem");
+  SetAicarsFrozen(true);
+  minimapsystem.SetActive(false);
   game().listener().SetVolume(0);
   // The break runs on game time while the world stands frozen; the panel then stops time.
   co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(pause_p, true, "pause_p");
+  addloadingpannel.SetActive(false);
+  pause_p.SetActive(true);
   game().SetTimeScale(0);
 }
 
 void Gamemanager_Openworld::resume() {
   game().SetTimeScale(1);
   game().ads().HideBottomLeftBanner();
-  for (std::size_t i = 0; i < Aicars.size(); ++i) {
-    GameObject* ai = Element(Aicars, static_cast<int>(i), "Aicars");
-    if (!ai) continue;
-    if (auto* body = ai->GetComponent<Rigidbody>()) body->SetKinematic(false);
-    if (auto* driver = ai->GetComponent<ComputerDriver>()) driver->SetEnabled(true);
-  }
-  SetActive(minimapsystem, true, "minimapsystem");
-  SetActive(pause_p, false, "pause_p");
+  SetAicarsFrozen(false);
+  minimapsystem.SetActive(true);
+  pause_p.SetActive(false);
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
   game().listener().SetVolume(1);
 }
@@ -423,7 +442,7 @@ void Gamemanager_Openworld::restart() {
   if (LoadUnderWay("restart")) return;
   game().SetTimeScale(1);
   game().listener().SetVolume(1);
-  SetActive(minimapsystem, true, "minimapsystem");
+  minimapsystem.SetActive(true);
   ReloadScene();
 }
 
@@ -442,11 +461,11 @@ void Gamemanager_Openworld::Levels() {
 }
 
 void Gamemanager_Openworld::musicOn() {
-  SetActive(bgm, true, "bgm");
+  bgm.SetActive(true);
 }
 
 void Gamemanager_Openworld::musicOf() {
-  SetActive(bgm, false, "bgm");
+  bgm.SetActive(false);
 }
 
 void Gamemanager_Openworld::rewardedads() {
@@ -457,27 +476,27 @@ void Gamemanager_Openworld::rewardedads() {
 // ---- Walking and driving -----------------------------------------------------------------------
 
 void Gamemanager_Openworld::ShowEnterCarButton(BoxVolume& car) {
-  currentCarCollider = ComponentRef<BoxVolume>(car.gameObject().ref());
-  SetActive(DoorButton, true, "DoorButton");
+  currentCarCollider.object().Rebind(car.gameObject().ref());
+  DoorButton.SetActive(true);
 }
 
 void Gamemanager_Openworld::HideEnterCarButton() {
-  currentCarCollider = {};
-  SetActive(DoorButton, false, "DoorButton");
+  currentCarCollider.object().Rebind(ObjectRef());
+  DoorButton.SetActive(false);
 }
 
 void Gamemanager_Openworld::OnEnterCarButtonClicked() {
   if (!currentCarCollider.get()) return;
-  SetCarComponentEnabled("VehicleController", true);
-  SetActive(DoorButton, false, "DoorButton");
+  SetCarComponentEnabled<VehicleController>(true);
+  DoorButton.SetActive(false);
   EnterCarRoutine(currentCarCollider);
 }
 
 Task Gamemanager_Openworld::EnterCarRoutine(ComponentRef<BoxVolume> car) {
-  SetActive(blackpanel, true, "blackpanel");
-  SetActive(DriveCameraRig, true, "DriveCameraRig");
+  blackpanel.SetActive(true);
+  DriveCameraRig.SetActive(true);
   if (GameObject* strider = FindStriderCamera()) strider->SetActive(false);
-  SetActive(stridercontroller, false, "stridercontroller");
+  stridercontroller.SetActive(false);
   Log("1");
   GameObject* playerCar = PlayerCar();
   if (playerCar) {
@@ -485,49 +504,42 @@ Task Gamemanager_Openworld::EnterCarRoutine(ComponentRef<BoxVolume> car) {
     playerCar->SetActive(true);
   }
   SetCarDrag(kReleaseDrag);
-  SetCarComponentEnabled("VehicleController", true);
-  SetCarComponentEnabled("Player_OpenWorld", true);
+  SetCarComponentEnabled<VehicleController>(true);
+  SetCarComponentEnabled<Player_OpenWorld>(true);
   if (playerCar && playerCar->childCount() > kDrivingChild)
     playerCar->child(kDrivingChild)->SetActive(true);
   if (BoxVolume* door = car.get()) {
-    carDummy = door->gameObject().ref();
+    carDummy.Rebind(door->gameObject().ref());
     door->gameObject().SetActive(false);
   } else {
     game().Warn("Gamemanager_Openworld: the door volume went away before the player got in");
   }
   Log("2");
   co_await Wait(kEnterBlackScreen);
-  SetActive(startengine, true, "startengine");
-  SetActive(blackpanel, false, "blackpanel");
+  startengine.SetActive(true);
+  blackpanel.SetActive(false);
   co_await Wait(kEnterSettle);
 }
 
 void Gamemanager_Openworld::ExitCarRoutine() {
-  SetActive(cam, true, "cam");
-  SetActive(carDummy, true, "carDummy");
-  GameObject* character = stridercontroller.get();
-  if (character)
-    PointMinimapAt(character->childCount() > kCharacterMinimapChild
-                       ? character->child(kCharacterMinimapChild)
-                       : nullptr,
-                   "the character");
+  cam.SetActive(true);
+  carDummy.SetActive(true);
+  PointMinimapAtCharacter();
   if (GameObject* vehicle = game().vehicles().playerVehicle()) {
     if (auto* controller = vehicle->GetComponent<VehicleController>()) controller->ToggleEngine();
   } else {
     game().Warn("Gamemanager_Openworld: no active player vehicle to toggle the engine of");
   }
-  SetCarComponentEnabled("VehicleController", false);
-  SetCarComponentEnabled("Player_OpenWorld", false);
+  SetCarComponentEnabled<VehicleController>(false);
+  SetCarComponentEnabled<Player_OpenWorld>(false);
   GameObject* car = PlayerCar();
   if (car && car->childCount() > kDrivingChild) car->child(kDrivingChild)->SetActive(false);
   SetCarDrag(kSlowDrag);
-  SetActive(UI, false, "UI");
-  SetActive(DriveCameraRig, false, "DriveCameraRig");
-  SetActive(CloseDoorButton, false, "CloseDoorButton");
-  if (!character) {
-    game().Warn("Gamemanager_Openworld.stridercontroller is missing");
-    return;
-  }
+  UI.SetActive(false);
+  DriveCameraRig.SetActive(false);
+  CloseDoorButton.SetActive(false);
+  GameObject* character = stridercontroller.Resolve();
+  if (!character) return;
   if (car && car->childCount() > kExitPointChild) Place(*character, *car->child(kExitPointChild));
   character->SetActive(true);
 }
@@ -535,7 +547,7 @@ void Gamemanager_Openworld::ExitCarRoutine() {
 // ---- Helpers -----------------------------------------------------------------------------------
 
 GameObject* Gamemanager_Openworld::PlayerCar() const {
-  return Element(Player, SelectedVehicle(game()), "Player");
+  return Player.Element(SelectedVehicle(game()));
 }
 
 Rigidbody* Gamemanager_Openworld::PlayerBody() const {
@@ -550,24 +562,42 @@ void Gamemanager_Openworld::SetCarDrag(double drag) const {
   if (Rigidbody* body = PlayerBody()) body->SetDrag(drag);
 }
 
-void Gamemanager_Openworld::SetCarComponentEnabled(const char* typeName, bool enabled) const {
+void Gamemanager_Openworld::EnableDriveCamera(const Component& caller) const {
+  GameObject* drive = drivecamera.get();
+  if (auto* camera = drive ? drive->GetComponent<Camera>() : nullptr)
+    camera->SetEnabled(true);
+  else
+    game().Warn(caller.TypeName() + ": " + drivecamera.binding().Where() + " carries no Camera");
+}
+
+template <class T>
+void Gamemanager_Openworld::SetCarComponentEnabled(bool enabled) const {
   GameObject* car = PlayerCar();
   if (!car) return;
-  if (Component* component = car->GetComponent(typeName))
+  if (T* component = car->GetComponent<T>())
     component->SetEnabled(enabled);
   else
-    game().Warn("Gamemanager_Openworld: " + car->TraceName() + " has no " + typeName);
+    game().Warn("Gamemanager_Openworld: " + car->TraceName() + " has no " + ClassName<T>());
 }
 
 void Gamemanager_Openworld::SetDriversEnabled(bool enabled) {
   // Only the first two computer cars take part in the missions.
   for (int i = 0; i < 2; ++i)
-    if (GameObject* ai = Element(Aicars, i, "Aicars")) {
+    if (GameObject* ai = Aicars.Element(i)) {
       if (auto* driver = ai->GetComponent<ComputerDriver>())
         driver->SetEnabled(enabled);
       else
         game().Warn("Gamemanager_Openworld: " + ai->TraceName() + " has no ComputerDriver");
     }
+}
+
+void Gamemanager_Openworld::SetAicarsFrozen(bool frozen) {
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(Aicars.size()); ++i) {
+    GameObject* ai = Aicars.Element(i);
+    if (!ai) continue;
+    if (auto* body = ai->GetComponent<Rigidbody>()) body->SetKinematic(frozen);
+    if (auto* driver = ai->GetComponent<ComputerDriver>()) driver->SetEnabled(!frozen);
+  }
 }
 
 GameObject* Gamemanager_Openworld::CarMinimapCamera(GameObject& car) const {
@@ -578,7 +608,7 @@ void Gamemanager_Openworld::PointMinimapAt(GameObject* camera, const char* what)
   GameObject* render = minimaprender.get();
   auto* renderer = render ? render->GetComponent<MinimapRenderer>() : nullptr;
   if (!renderer) {
-    game().Warn("Gamemanager_Openworld.minimaprender carries no MinimapRenderer");
+    minimaprender.binding().Warn(" carries no MinimapRenderer");
     return;
   }
   if (!camera) {
@@ -586,6 +616,15 @@ void Gamemanager_Openworld::PointMinimapAt(GameObject* camera, const char* what)
     return;
   }
   renderer->SetCamera(*camera);
+}
+
+void Gamemanager_Openworld::PointMinimapAtCharacter() {
+  GameObject* character = stridercontroller.get();
+  if (!character) return;
+  PointMinimapAt(character->childCount() > kCharacterMinimapChild
+                     ? character->child(kCharacterMinimapChild)
+                     : nullptr,
+                 "the character");
 }
 
 void Gamemanager_Openworld::Place(GameObject& object, const GameObject& where) const {
@@ -598,15 +637,20 @@ void Gamemanager_Openworld::Place(GameObject& object, const GameObject& where) c
   }
 }
 
-void Gamemanager_Openworld::PlaceCar(const std::vector<ObjectRef>& list, int index,
-                                     const char* field) {
+void Gamemanager_Openworld::PlaceCar(const ObjectRef& where) {
   GameObject* car = PlayerCar();
-  GameObject* where = Element(list, index, field);
-  if (car && where) Place(*car, *where);
+  GameObject* spot = where.Resolve();
+  if (car && spot) Place(*car, *spot);
+}
+
+void Gamemanager_Openworld::PlaceCar(const ObjectRefList& list, int index) {
+  GameObject* car = PlayerCar();
+  GameObject* spot = list.Element(index);
+  if (car && spot) Place(*car, *spot);
 }
 
 void Gamemanager_Openworld::ShowCoins(std::int32_t balance) {
-  SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
+  SetLabel(totalcoins, std::to_string(balance));
 }
 
 void Gamemanager_Openworld::RaiseProgress() {
@@ -635,20 +679,10 @@ bool Gamemanager_Openworld::LoadUnderWay(const char* button) {
   return true;
 }
 
-void Gamemanager_Openworld::SetActive(const ObjectRef& object, bool active,
-                                      const char* field) const {
-  tarmac::SetActive(*this, object, active, field);
-}
-
-GameObject* Gamemanager_Openworld::Element(const std::vector<ObjectRef>& list, int index,
-                                           const char* field) const {
-  return tarmac::Element(*this, list, index, field);
-}
-
 GameObject* Gamemanager_Openworld::FindStriderCamera() {
   // A lookup by name finds only active objects.
   GameObject* found = game().scene()->Find(kStriderCamera);
-  if (found) cam = found->ref();
+  if (found) cam.Rebind(found->ref());
   return found;
 }
 

@@ -5,7 +5,6 @@
 // their coins and unlock key; and offers the pause, resume, restart, next, home, level-list, music
 // and rewarded-video buttons. It also owns the hand-over between walking and driving.
 #include <cstdint>
-#include <vector>
 
 #include "platform/components/Text.hpp"
 #include "platform/core/Component.hpp"
@@ -67,6 +66,8 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   Rigidbody* PlayerBody() const;
   // Drag on the player's car: 20 holds it, 90 stops it, 10 slows it, 0.01 releases it.
   void SetCarDrag(double drag) const;
+  // Enables the camera on drivecamera; a missing one is skipped with a warning in caller's name.
+  void EnableDriveCamera(const Component& caller) const;
 
   ObjectRef bgm;
   ObjectRef drivecamera;
@@ -94,13 +95,13 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   ObjectRef completepanel;
   ObjectRef minimapsystem;
   ObjectRef minimaprender;
-  std::vector<ObjectRef> levels;
-  std::vector<ObjectRef> Aicars;
-  std::vector<ObjectRef> Pos_Conratulation;
-  std::vector<ObjectRef> level_pnle;
-  std::vector<ObjectRef> Instruction_Panles;
-  std::vector<ObjectRef> Player;
-  std::vector<ObjectRef> Startpos;
+  ObjectRefList levels;
+  ObjectRefList Aicars;
+  ObjectRefList Pos_Conratulation;
+  ObjectRefList level_pnle;
+  ObjectRefList Instruction_Panles;
+  ObjectRefList Player;
+  ObjectRefList Startpos;
   // The character's third-person camera; looked up by name on entering and on failure.
   ObjectRef cam;
   // Hidden while the player drives: the car's placeholder at start, then its door volume.
@@ -121,21 +122,27 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   enum Mission { kCheckpoints, kStunt, kMaintainSpeed, kBoxes, kStayInRadius, kSpeedCheck };
 
  private:
-  // What a mission's set-up shows and enables besides what every set-up does.
+  // What a starter adds to the set-up steps the five missions other than the checkpoints share
+  // (the checkpoint mission keeps an order of its own, CheckpointSetUp). The mission component
+  // the set-up enables on the car is SetUpMission's type argument.
   struct MissionSetUp {
-    int index;
-    ObjectRef* headsUp;        // the mission's heads-up panel, or none
-    const char* headsUpField;  // its field name, for warnings
-    const char* component;     // the car's mission component enabled, or none
-    bool checkpointSteps;      // the checkpoint mission's own order and labels
+    Mission index;
+    const char* log = nullptr;     // written before the break, or none
+    ObjectRef* headsUp = nullptr;  // the mission's heads-up panel, or none
   };
   void ApplyMemoryTier();
   void PointMinimapAt(GameObject* camera, const char* what);
+  void PointMinimapAtCharacter();
   GameObject* CarMinimapCamera(GameObject& car) const;
   void Place(GameObject& object, const GameObject& where) const;
-  void PlaceCar(const std::vector<ObjectRef>& list, int index, const char* field);
-  void SetCarComponentEnabled(const char* typeName, bool enabled) const;
+  void PlaceCar(const ObjectRef& where);
+  void PlaceCar(const ObjectRefList& list, int index);
+  // Enables or disables the player car's T; a car without one is skipped with a warning.
+  template <class T>
+  void SetCarComponentEnabled(bool enabled) const;
   void SetDriversEnabled(bool enabled);
+  // Pause freezes every computer car (kinematic body, driver off); resume lets them go.
+  void SetAicarsFrozen(bool frozen);
   void ShowCoins(std::int32_t balance);
   void RaiseProgress();
   void ReloadScene();
@@ -143,8 +150,6 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   bool LoadUnderWay(const char* button);
   // A failure sequence (the manager's or the car's) runs or its panel shows.
   bool FailureUnderWay() const;
-  void SetActive(const ObjectRef& object, bool active, const char* field) const;
-  GameObject* Element(const std::vector<ObjectRef>& list, int index, const char* field) const;
   GameObject* FindStriderCamera();
 
   Task level1();
@@ -154,8 +159,12 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   Task level5();
   Task level6();
   Task InCarStart();
+  Task CheckpointSetUp();
+  // MissionComponent: the car's mission component the set-up enables, or void for none.
+  template <class MissionComponent = void>
   Task SetUpMission(MissionSetUp mission);
-  void FinishSetUp(const MissionSetUp& mission);
+  void EndSetUpBreak();
+  void OpenMissionArea();
   Task PauseBreak();
   Task NextBreak();
 

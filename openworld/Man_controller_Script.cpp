@@ -11,11 +11,8 @@ void Man_controller_Script::Describe(Schema<Man_controller_Script>& s) {
 }
 
 void Man_controller_Script::OnTriggerEnter(GameObject& other) {
-  Gamemanager_Openworld* owner = manager.get();
-  if (!owner) {
-    game().Warn("Man_controller_Script.manager is missing");
-    return;
-  }
+  Gamemanager_Openworld* owner = manager.Resolve();
+  if (!owner) return;
   if (other.tag() == tags::kDoor) {
     if (auto* door = other.GetComponent<BoxVolume>()) owner->ShowEnterCarButton(*door);
   }
@@ -24,10 +21,7 @@ void Man_controller_Script::OnTriggerEnter(GameObject& other) {
 
 void Man_controller_Script::OnTriggerExit(GameObject& other) {
   if (other.tag() != tags::kDoor) return;
-  if (Gamemanager_Openworld* owner = manager.get())
-    owner->HideEnterCarButton();
-  else
-    game().Warn("Man_controller_Script.manager is missing");
+  if (Gamemanager_Openworld* owner = manager.Resolve()) owner->HideEnterCarButton();
 }
 
 }  // namespace tarmac

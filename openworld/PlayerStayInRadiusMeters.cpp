@@ -21,11 +21,8 @@ void PlayerStayInRadiusMeters::Describe(Schema<PlayerStayInRadiusMeters>& s) {
 void PlayerStayInRadiusMeters::OnEnable() {
   if (enabledBefore_) return;
   enabledBefore_ = true;
-  if (Gamemanager_Openworld* manager = manager_Gamemanager_Openworld.get()) {
-    if (GameObject* car = manager->PlayerCar()) centerPoint = car->ref();
-  } else {
-    game().Warn("PlayerStayInRadiusMeters.manager_Gamemanager_Openworld is missing");
-  }
+  if (Gamemanager_Openworld* manager = manager_Gamemanager_Openworld.Resolve())
+    if (GameObject* car = manager->PlayerCar()) centerPoint.Rebind(car->ref());
 }
 
 void PlayerStayInRadiusMeters::Update() {
@@ -35,7 +32,7 @@ void PlayerStayInRadiusMeters::Update() {
   // Formatted in place: the label changes every frame, and a frame allocates nothing.
   char label[64];
   std::snprintf(label, sizeof label, "Distance from center: %.2f meters", distance);
-  SetLabel(*this, distanceText, label, "distanceText");
+  SetLabel(distanceText, label);
   if (distance > radiusInMeters) {
     if (!exitSequenceSet_) {
       exitSequence = ExitSequence();
@@ -50,12 +47,9 @@ void PlayerStayInRadiusMeters::Update() {
 
 Task PlayerStayInRadiusMeters::ExitSequence() {
   co_await Wait(exitDelay);
-  Gamemanager_Openworld* manager = manager_Gamemanager_Openworld.get();
-  if (!manager) {
-    game().Warn("PlayerStayInRadiusMeters.manager_Gamemanager_Openworld is missing");
-    co_return;
-  }
-  SetActive(*manager, manager->StayInRadiusMeters, false, "StayInRadiusMeters");
+  Gamemanager_Openworld* manager = manager_Gamemanager_Openworld.Resolve();
+  if (!manager) co_return;
+  manager->StayInRadiusMeters.SetActive(false);
   manager->Fail();
   // The text is the designers' own, whatever the delay.
   Log("Player has exited the radius for 20 seconds.");

@@ -1,12 +1,10 @@
 #include "openworld/Player_OpenWorld.hpp"
 
 #include "openworld/OpenWorldTags.hpp"
-#include "platform/components/Camera.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/AdvertBreak.hpp"
-#include "state/SceneLists.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -25,16 +23,12 @@ void Player_OpenWorld::Update() {
   Gamemanager_Openworld* manager = gamemanager.get();
   auto* controller = gameObject().GetComponent<VehicleController>();
   if (!manager || !controller) return;
-  SetActive(*this, manager->CloseDoorButton, controller->speedKmh() <= kExitSpeed,
-            "CloseDoorButton");
+  manager->CloseDoorButton.SetActive(controller->speedKmh() <= kExitSpeed);
 }
 
 void Player_OpenWorld::OnTriggerEnter(GameObject& other) {
-  Gamemanager_Openworld* manager = gamemanager.get();
-  if (!manager) {
-    game().Warn("Player_OpenWorld.gamemanager is missing");
-    return;
-  }
+  Gamemanager_Openworld* manager = gamemanager.Resolve();
+  if (!manager) return;
   // Every test acts on its own: a volume may carry only one tag, but the order is the rule's.
   const std::string& tag = other.tag();
   if (tag == tags::kFail) FailSequence(other);
@@ -48,14 +42,12 @@ void Player_OpenWorld::OnTriggerEnter(GameObject& other) {
 void Player_OpenWorld::OnTriggerExit(GameObject& /*other*/) {
   // Leaving any volume closes every offer, also one the car still stands in.
   game().SetTimeScale(1);
-  if (Gamemanager_Openworld* manager = gamemanager.get())
-    SetAllActive(*manager, manager->level_pnle, false, "level_pnle");
+  if (Gamemanager_Openworld* manager = gamemanager.get()) manager->level_pnle.SetAllActive(false);
 }
 
 void Player_OpenWorld::OfferMission(Gamemanager_Openworld& manager, int index) {
   game().SetTimeScale(Gamemanager_Openworld::kOfferTimeScale);
-  if (GameObject* offer = Element(manager, manager.level_pnle, index, "level_pnle"))
-    offer->SetActive(true);
+  manager.level_pnle.SetActive(index, true);
   OpenWorldLevel(game()) = index;
 }
 
@@ -66,14 +58,14 @@ Task Player_OpenWorld::FailSequence(GameObject& volume) {
   // One failure per level, whichever reports it first.
   if (!manager.BeginFailure()) co_return;
   SetDrag(Gamemanager_Openworld::kFailDrag);
-  SetActive(manager, manager.minimapsystem, false, "minimapsystem");
-  SetActive(*this, youwin, false, "youwin");
-  SetActive(manager, manager.UI, false, "UI");
+  manager.minimapsystem.SetActive(false);
+  youwin.SetActive(false);
+  manager.UI.SetActive(false);
   co_await AdvertBreak(*this, manager.addloadingpannel, Banner::KeepUp);
   Gamemanager_Openworld* m = gamemanager.get();
   if (!m) co_return;
-  SetActive(*m, m->addloadingpannel, false, "addloadingpannel");
-  SetActive(*m, m->failpanel, true, "failpanel");
+  m->addloadingpannel.SetActive(false);
+  m->failpanel.SetActive(true);
   game().SetTimeScale(1);
 }
 
@@ -82,18 +74,14 @@ Task Player_OpenWorld::CompletionSequence(GameObject& volume) {
   // The car stops where it is and stays so through the completion panel.
   if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(true);
   Gamemanager_Openworld* manager = gamemanager.get();
-  SetActive(*manager, manager->UI, false, "UI");
-  SetActive(*this, youwin, true, "youwin");
+  manager->UI.SetActive(false);
+  youwin.SetActive(true);
   co_await Wait(kCompletionBanner);
-  SetActive(*this, youwin, false, "youwin");
+  youwin.SetActive(false);
   manager = gamemanager.get();
   if (!manager) co_return;
-  SetActive(*manager, manager->bgm, true, "bgm");
-  GameObject* drive = manager->drivecamera.get();
-  if (auto* camera = drive ? drive->GetComponent<Camera>() : nullptr)
-    camera->SetEnabled(true);
-  else
-    game().Warn("Player_OpenWorld: Gamemanager_Openworld.drivecamera carries no Camera");
+  manager->bgm.SetActive(true);
+  manager->EnableDriveCamera(*this);
   manager->complete();
 }
 

@@ -1,10 +1,9 @@
 #include "openworld/Player_controler.hpp"
 
 #include "openworld/OpenWorldTags.hpp"
+#include "openworld/Player_OpenWorld.hpp"
 #include "platform/components/Animator.hpp"
-#include "platform/components/Camera.hpp"
 #include "platform/core/Game.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
@@ -21,10 +20,7 @@ void Player_controler::OnTriggerEnter(GameObject& other) {
     return;
   }
   if (other.tag() != tags::kDoor) return;
-  if (Gamemanager_Openworld* manager = gamemanager.get())
-    TakeTheWheel(*manager, other);
-  else
-    game().Warn("Player_controler.gamemanager is missing");
+  if (Gamemanager_Openworld* manager = gamemanager.Resolve()) TakeTheWheel(*manager, other);
 }
 
 void Player_controler::OpenGate(GameObject& gate) {
@@ -38,20 +34,16 @@ void Player_controler::TakeTheWheel(Gamemanager_Openworld& manager, GameObject& 
   game().scene()->Destroy(door);
   // A lookup by name finds only active objects; a hidden camera is simply not found.
   if (GameObject* strider = game().scene()->Find("StriderCamera")) strider->SetActive(false);
-  SetActive(*this, stridercontroller, true, "stridercontroller");
-  GameObject* drive = manager.drivecamera.get();
-  if (auto* camera = drive ? drive->GetComponent<Camera>() : nullptr)
-    camera->SetEnabled(true);
-  else
-    game().Warn("Player_controler: Gamemanager_Openworld.drivecamera carries no Camera");
+  stridercontroller.SetActive(true);
+  manager.EnableDriveCamera(*this);
   manager.SetCarDrag(Gamemanager_Openworld::kReleaseDrag);
-  SetActive(*this, stridercontroller_trigger, false, "stridercontroller_trigger");
-  SetActive(*this, stridercontroller, false, "stridercontroller");
-  SetActive(*this, manager.startengine, true, "startengine");
+  stridercontroller_trigger.SetActive(false);
+  stridercontroller.SetActive(false);
+  manager.startengine.SetActive(true);
   if (GameObject* car = manager.PlayerCar()) {
     if (car->childCount() > 0) car->child(0)->SetActive(true);
     // The on-foot start switched the car's triggers' exit button off until the player got in.
-    if (Component* triggers = car->GetComponent("Player_OpenWorld")) triggers->SetEnabled(true);
+    if (auto* triggers = car->GetComponent<Player_OpenWorld>()) triggers->SetEnabled(true);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "openworld/SpeedCheckerr.hpp"
 
 #include "platform/core/Game.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
@@ -24,12 +23,9 @@ void SpeedCheckerr::Describe(Schema<SpeedCheckerr>& s) {
 }
 
 void SpeedCheckerr::Update() {
-  SetActive(*this, speed, true, "speed");
-  VehicleController* controller = carController.get();
-  if (!controller) {
-    game().Warn("SpeedCheckerr.carController is missing");
-    return;
-  }
+  speed.SetActive(true);
+  VehicleController* controller = carController.Resolve();
+  if (!controller) return;
   // Compared as the 32-bit figures a speedometer shows: 60.0 is within the limit.
   float kmh = static_cast<float>(controller->speedKmh());
   float limit = static_cast<float>(speedLimit);
@@ -88,10 +84,7 @@ Task SpeedCheckerr::GoodJobSequence() {
 Task SpeedCheckerr::WarningSequence(double delay) {
   co_await Wait(delay);
   // Called again 10 s later if the car stays over the limit; the manager fails once.
-  if (Gamemanager_Openworld* owner = manager.get())
-    owner->Fail();
-  else
-    game().Warn("SpeedCheckerr.manager is missing");
+  if (Gamemanager_Openworld* owner = manager.Resolve()) owner->Fail();
 }
 
 }  // namespace tarmac

@@ -28,11 +28,8 @@ void VHXMaintainSpeedMission::Describe(Schema<VHXMaintainSpeedMission>& s) {
 
 void VHXMaintainSpeedMission::Update() {
   if (missionCompleted) return;
-  VehicleController* controller = carController.get();
-  if (!controller) {
-    game().Warn("VHXMaintainSpeedMission.carController is missing");
-    return;
-  }
+  VehicleController* controller = carController.Resolve();
+  if (!controller) return;
   // The band's ends count, compared as the 32-bit figures a speedometer shows.
   float speed = static_cast<float>(controller->speedKmh());
   float low = static_cast<float>(targetSpeed - speedTolerance);
@@ -44,7 +41,7 @@ void VHXMaintainSpeedMission::Update() {
   char label[64];
   std::snprintf(label, sizeof label, "Total Time at Target Speed: %.1fs / 20 s",
                 totalTimeMaintained);
-  SetLabel(*this, missionTimerText, label, "missionTimerText");
+  SetLabel(missionTimerText, label);
   if (totalTimeMaintained >= requiredDuration) SuccessSequence();
 }
 
@@ -59,15 +56,11 @@ Task VHXMaintainSpeedMission::SuccessSequence() {
   VehicleController* controller = carController.get();
   GameObject* car = controller ? &controller->gameObject() : &gameObject();
   if (auto* mission = car->GetComponent<VHXMaintainSpeedMission>()) mission->SetEnabled(false);
-  if (Gamemanager_Openworld* owner = manager.get())
-    SetActive(*owner, owner->missionsUI, false, "missionsUI");
-  SetLabel(*this, missionTimerText, "Mission Completed!", "missionTimerText");
+  if (Gamemanager_Openworld* owner = manager.get()) owner->missionsUI.SetActive(false);
+  SetLabel(missionTimerText, "Mission Completed!");
   if (auto* body = car->GetComponent<Rigidbody>()) body->SetDrag(kBrakeDrag);
   co_await Wait(kCongratulationDelay);
-  if (Gamemanager_Openworld* owner = manager.get())
-    owner->Congratulation();
-  else
-    game().Warn("VHXMaintainSpeedMission.manager is missing");
+  if (Gamemanager_Openworld* owner = manager.Resolve()) owner->Congratulation();
 }
 
 }  // namespace tarmac

@@ -59,17 +59,15 @@ void mission6_BlueYellowBoxes::OnTriggerEnter(GameObject& other) {
     Play(redboxsound);
     ++redBoxesCollected;
     playerHealth = static_cast<float>(playerHealth) - kRedBoxPenalty;
-    if (GameObject* fire = fireParti.get()) {
+    if (GameObject* fire = fireParti.Resolve()) {
       fire->SetActive(true);
       if (auto* effect = fire->GetComponent<ParticleEffect>())
         effect->SetMaxParticles(redBoxesCollected);
-    } else {
-      game().Warn("mission6_BlueYellowBoxes.fireParti is missing");
     }
     DriftAway(other.ref());
     if (playerHealth <= 0) {
       playerHealth = 0;
-      SetLabel(*this, missionStatusText, "You Died!", "missionStatusText");
+      SetLabel(missionStatusText, "You Died!");
       // A won mission is not lost afterwards by a box hit before the congratulation.
       if (!missionCompleted) Fail();
     }
@@ -78,27 +76,25 @@ void mission6_BlueYellowBoxes::OnTriggerEnter(GameObject& other) {
 }
 
 void mission6_BlueYellowBoxes::StatusUpdate() {
-  SetLabel(*this, missionStatusText,
-           "Blue Boxes: " + std::to_string(blueBoxesCollected) + "/" +
-               std::to_string(blueBoxesRequired) + "\nYellow Boxes: " +
-               std::to_string(yellowBoxesCollected) + "/" + std::to_string(yellowBoxesRequired),
-           "missionStatusText");
+  SetLabel(missionStatusText, "Blue Boxes: " + std::to_string(blueBoxesCollected) + "/" +
+                                  std::to_string(blueBoxesRequired) +
+                                  "\nYellow Boxes: " + std::to_string(yellowBoxesCollected) + "/" +
+                                  std::to_string(yellowBoxesRequired));
   GameObject* bar = healthline.get();
   if (auto* image = bar ? bar->GetComponent<Image>() : nullptr)
     image->SetFillAmount(playerHealth);
   else
-    game().Warn("mission6_BlueYellowBoxes.healthline carries no Image");
+    healthline.binding().Warn(" carries no Image");
   if (missionCompleted) return;
   // Success first: a hit that meets both wanted counts wins even at the red limit.
   if (!missionLost_ && blueBoxesCollected >= blueBoxesRequired &&
       yellowBoxesCollected >= yellowBoxesRequired) {
-    SetLabel(*this, missionStatusText, "Mission Complete!", "missionStatusText");
+    SetLabel(missionStatusText, "Mission Complete!");
     missionCompleted = true;
     CompletionSequence();
   } else if (redBoxesCollected >= redBoxesLimit) {
-    if (Gamemanager_Openworld* owner = manager.get())
-      SetActive(*owner, owner->missionsUIBOX, false, "missionsUIBOX");
-    SetLabel(*this, missionStatusText, "Mission Failed!", "missionStatusText");
+    if (Gamemanager_Openworld* owner = manager.get()) owner->missionsUIBOX.SetActive(false);
+    SetLabel(missionStatusText, "Mission Failed!");
     Fail();
   }
 }
@@ -106,10 +102,7 @@ void mission6_BlueYellowBoxes::StatusUpdate() {
 void mission6_BlueYellowBoxes::Fail() {
   missionLost_ = true;
   // Called again by later red boxes; the manager runs one failure at a time.
-  if (Gamemanager_Openworld* owner = manager.get())
-    owner->Fail();
-  else
-    game().Warn("mission6_BlueYellowBoxes.manager is missing");
+  if (Gamemanager_Openworld* owner = manager.Resolve()) owner->Fail();
 }
 
 Task mission6_BlueYellowBoxes::DriftAway(ObjectRef box) {
@@ -131,13 +124,10 @@ Task mission6_BlueYellowBoxes::DriftAway(ObjectRef box) {
 }
 
 Task mission6_BlueYellowBoxes::CompletionSequence() {
-  SetActive(*this, fireParti, false, "fireParti");
-  Gamemanager_Openworld* owner = manager.get();
-  if (!owner) {
-    game().Warn("mission6_BlueYellowBoxes.manager is missing");
-    co_return;
-  }
-  SetActive(*owner, owner->missionsUIBOX, false, "missionsUIBOX");
+  fireParti.SetActive(false);
+  Gamemanager_Openworld* owner = manager.Resolve();
+  if (!owner) co_return;
+  owner->missionsUIBOX.SetActive(false);
   if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetDrag(kBrakeDrag);
   co_await Wait(kCongratulationDelay);
   if ((owner = manager.get())) owner->Congratulation();

@@ -41,9 +41,8 @@ void mission_2CheckPointTimer::OnTriggerEnter(GameObject& other) {
   std::int32_t& count = CollectedCount();
   ++count;
   Log("Checkpoint collected! Total: " + std::to_string(count));
-  SetLabel(*this, checkpointText,
-           "Checkpoints: " + std::to_string(count) + "/" + std::to_string(checkpoints.size()),
-           "checkpointText");
+  SetLabel(checkpointText,
+           "Checkpoints: " + std::to_string(count) + "/" + std::to_string(checkpoints.size()));
 }
 
 void mission_2CheckPointTimer::Update() {
@@ -52,10 +51,7 @@ void mission_2CheckPointTimer::Update() {
   if (timer >= kTimeLimit) {
     levelFailed = true;
     Log("Level Failed!");
-    if (Gamemanager_Openworld* owner = manager.get())
-      owner->Fail();
-    else
-      game().Warn("mission_2CheckPointTimer.manager is missing");
+    if (Gamemanager_Openworld* owner = manager.Resolve()) owner->Fail();
     DisableOnPlayerCar();
     return;
   }
@@ -71,8 +67,7 @@ void mission_2CheckPointTimer::ShowTimeLeft() {
   double left = kTimeLimit - timer;
   int minutes = static_cast<int>(std::floor(left / 60));
   int seconds = static_cast<int>(std::floor(std::fmod(left, 60.0)));
-  SetLabel(*this, timerText, std::to_string(minutes) + " min " + std::to_string(seconds) + " sec",
-           "timerText");
+  SetLabel(timerText, std::to_string(minutes) + " min " + std::to_string(seconds) + " sec");
 }
 
 void mission_2CheckPointTimer::DisableOnPlayerCar() {
@@ -90,10 +85,7 @@ Task mission_2CheckPointTimer::CompletionSequence() {
   // The sequence runs on although its component is disabled.
   SetEnabled(false);
   co_await Wait(1.0);
-  if (Gamemanager_Openworld* owner = manager.get())
-    owner->Congratulation();
-  else
-    game().Warn("mission_2CheckPointTimer.manager is missing");
+  if (Gamemanager_Openworld* owner = manager.Resolve()) owner->Congratulation();
 }
 
 }  // namespace tarmac

@@ -2,8 +2,6 @@
 // The checkpoint mission on each drivable car: every checkpoint of the course within 60 seconds.
 // It counts the checkpoints driven through, shows the time left and the count, and reports the
 // failure when time runs out and the congratulation one second after the last checkpoint.
-#include <vector>
-
 #include "openworld/Gamemanager_Openworld.hpp"
 #include "openworld/MissionClock.hpp"
 #include "platform/components/Text.hpp"
@@ -25,7 +23,7 @@ class mission_2CheckPointTimer : public Component {
 
   ComponentRef<Gamemanager_Openworld> manager;
   // Only the number of elements is used: how many checkpoints to collect.
-  std::vector<ObjectRef> checkpoints;
+  ObjectRefList checkpoints;
   ComponentRef<Text> timerText;
   ComponentRef<Text> checkpointText;
   // Scaled seconds since the mission started.

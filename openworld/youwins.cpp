@@ -3,7 +3,6 @@
 #include "openworld/OpenWorldTags.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
@@ -15,16 +14,13 @@ void youwins::Describe(Schema<youwins>& s) {
 
 void youwins::OnTriggerEnter(GameObject& other) {
   if (other.tag() != tags::kPlayer) return;
-  SetActive(*this, YouWinPanel, true, "YouWinPanel");
-  if (AudioSource* audio = winAudio.get())
-    audio->Play();
-  else
-    game().Warn("youwins.winAudio is missing");
+  YouWinPanel.SetActive(true);
+  if (AudioSource* audio = winAudio.Resolve()) audio->Play();
   GameObject* car = player.get();
   if (auto* body = car ? car->GetComponent<Rigidbody>() : nullptr)
     body->SetDrag(kSlowDrag);
   else
-    game().Warn("youwins.player has no Rigidbody");
+    player.binding().Warn(" has no Rigidbody");
 }
 
 }  // namespace tarmac

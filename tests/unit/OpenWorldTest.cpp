@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameComponents.hpp"
 #include "openworld/Gamemanager_Openworld.hpp"
@@ -50,6 +51,12 @@ class OpenWorldScene : public ::testing::Test {
   }
   GameObject* MinimapCamera() {
     return At("Minimap/MinimapRender").GetComponent<MinimapRenderer>()->camera();
+  }
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> found;
+    for (const TraceEvent& e : game->trace().Events())
+      if (e.kind == "warn") found.push_back(e.detail);
+    return found;
   }
   MemoryPreferenceStore store;
   std::unique_ptr<Game> game;
@@ -250,6 +257,33 @@ TEST_F(OpenWorldScene, TheCheckpointCountNotTheListDecides) {
     EXPECT_EQ(mission.levelFailed, !c.won);
     EXPECT_FALSE(mission.enabled());
   }
+}
+
+TEST_F(OpenWorldScene, ACarWithoutTheMissionComponentsIsSkippedNamingEachClass) {
+  Load(2);
+  // The player's car replaced by an object that carries nothing.
+  Manager().Player.Assign({game->scene()->CreateObject("Bare").ref()});
+  Manager().Congratulation();
+  Manager().ExitCarRoutine();
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                            "Gamemanager_Openworld: Bare has no VHXMaintainSpeedMission",
+                            "Gamemanager_Openworld: Bare has no mission6_BlueYellowBoxes",
+                            "Gamemanager_Openworld: Bare has no SpeedCheckerr",
+                            "Gamemanager_Openworld: Bare has no Rigidbody",
+                            "Gamemanager_Openworld: Bare has no VehicleController",
+                            "Gamemanager_Openworld: Bare has no Player_OpenWorld",
+                            "Gamemanager_Openworld: Bare has no Rigidbody",
+                        }));
+}
+
+TEST_F(OpenWorldScene, AManagerPanelGoneWarnsInTheManagersNameFromTheCar) {
+  Load(2);
+  game->scene()->Destroy(*Manager().CloseDoorButton.get());
+  game->RunFrames(2);
+  // The car's triggers show the exit button every frame.
+  std::vector<std::string> warnings = Warnings();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.front(), "Gamemanager_Openworld.CloseDoorButton is missing");
 }
 
 TEST_F(OpenWorldScene, ACarIndexBeyondTheListIsSkippedWithAWarning) {
