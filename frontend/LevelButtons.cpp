@@ -1,22 +1,19 @@
 #include "frontend/LevelButtons.hpp"
 
 #include "platform/core/Game.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
-void UnlockLevelButtons(const Component& owner, const std::vector<ComponentRef<Button>>& buttons,
-                        const char* keyPrefix, const char* field) {
-  Game& game = owner.game();
+void UnlockLevelButtons(Game& game, const ComponentRefList<Button>& buttons,
+                        const char* keyPrefix) {
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     if (game.prefs().GetInt(Key(keyPrefix, static_cast<int>(i))) != 1) continue;
-    Button* button = buttons[i].get();
-    if (!button) {
-      game.Warn(owner.TypeName() + "." + field + "[" + std::to_string(i) + "] has been removed");
-      continue;
-    }
+    const auto index = static_cast<std::int64_t>(i);
+    GameObject* object = buttons.Element(index);
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button) continue;
     button->SetInteractable(true);
-    SetFirstChildActive(owner, &button->gameObject(), false, field);
+    buttons.SetFirstChildActive(index, false);
   }
 }
 

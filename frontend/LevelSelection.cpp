@@ -2,7 +2,6 @@
 
 #include "platform/core/Game.hpp"
 #include "state/PrefKeys.hpp"
-#include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
 #include "state/StartSwitches.hpp"
@@ -27,8 +26,8 @@ std::int32_t& LevelSelection::levelNo(Game& game) {
 }
 
 void LevelSelection::ApplyModeAudio() {
-  ApplyStartSwitch(*this, keys::kMusic, musicc, "musicc");
-  ApplyStartSwitch(*this, keys::kSound, soundd, "soundd");
+  ApplyStartSwitch(*this, keys::kMusic, musicc);
+  ApplyStartSwitch(*this, keys::kSound, soundd);
 }
 
 }  // namespace tarmac

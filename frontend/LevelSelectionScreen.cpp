@@ -19,15 +19,15 @@ void LevelSelectionScreen::Start() {
   if (settings_.appliesModeAudio) g.listener().SetVolume(1);
   g.device().SetSleepTimeout(kNeverSleep);
   if (settings_.showsCoins)
-    SetLabel(*this, totalcoins, std::to_string(g.prefs().GetInt(keys::kTotalCash)), "totalcoins");
-  UnlockLevelButtons(*this, LevelButton, settings_.unlockPrefix, "LevelButton");
+    SetLabel(totalcoins, std::to_string(g.prefs().GetInt(keys::kTotalCash)));
+  UnlockLevelButtons(g, LevelButton, settings_.unlockPrefix);
   g.ads().HideBottomLeftBanner();
 }
 
 void LevelSelectionScreen::SelectLevel(int LevelS) {
   game().SetTimeScale(1);
   settings_.levelNumber(game()) = LevelS;
-  SetActive(*this, loading_p, true, "loading_p");
+  loading_p.SetActive(true);
   Delay_Levels();
 }
 

@@ -4,7 +4,6 @@
 // after an advert break, and a way back. Each screen is a class of its own that names its keys,
 // its level number and its scenes.
 #include <cstdint>
-#include <vector>
 
 #include "platform/components/Button.hpp"
 #include "platform/components/Text.hpp"
@@ -36,7 +35,7 @@ class LevelSelectionScreen : public Component {
 
   // Element n is the button of the level after level n; the first level's button stands outside
   // the list, built playable by the scene.
-  std::vector<ComponentRef<Button>> LevelButton;
+  ComponentRefList<Button> LevelButton;
   ObjectRef loading_p;
   ComponentRef<Text> totalcoins;
 

@@ -67,50 +67,46 @@ std::int32_t& MainMenio::levelNo(Game& game) {
 void MainMenio::Start() {
   Game& g = game();
   g.render().SetShaderLOD(g.device().MemoryMB() <= kLowMemoryMB ? kLowMemoryShaderLOD : kShaderLOD);
-  SetLabel(*this, user_Name, g.prefs().GetString(keys::kAvatarName), "user_Name");
-  if (GameObject* avatar =
-          Element(*this, user_Avtar, g.prefs().GetInt(keys::kAvatar), "user_Avtar"))
-    avatar->SetActive(true);
+  SetLabel(user_Name, g.prefs().GetString(keys::kAvatarName));
+  user_Avtar.SetActive(g.prefs().GetInt(keys::kAvatar), true);
   g.SetTimeScale(1);
-  ShowSwitch(keys::kMusicMain, {musicc, "musicc"}, {musicOffBtn, "musicOffBtn"},
-             {musicOnbtn, "musicOnbtn"});
-  ShowSwitch(keys::kSoundMain, {soundd, "soundd"}, {SoundOffbtn, "SoundOffbtn"},
-             {SoundOnBtn, "SoundOnBtn"});
+  ShowSwitch(keys::kMusicMain, musicc, musicOffBtn, musicOnbtn);
+  ShowSwitch(keys::kSoundMain, soundd, SoundOffbtn, SoundOnBtn);
   // The start-up gift comes only while the menu sound is on; with it off the labels still show
   // the true balance rather than the scene's placeholder text.
   if (g.prefs().GetInt(keys::kSoundMain) == 0) g.prefs().Credit(keys::kTotalCash, kStartCredit);
   ShowBalance();
   g.listener().SetVolume(1);
-  UnlockLevelButtons(*this, LevelBtn, keys::kLevels, "LevelBtn");
+  UnlockLevelButtons(g, LevelBtn, keys::kLevels);
   Delay();
   // Delay's first step asked for the banner; the menu keeps the bottom left clear.
   g.ads().HideBottomLeftBanner();
 }
 
-void MainMenio::ShowSwitch(const char* invertedKey, const Face& source, const Face& offFace,
-                           const Face& onFace) {
+void MainMenio::ShowSwitch(const char* invertedKey, const ObjectRef& source,
+                           const ObjectRef& offFace, const ObjectRef& onFace) {
   std::int32_t off = game().prefs().GetInt(invertedKey);
   if (off != 0 && off != 1) return;
-  SetActive(*this, source.object, off == 0, source.field);
-  SetActive(*this, offFace.object, off == 1, offFace.field);
-  SetActive(*this, onFace.object, off == 0, onFace.field);
+  source.SetActive(off == 0);
+  offFace.SetActive(off == 1);
+  onFace.SetActive(off == 0);
 }
 
 void MainMenio::ShowBalance() {
   std::string balance = std::to_string(game().prefs().GetInt(keys::kTotalCash));
-  SetLabel(*this, totalCoins, balance, "totalCoins");
-  SetLabel(*this, totalcoinmode, balance, "totalcoinmode");
-  SetLabel(*this, totalcoin_level, balance, "totalcoin_level");
+  SetLabel(totalCoins, balance);
+  SetLabel(totalcoinmode, balance);
+  SetLabel(totalcoin_level, balance);
 }
 
 Task MainMenio::Delay() {
   co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
-  SetActive(*this, LoadingPanel, false, "LoadingPanel");
-  SetActive(*this, MainMenioPanel, true, "MainMenioPanel");
-  SetActive(*this, SettingPanel, false, "SettingPanel");
-  SetActive(*this, ExitPanel, false, "ExitPanel");
-  SetActive(*this, LevelSelectionPanel, false, "LevelSelectionPanel");
-  SetActive(*this, ModeSelectionPanel, false, "ModeSelectionPanel");
+  LoadingPanel.SetActive(false);
+  MainMenioPanel.SetActive(true);
+  SettingPanel.SetActive(false);
+  ExitPanel.SetActive(false);
+  LevelSelectionPanel.SetActive(false);
+  ModeSelectionPanel.SetActive(false);
 }
 
 Task MainMenio::LoadingScene() {
@@ -120,9 +116,9 @@ Task MainMenio::LoadingScene() {
 
 Task MainMenio::OpenGarage() {
   co_await AdvertBreak(*this, loadingpanel2, Banner::None);
-  SetActive(*this, loadingpanel2, false, "loadingpanel2");
-  SetActive(*this, Gargae, true, "Gargae");
-  SetActive(*this, MainMenioPanel, false, "MainMenioPanel");
+  loadingpanel2.SetActive(false);
+  Gargae.SetActive(true);
+  MainMenioPanel.SetActive(false);
 }
 
 void MainMenio::musicOn() {
@@ -167,8 +163,8 @@ void MainMenio::PlayBtn() {
 
 void MainMenio::BackBtn() {
   game().ads().HideBottomLeftBanner();
-  SetActive(*this, ModeSelectionPanel, false, "ModeSelectionPanel");
-  SetActive(*this, Gargae, true, "Gargae");
+  ModeSelectionPanel.SetActive(false);
+  Gargae.SetActive(true);
 }
 
 void MainMenio::levels(int levels) {
@@ -187,7 +183,7 @@ void MainMenio::racing() {
 void MainMenio::Open_world() {
   // The load takes effect at the end of the frame, so the panel shows until the scene goes.
   game().LoadScene(scenes::kOpenWorldSelection);
-  SetActive(*this, loadingpanel2, true, "loadingpanel2");
+  loadingpanel2.SetActive(true);
 }
 
 void MainMenio::Show_Bottom() {

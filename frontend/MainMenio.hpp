@@ -3,7 +3,6 @@
 // and parking modes, the control style, the career level list, the ways into the other modes and
 // the five web pages. The garage (Vehicalselection) and the mode choice are panels of its scene.
 #include <cstdint>
-#include <vector>
 
 #include "platform/components/Button.hpp"
 #include "platform/components/Text.hpp"
@@ -58,9 +57,9 @@ class MainMenio : public Component {
   ObjectRef musicc, soundd;
   ObjectRef musicOnbtn, musicOffBtn, SoundOnBtn, SoundOffbtn;
   // Element n is the button of career level n + 2 (levelNo n + 1), opened by "Levels" + n.
-  std::vector<ComponentRef<Button>> LevelBtn;
+  ComponentRefList<Button> LevelBtn;
   // One picture per avatar index, in the profile screen's order.
-  std::vector<ObjectRef> user_Avtar;
+  ObjectRefList user_Avtar;
   ComponentRef<Text> user_Name;
   ComponentRef<Text> totalCoins, totalcoinmode, totalcoin_level;
 
@@ -77,14 +76,10 @@ class MainMenio : public Component {
   Task LoadingScene();
   // The play advert break (no banner), ending on the garage.
   Task OpenGarage();
-  struct Face {
-    const ObjectRef& object;
-    const char* field;
-  };
   // Shows a menu switch as its inverted key reads: 0 = on (source active, on face shown),
   // 1 = off (source inactive, off face shown).
-  void ShowSwitch(const char* invertedKey, const Face& source, const Face& offFace,
-                  const Face& onFace);
+  void ShowSwitch(const char* invertedKey, const ObjectRef& source, const ObjectRef& offFace,
+                  const ObjectRef& onFace);
   void ShowBalance();
 };
 

@@ -1,7 +1,5 @@
 #include "frontend/PanelSwitch.hpp"
 
-#include "state/SceneLists.hpp"
-
 namespace tarmac {
 
 void PanelSwitch::Describe(Schema<PanelSwitch>& s) {
@@ -12,8 +10,8 @@ void PanelSwitch::Describe(Schema<PanelSwitch>& s) {
 
 void PanelSwitch::Switch() {
   // Hide first, so a switch that hides and shows the same panel leaves it shown.
-  SetAllActive(*this, hide, false, "hide");
-  SetAllActive(*this, show, true, "show");
+  hide.SetAllActive(false);
+  show.SetAllActive(true);
 }
 
 }  // namespace tarmac

@@ -2,8 +2,6 @@
 // Scene wiring for a button that opens or closes panels (settings, the quit question, the career
 // list, the faces of the music and sound switches): the button binds PanelSwitch.Switch beside
 // the screen controller's own action, so the controllers keep to their game rules.
-#include <vector>
-
 #include "platform/core/Component.hpp"
 #include "platform/scene/Schema.hpp"
 
@@ -15,8 +13,8 @@ class PanelSwitch : public Component {
   // Button action: hides every object of `hide`, then shows every object of `show`.
   void Switch();
 
-  std::vector<ObjectRef> hide;
-  std::vector<ObjectRef> show;
+  ObjectRefList hide;
+  ObjectRefList show;
 };
 
 }  // namespace tarmac

@@ -1,7 +1,6 @@
 #include "frontend/Splash_1.hpp"
 
 #include "platform/core/Game.hpp"
-#include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 
 namespace tarmac {
@@ -20,10 +19,10 @@ void Splash_1::Start() {
 }
 
 Task Splash_1::ShowPrivacy() {
-  SetActive(*this, Loading, true, "Loading");
+  Loading.SetActive(true);
   co_await Wait(kLoadingSeconds);
-  SetActive(*this, Loading, false, "Loading");
-  SetActive(*this, Privacy_Panel, true, "Privacy_Panel");
+  Loading.SetActive(false);
+  Privacy_Panel.SetActive(true);
 }
 
 void Splash_1::Accept() {

@@ -52,7 +52,7 @@ void Vehicalselection::Start() {
   g.device().SetSleepTimeout(kNeverSleep);
   _index(g) = 0;
   g.prefs().SetInt(Key(keys::kVehicle, 0), 1);
-  SetLabel(*this, totalCoins, std::to_string(g.prefs().GetInt(keys::kTotalCash)), "totalCoins");
+  SetLabel(totalCoins, std::to_string(g.prefs().GetInt(keys::kTotalCash)));
   SetVehicle();
   g.ads().HideBottomLeftBanner();
 }
@@ -65,30 +65,29 @@ void Vehicalselection::SetVehicle() {
   Game& g = game();
   int index = _index(g);
   if (Owned(index)) {
-    SetLabel(*this, price, "Owned", "price");
-    SetActive(*this, buyButton, false, "buyButton");
-    SetActive(*this, unLockBtn, false, "unLockBtn");
-    SetActive(*this, selectButton, true, "selectButton");
+    SetLabel(price, "Owned");
+    buyButton.SetActive(false);
+    unLockBtn.SetActive(false);
+    selectButton.SetActive(true);
   } else {
-    if (const int* cost = ElementAt(*this, VehiclePrice, index, "VehiclePrice"))
-      SetLabel(*this, price, "$ " + std::to_string(*cost), "price");
-    SetActive(*this, buyButton, true, "buyButton");
-    SetActive(*this, unLockBtn, true, "unLockBtn");
-    SetActive(*this, selectButton, false, "selectButton");
+    if (const int* cost = VehiclePrice.At(index)) SetLabel(price, "$ " + std::to_string(*cost));
+    buyButton.SetActive(true);
+    unLockBtn.SetActive(true);
+    selectButton.SetActive(false);
   }
-  SetLabel(*this, totalCoins, std::to_string(g.prefs().GetInt(keys::kTotalCash)), "totalCoins");
+  SetLabel(totalCoins, std::to_string(g.prefs().GetInt(keys::kTotalCash)));
   DisableAllVehicles();
-  if (GameObject* shown = Element(*this, Vehicle, index, "Vehicle")) shown->SetActive(true);
-  if (GameObject* card = Element(*this, spec, index, "spec")) card->SetActive(true);
+  Vehicle.SetActive(index, true);
+  spec.SetActive(index, true);
 }
 
 void Vehicalselection::DisableAllVehicles() {
-  SetAllActive(*this, Vehicle, false, "Vehicle");
-  SetAllActive(*this, spec, false, "spec");
+  Vehicle.SetAllActive(false);
+  spec.SetAllActive(false);
 }
 
 void Vehicalselection::ReturnShownVehicle() {
-  GameObject* shown = Element(*this, Vehicle, _index(game()), "Vehicle");
+  GameObject* shown = Vehicle.Element(_index(game()));
   GameObject* spot = carpossion.get();
   if (shown && spot) shown->SetWorldPosition(spot->WorldPosition());
 }
@@ -96,7 +95,7 @@ void Vehicalselection::ReturnShownVehicle() {
 bool Vehicalselection::CanBrowse() {
   // Without vehicles the wrap would leave -1 in _index, which every mode indexes its cars with.
   if (Count() > 0) return true;
-  game().Warn("Vehicalselection.Vehicle is empty: nothing to browse");
+  Vehicle.binding().Warn(" is empty: nothing to browse");
   return false;
 }
 
@@ -124,33 +123,35 @@ void Vehicalselection::Buy() {
   Game& g = game();
   int index = _index(g);
   if (!Owned(index)) {
-    if (!InList(*this, VehiclePrice.size(), index, "VehiclePrice")) {
+    const int* cost = VehiclePrice.At(index);
+    if (!cost) {
       // Nothing to sell.
-    } else if (VehiclePrice[index] < 0) {
+    } else if (*cost < 0) {
       // A price below zero would pay the player for the vehicle (and cannot always be negated).
-      g.Warn("Vehicalselection.VehiclePrice[" + std::to_string(index) +
-             "] is negative: nothing is sold");
-    } else if (!g.prefs().Spend(keys::kTotalCash, VehiclePrice[index])) {
+      VehiclePrice.binding()
+          .Element(static_cast<std::size_t>(index))
+          .Warn(" is negative: nothing is sold");
+    } else if (!g.prefs().Spend(keys::kTotalCash, *cost)) {
       // The balance does not cover the price (checked with the debit, so that two games on one
       // store cannot both spend the same coins).
-      SetActive(*this, cancelpanel, true, "cancelpanel");
+      cancelpanel.SetActive(true);
     } else {
       g.prefs().SetInt(Key(keys::kVehicle, index), 1);
-      SetActive(*this, buypanel, true, "buypanel");
+      buypanel.SetActive(true);
     }
   }
   SetVehicle();
 }
 
 void Vehicalselection::Ok() {
-  SetActive(*this, buypanel, false, "buypanel");
-  SetActive(*this, cancelpanel, false, "cancelpanel");
+  buypanel.SetActive(false);
+  cancelpanel.SetActive(false);
 }
 
 void Vehicalselection::unlockByAd() {
   Game& g = game();
   int index = _index(g);
-  if (!InList(*this, Vehicle.size(), index, "Vehicle")) {
+  if (!Vehicle.Contains(index)) {
     // No such vehicle: no video is asked for and no key is written.
   } else if (RequestRewardedVideo(g)) {
     // Owned as soon as the video is asked for: nothing waits for it to be watched.
@@ -162,9 +163,9 @@ void Vehicalselection::unlockByAd() {
 }
 
 Task Vehicalselection::NoInternet() {
-  SetActive(*this, no_Internet_Panel, true, "no_Internet_Panel");
+  no_Internet_Panel.SetActive(true);
   co_await Wait(kNoInternetSeconds);
-  SetActive(*this, no_Internet_Panel, false, "no_Internet_Panel");
+  no_Internet_Panel.SetActive(false);
 }
 
 void Vehicalselection::SelectVehicle() {
@@ -173,9 +174,9 @@ void Vehicalselection::SelectVehicle() {
 
 Task Vehicalselection::Delay_Select() {
   co_await AdvertBreak(*this, LOADING, Banner::ShowThenHide);
-  SetActive(*this, LOADING, false, "LOADING");
-  SetActive(*this, mode, true, "mode");
-  SetActive(*this, garage_panle, false, "garage_panle");
+  LOADING.SetActive(false);
+  mode.SetActive(true);
+  garage_panle.SetActive(false);
 }
 
 void Vehicalselection::Back() {

@@ -3,7 +3,6 @@
 // coins or unlock it by a rewarded video, and take an owned one on to the mode choice. The
 // selected vehicle is _index, an index into every mode's list of player cars.
 #include <cstdint>
-#include <vector>
 
 #include "platform/components/Text.hpp"
 #include "platform/core/Component.hpp"
@@ -39,9 +38,9 @@ class Vehicalselection : public Component {
   void DisableAllVehicles();
 
   // Display vehicles, their cards and prices, in the order of every mode's player cars.
-  std::vector<ObjectRef> Vehicle;
-  std::vector<ObjectRef> spec;
-  std::vector<int> VehiclePrice;
+  ObjectRefList Vehicle;
+  ObjectRefList spec;
+  ValueList<int> VehiclePrice;
   ObjectRef carpossion;
   ComponentRef<Text> price;
   ComponentRef<Text> totalCoins;

@@ -43,63 +43,65 @@ std::int32_t& profilee::con(Game& game) {
   return ChosenCountry(game);
 }
 
+namespace {
+// Takes the highlight (the first child) off every element still in the scene; a removed one is
+// passed over without a word, as the list is only tidied here.
+void ClearHighlights(const ObjectRefList& buttons) {
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons.refs()[i].get()) buttons.SetFirstChildActive(static_cast<std::int64_t>(i), false);
+}
+}  // namespace
+
 void profilee::Start() {
-  SetActive(*this, countryP, true, "countryP");
+  countryP.SetActive(true);
 }
 
 void profilee::countrySelect(int count) {
   // A country without a button is refused whole: nothing is highlighted or held.
-  GameObject* chosen = Element(*this, miniCountry, count, "miniCountry");
-  if (!chosen) return;
+  if (!miniCountry.Element(count)) return;
   con(game()) = count;
-  for (const ObjectRef& country : miniCountry)
-    SetFirstChildActive(*this, country.get(), false, "miniCountry");
-  SetFirstChildActive(*this, chosen, true, "miniCountry");
+  ClearHighlights(miniCountry);
+  miniCountry.SetFirstChildActive(count, true);
 }
 
 void profilee::saveAvtarBtn() {
-  SetActive(*this, countryP, false, "countryP");
-  SetActive(*this, genderPanel, true, "genderPanel");
+  countryP.SetActive(false);
+  genderPanel.SetActive(true);
 }
 
 void profilee::male_Gender() {
-  SetActive(*this, genderPanel, false, "genderPanel");
-  SetActive(*this, male_avtarP, true, "male_avtarP");
+  genderPanel.SetActive(false);
+  male_avtarP.SetActive(true);
 }
 
 void profilee::female_Gender() {
-  SetActive(*this, genderPanel, false, "genderPanel");
-  SetActive(*this, female_avtarP, true, "female_avtarP");
+  genderPanel.SetActive(false);
+  female_avtarP.SetActive(true);
 }
 
 void profilee::avtars(int avtar) {
   // An avatar without a picture and a button is refused whole, so no index that the main menu
   // could not show is ever saved.
-  GameObject* picture = Element(*this, proAvtar, avtar, "proAvtar");
-  GameObject* button = picture ? Element(*this, miniAvtar, avtar, "miniAvtar") : nullptr;
-  if (!button) return;
+  GameObject* picture = proAvtar.Element(avtar);
+  if (!picture || !miniAvtar.Element(avtar)) return;
   avt(game()) = avtar;
-  SetAllActive(*this, proAvtar, false, "proAvtar");
-  for (const ObjectRef& mini : miniAvtar)
-    SetFirstChildActive(*this, mini.get(), false, "miniAvtar");
+  proAvtar.SetAllActive(false);
+  ClearHighlights(miniAvtar);
   picture->SetActive(true);
-  SetFirstChildActive(*this, button, true, "miniAvtar");
+  miniAvtar.SetFirstChildActive(avtar, true);
   game().prefs().SetInt(keys::kAvatar, avtar);
 }
 
 void profilee::saveCountryBtn() {
-  SetActive(*this, male_avtarP, false, "male_avtarP");
-  SetActive(*this, female_avtarP, false, "female_avtarP");
-  SetActive(*this, nameP, true, "nameP");
+  male_avtarP.SetActive(false);
+  female_avtarP.SetActive(false);
+  nameP.SetActive(true);
 }
 
 void profilee::OnSubmitButtonClicked() {
-  InputField* field = nameInputField.get();
-  if (!field) {
-    game().Warn("profilee.nameInputField is missing");
-    return;
-  }
-  SetLabel(*this, displayText, field->text(), "displayText");
+  InputField* field = nameInputField.Resolve();
+  if (!field) return;
+  SetLabel(displayText, field->text());
 }
 
 void profilee::Nextscene() {
@@ -120,7 +122,7 @@ void profilee::OkBtn() {
 
 Task profilee::OkDelay() {
   co_await AdvertBreak(*this, LOADING, Banner::ShowThenHide);
-  SetActive(*this, LOADING, false, "LOADING");
+  LOADING.SetActive(false);
 }
 
 }  // namespace tarmac

@@ -3,7 +3,6 @@
 // then the main menu. The avatar is saved when tapped, the name when the player moves on; the
 // country lives only for the process and the gender only picks the avatar panel.
 #include <cstdint>
-#include <vector>
 
 #include "platform/components/InputField.hpp"
 #include "platform/components/Text.hpp"
@@ -43,9 +42,9 @@ class profilee : public Component {
   void OkBtn();
 
   ObjectRef countryP, genderPanel, male_avtarP, female_avtarP, nameP, LOADING;
-  std::vector<ObjectRef> miniCountry;
-  std::vector<ObjectRef> proAvtar;
-  std::vector<ObjectRef> miniAvtar;
+  ObjectRefList miniCountry;
+  ObjectRefList proAvtar;
+  ObjectRefList miniAvtar;
   ComponentRef<InputField> nameInputField;
   ComponentRef<Text> displayText;
   // Carried by the screen; nothing reads or writes them.

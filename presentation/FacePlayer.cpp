@@ -37,7 +37,7 @@ void FacePlayer::Update() {
 void FacePlayer::FollowMainCamera() {
   // With no camera drawing for a moment (a hand-over between two), the last one stays faced.
   if (Camera* main = MainCamera(gameObject().scene())) {
-    if (player.get() != &main->gameObject()) player = main->gameObject().ref();
+    if (player.get() != &main->gameObject()) player.Rebind(main->gameObject().ref());
   }
 }
 

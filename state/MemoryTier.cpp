@@ -2,26 +2,27 @@
 
 #include "platform/components/Camera.hpp"
 #include "platform/core/Game.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
 namespace {
 
-void SetFarClip(Component& manager, const MemoryTierObjects& objects, double metres) {
+void SetFarClip(const ObjectRef& vehicleCamera, double metres) {
   Camera* camera = nullptr;
-  if (GameObject* rig = objects.vehicleCamera.get(); rig && rig->childCount() > 0)
+  if (GameObject* rig = vehicleCamera.get(); rig && rig->childCount() > 0)
     if (GameObject* mount = rig->child(0); mount->childCount() > 0)
       camera = mount->child(0)->GetComponent<Camera>();
   if (camera)
     camera->SetFarClipPlane(metres);
   else
-    manager.game().Warn(manager.TypeName() + "." + objects.vehicleCameraField +
-                        " has no rendering camera at child 0/0");
+    vehicleCamera.binding().Warn(" has no rendering camera at child 0/0");
 }
 
-void SetSunLight(Component& manager, const MemoryTierObjects& objects, bool on) {
-  SetActive(manager, objects.sunLight, on, objects.sunLightField);
+// A copy of reference that warns as manager's field.
+ObjectRef BoundAs(const Component& manager, const ObjectRef& reference, const char* field) {
+  ObjectRef bound = reference;
+  bound.Bind(FieldBinding{&manager.game(), &manager.TypeName(), field});
+  return bound;
 }
 
 }  // namespace
@@ -33,25 +34,24 @@ MemoryTier MemoryTierOf(int memoryMB) {
   return MemoryTier::None;
 }
 
-MemoryTier ApplyMemoryTier(Component& manager, const MemoryTierObjects& objects,
-                           const LowTierExtras& low) {
+MemoryTier ApplyMemoryTier(Component& manager, const ObjectRef& vehicleCamera,
+                           const ObjectRef& sunLight, const LowTierExtras& low) {
   Game& game = manager.game();
   const MemoryTier tier = MemoryTierOf(game.device().MemoryMB());
   switch (tier) {
     case MemoryTier::High:
-      SetFarClip(manager, objects, kHighTierFarClip);
-      SetSunLight(manager, objects, true);
+      SetFarClip(vehicleCamera, kHighTierFarClip);
+      sunLight.SetActive(true);
       break;
     case MemoryTier::Middle:
-      SetFarClip(manager, objects, kMiddleTierFarClip);
-      SetSunLight(manager, objects, false);
+      SetFarClip(vehicleCamera, kMiddleTierFarClip);
+      sunLight.SetActive(false);
       game.render().SetAmbientColor(kTierAmbient);
       break;
     case MemoryTier::Low:
-      SetSunLight(manager, objects, false);
-      SetFarClip(manager, objects, kLowTierFarClip);
-      if (low.hidesVehicleCamera)
-        SetActive(manager, objects.vehicleCamera, false, objects.vehicleCameraField);
+      sunLight.SetActive(false);
+      SetFarClip(vehicleCamera, kLowTierFarClip);
+      if (low.hidesVehicleCamera) vehicleCamera.SetActive(false);
       game.render().SetAmbientColor(kTierAmbient);
       if (low.showsTopBanners) {
         game.ads().ShowTopLeftBanner();
@@ -66,6 +66,13 @@ MemoryTier ApplyMemoryTier(Component& manager, const MemoryTierObjects& objects,
       break;
   }
   return tier;
+}
+
+MemoryTier ApplyMemoryTier(Component& manager, const MemoryTierObjects& objects,
+                           const LowTierExtras& low) {
+  return ApplyMemoryTier(manager,
+                         BoundAs(manager, objects.vehicleCamera, objects.vehicleCameraField),
+                         BoundAs(manager, objects.sunLight, objects.sunLightField), low);
 }
 
 }  // namespace tarmac

@@ -29,7 +29,8 @@ inline constexpr Color kTierAmbient{1, 1, 1, 1.0 / 255.0};
 inline constexpr double kLowTierShadowDistance = 50;
 inline constexpr int kLowTierFrameRate = 30;
 
-// The mode scene's objects the tier switches, with their field names for warnings.
+// The mode scene's objects the tier switches, with their field names for warnings: the form for
+// references that do not know their field. Give the manager's references alone instead.
 struct MemoryTierObjects {
   const ObjectRef& vehicleCamera;  // its child 0's child 0 carries the rendering camera
   const char* vehicleCameraField;  // "VHXCamera", "DriveCameraRig"
@@ -45,8 +46,14 @@ struct LowTierExtras {
 };
 
 // Reads the device's memory and applies its tier, in the order every mode gives: sun light, far
-// clip, the vehicle camera, ambient colour, top banners, shadows and frame rate. A missing object
-// or camera is skipped with a warning naming manager and field. Returns the tier applied.
+// clip, the vehicle camera, ambient colour, top banners, shadows and frame rate. vehicleCamera's
+// child 0's child 0 carries the rendering camera; sunLight is shown in the high tier and hidden in
+// the others. A missing object or camera is skipped with a warning in the name of the field the
+// reference fills ("GameManager.VHXCamera has no rendering camera at child 0/0"). Returns the
+// tier applied.
+MemoryTier ApplyMemoryTier(Component& manager, const ObjectRef& vehicleCamera,
+                           const ObjectRef& sunLight, const LowTierExtras& low);
+// The same, naming manager and the fields objects gives in its warnings.
 MemoryTier ApplyMemoryTier(Component& manager, const MemoryTierObjects& objects,
                            const LowTierExtras& low);
 

@@ -10,8 +10,10 @@ namespace tarmac {
 class Component;
 
 // Reads key ("music", "sound"): 1 shows object, 0 hides it, anything else leaves it. A missing
-// object is skipped with a warning naming manager and field. Returns the value read, for a mode
-// whose 0 does more (the parking scene's top banners).
+// object is skipped with the warning "WHERE is missing", in the name of the field object fills.
+// Returns the value read, for a mode whose 0 does more (the parking scene's top banners).
+std::int32_t ApplyStartSwitch(Component& manager, const char* key, const ObjectRef& object);
+// The same, naming manager and field in the warning.
 std::int32_t ApplyStartSwitch(Component& manager, const char* key, const ObjectRef& object,
                               const char* field);
 

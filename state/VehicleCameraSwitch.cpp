@@ -2,7 +2,6 @@
 
 #include "platform/core/Game.hpp"
 #include "platform/packages/VehicleCamera.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
@@ -23,11 +22,11 @@ void ChangeVehicleCamera(Component& manager, const ObjectRef& vehicleCamera,
     return;
   }
   if (chase->mode() == kFirstPersonCamera) {
-    SetActive(manager, mirrorLeft, true, "MirrorCamL");
-    SetActive(manager, mirrorRight, true, "MirrorCameraR");
+    mirrorLeft.SetActive(true);
+    mirrorRight.SetActive(true);
   } else if (chase->mode() == kThirdPersonCamera) {
-    SetActive(manager, mirrorLeft, false, "MirrorCamL");
-    SetActive(manager, mirrorRight, false, "MirrorCameraR");
+    mirrorLeft.SetActive(false);
+    mirrorRight.SetActive(false);
   }
 }
 

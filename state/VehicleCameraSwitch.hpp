@@ -14,8 +14,9 @@ inline constexpr int kFirstPersonCamera = 1;
 
 // Steps the scene's registered player camera to its next mode; then the mirrors are shown in
 // first person and hidden in third person, and left as they are in any other mode. vehicleCamera
-// (the manager's field "VHXCamera") is the rig whose mode the mirrors follow. A missing camera or
-// mirror is skipped with a warning naming the manager.
+// (the manager's field "VHXCamera") is the rig whose mode the mirrors follow. A missing camera is
+// skipped with a warning naming the manager, a missing mirror with "WHERE is missing" in the name
+// of the field its reference fills.
 void ChangeVehicleCamera(Component& manager, const ObjectRef& vehicleCamera,
                          const ObjectRef& mirrorLeft, const ObjectRef& mirrorRight);
 

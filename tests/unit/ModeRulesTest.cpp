@@ -35,15 +35,20 @@ class ModeRulesTest : public EngineTest {
     });
     game->RunFrame();
   }
-  ObjectRef Find(const char* path) { return game->scene()->FindByPath(path)->ref(); }
+  // The object at path, through a reference bound as the manager's field, as a scene fills one.
+  ObjectRef Field(const char* field, const char* path = nullptr) {
+    ObjectRef ref = path ? game->scene()->FindByPath(path)->ref() : ObjectRef();
+    ref.Bind(FieldBinding{game.get(), &manager->TypeName(), field});
+    return ref;
+  }
   Recorder* manager = nullptr;
   Camera* camera = nullptr;
 };
 
 TEST_F(ModeRulesTest, TheLowTierAddsOnlyTheExtrasItsModeAsksFor) {
   game->headlessDevice().SetMemoryMB(1024);
-  ObjectRef rig = Find("Rig"), sun = Find("Sun");
-  ApplyMemoryTier(*manager, {rig, "Rig", sun, "Sun"}, {.cutsShadowsAndFrameRate = true});
+  ObjectRef rig = Field("VHXCamera", "Rig"), sun = Field("Directional_Light", "Sun");
+  ApplyMemoryTier(*manager, rig, sun, {.cutsShadowsAndFrameRate = true});
   EXPECT_EQ(camera->farClipPlane(), kLowTierFarClip);
   EXPECT_FALSE(sun->activeSelf());
   EXPECT_TRUE(rig->activeSelf()) << "the open world keeps its vehicle camera";
@@ -51,25 +56,26 @@ TEST_F(ModeRulesTest, TheLowTierAddsOnlyTheExtrasItsModeAsksFor) {
   EXPECT_EQ(game->headlessDevice().targetFrameRate(), kLowTierFrameRate);
   EXPECT_TRUE(Kinds("banner top-left").empty());
 
-  ApplyMemoryTier(*manager, {rig, "Rig", sun, "Sun"},
-                  {.hidesVehicleCamera = true, .showsTopBanners = true});
+  ApplyMemoryTier(*manager, rig, sun, {.hidesVehicleCamera = true, .showsTopBanners = true});
   EXPECT_FALSE(rig->activeSelf());
   EXPECT_EQ(Kinds("banner top-left").size(), 1u);
   EXPECT_EQ(Kinds("shadows").size(), 1u);
 }
 
-TEST_F(ModeRulesTest, AMissingCameraOrLightIsSkippedWithAWarningNamingTheField) {
+TEST_F(ModeRulesTest, AMissingObjectIsSkippedWithAWarningNamingItsField) {
   game->headlessDevice().SetMemoryMB(8000);
-  ObjectRef none;
-  EXPECT_EQ(ApplyMemoryTier(*manager, {none, "VHXCamera", none, "Directional_Light"}, {}),
+  EXPECT_EQ(ApplyMemoryTier(*manager, Field("VHXCamera"), Field("Directional_Light"), {}),
             MemoryTier::High);
+  game->prefs().SetInt("sound", 1);
+  EXPECT_EQ(ApplyStartSwitch(*manager, "sound", Field("soundd")), 1);
   EXPECT_EQ(Kinds("warn"), (std::vector<std::string>{
                                "engine Recorder.VHXCamera has no rendering camera at child 0/0",
-                               "engine Recorder.Directional_Light is missing"}));
+                               "engine Recorder.Directional_Light is missing",
+                               "engine Recorder.soundd is missing"}));
 }
 
 TEST_F(ModeRulesTest, OnlyAStoredZeroOrOneSwitches) {
-  ObjectRef music = Find("Music");
+  ObjectRef music = Field("musicc", "Music");
   struct Case {
     int stored;
     bool shownAfter;  // from hidden
@@ -77,12 +83,12 @@ TEST_F(ModeRulesTest, OnlyAStoredZeroOrOneSwitches) {
   for (const Case& c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
     music->SetActive(false);
     game->prefs().SetInt("music", c.stored);
-    EXPECT_EQ(ApplyStartSwitch(*manager, "music", music, "musicc"), c.stored);
+    EXPECT_EQ(ApplyStartSwitch(*manager, "music", music), c.stored);
     EXPECT_EQ(music->activeSelf(), c.shownAfter) << "stored " << c.stored;
   }
   music->SetActive(true);
   game->prefs().SetInt("music", 7);
-  ApplyStartSwitch(*manager, "music", music, "musicc");
+  ApplyStartSwitch(*manager, "music", music);
   EXPECT_TRUE(music->activeSelf()) << "any other value leaves the object as it was";
 }
 
