@@ -75,10 +75,10 @@ bool GameManager::CheckpointRange(int levelNo, int& first, int& last) {
 
 void GameManager::Start() {
   // The intro turns the vehicle camera on again after the low tier hides it.
-  ApplyMemoryTier(*this, {VHXCamera, "VHXCamera", Directional_Light, "Directional_Light"},
+  ApplyMemoryTier(*this, VHXCamera, Directional_Light,
                   {.hidesVehicleCamera = true, .showsTopBanners = true});
-  ApplyStartSwitch(*this, keys::kMusic, musicc, "musicc");
-  ApplyStartSwitch(*this, keys::kSound, soundd, "soundd");
+  ApplyStartSwitch(*this, keys::kMusic, musicc);
+  ApplyStartSwitch(*this, keys::kSound, soundd);
   PlaceSelectedCar();
   game().listener().SetVolume(1);
   if (GameObject* level = Levels.Element(CareerLevel(game()))) level->SetActive(true);

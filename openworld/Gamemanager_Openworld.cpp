@@ -1,14 +1,10 @@
 #include "openworld/Gamemanager_Openworld.hpp"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 
 #include "openworld/Player_OpenWorld.hpp"
 #include "openworld/SpeedCheckerr.hpp"
@@ -53,17 +49,6 @@ constexpr double kCompleteLoading = 2.0;
 constexpr int kVehicleBehaviourPreset = 3;
 // The failure sequence's kind for the once-per-failure guard.
 constexpr const char* kFailKind = "Fail";
-
-// A component class's name as the scene files register it ("tarmac::SpeedCheckerr" read back as
-// "SpeedCheckerr"), for the warning about a car that lacks one.
-template <class T>
-std::string ClassName() {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), &std::free);
-  std::string_view name = status == 0 ? demangled.get() : typeid(T).name();
-  return std::string(name.substr(name.rfind(':') + 1));
-}
 
 }  // namespace
 
@@ -180,8 +165,7 @@ void Gamemanager_Openworld::Start() {
 void Gamemanager_Openworld::ApplyMemoryTier() {
   LowTierExtras low;
   low.cutsShadowsAndFrameRate = true;
-  tarmac::ApplyMemoryTier(
-      *this, {DriveCameraRig, "DriveCameraRig", Directional_Light, "Directional_Light"}, low);
+  tarmac::ApplyMemoryTier(*this, DriveCameraRig, Directional_Light, low);
 }
 
 Task Gamemanager_Openworld::level1() {
@@ -577,7 +561,8 @@ void Gamemanager_Openworld::SetCarComponentEnabled(bool enabled) const {
   if (T* component = car->GetComponent<T>())
     component->SetEnabled(enabled);
   else
-    game().Warn("Gamemanager_Openworld: " + car->TraceName() + " has no " + ClassName<T>());
+    game().Warn("Gamemanager_Openworld: " + car->TraceName() + " has no " +
+                game().registry().NameOf<T>());
 }
 
 void Gamemanager_Openworld::SetDriversEnabled(bool enabled) {

@@ -52,11 +52,10 @@ void GamePlayParking::Describe(Schema<GamePlayParking>& s) {
 void GamePlayParking::Start() {
   // The low tier leaves the vehicle camera rig shown: the career hides it only until its intro
   // ends, and a parking level has no intro, so the player would drive without a view.
-  ApplyMemoryTier(*this, {VHXCamera, "VHXCamera", Directional_Light, "Directional_Light"},
-                  LowTierExtras{});
-  ApplyStartSwitch(*this, keys::kMusic, musicc, "musicc");
+  ApplyMemoryTier(*this, VHXCamera, Directional_Light, LowTierExtras{});
+  ApplyStartSwitch(*this, keys::kMusic, musicc);
   // The two top banners belong to the sound-off path only.
-  if (ApplyStartSwitch(*this, keys::kSound, soundd, "soundd") == 0) {
+  if (ApplyStartSwitch(*this, keys::kSound, soundd) == 0) {
     game().ads().ShowTopLeftBanner();
     game().ads().ShowTopRightBanner();
   }

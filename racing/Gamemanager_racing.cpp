@@ -79,8 +79,7 @@ void Gamemanager_racing::Describe(Schema<Gamemanager_racing>& s) {
 
 void Gamemanager_racing::Start() {
   Game& g = game();
-  ApplyMemoryTier(*this, {DriveCameraRig, "DriveCameraRig", Directional_Light, "Directional_Light"},
-                  {.showsTopBanners = true});
+  ApplyMemoryTier(*this, DriveCameraRig, Directional_Light, {.showsTopBanners = true});
   g.SetTimeScale(1);
   g.vehicles().SetBehaviourPreset(kRaceBehaviourPreset);
   g.device().SetSleepTimeout(kNeverSleep);

@@ -18,13 +18,6 @@ void SetFarClip(const ObjectRef& vehicleCamera, double metres) {
     vehicleCamera.binding().Warn(" has no rendering camera at child 0/0");
 }
 
-// A copy of reference that warns as manager's field.
-ObjectRef BoundAs(const Component& manager, const ObjectRef& reference, const char* field) {
-  ObjectRef bound = reference;
-  bound.Bind(FieldBinding{&manager.game(), &manager.TypeName(), field});
-  return bound;
-}
-
 }  // namespace
 
 MemoryTier MemoryTierOf(int memoryMB) {
@@ -66,13 +59,6 @@ MemoryTier ApplyMemoryTier(Component& manager, const ObjectRef& vehicleCamera,
       break;
   }
   return tier;
-}
-
-MemoryTier ApplyMemoryTier(Component& manager, const MemoryTierObjects& objects,
-                           const LowTierExtras& low) {
-  return ApplyMemoryTier(manager,
-                         BoundAs(manager, objects.vehicleCamera, objects.vehicleCameraField),
-                         BoundAs(manager, objects.sunLight, objects.sunLightField), low);
 }
 
 }  // namespace tarmac

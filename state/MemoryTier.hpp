@@ -29,15 +29,6 @@ inline constexpr Color kTierAmbient{1, 1, 1, 1.0 / 255.0};
 inline constexpr double kLowTierShadowDistance = 50;
 inline constexpr int kLowTierFrameRate = 30;
 
-// The mode scene's objects the tier switches, with their field names for warnings: the form for
-// references that do not know their field. Give the manager's references alone instead.
-struct MemoryTierObjects {
-  const ObjectRef& vehicleCamera;  // its child 0's child 0 carries the rendering camera
-  const char* vehicleCameraField;  // "VHXCamera", "DriveCameraRig"
-  const ObjectRef& sunLight;       // shown in the high tier, hidden in the others
-  const char* sunLightField;       // "Directional_Light"
-};
-
 // What a mode's low tier does besides the view distance, sun light and ambient colour.
 struct LowTierExtras {
   bool hidesVehicleCamera = false;       // career, parking: an intro or celebration shows it again
@@ -53,8 +44,5 @@ struct LowTierExtras {
 // tier applied.
 MemoryTier ApplyMemoryTier(Component& manager, const ObjectRef& vehicleCamera,
                            const ObjectRef& sunLight, const LowTierExtras& low);
-// The same, naming manager and the fields objects gives in its warnings.
-MemoryTier ApplyMemoryTier(Component& manager, const MemoryTierObjects& objects,
-                           const LowTierExtras& low);
 
 }  // namespace tarmac

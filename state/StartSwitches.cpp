@@ -11,11 +11,4 @@ std::int32_t ApplyStartSwitch(Component& manager, const char* key, const ObjectR
   return value;
 }
 
-std::int32_t ApplyStartSwitch(Component& manager, const char* key, const ObjectRef& object,
-                              const char* field) {
-  std::int32_t value = manager.game().prefs().GetInt(key);
-  if (value == 1 || value == 0) SetActive(manager, object, value == 1, field);
-  return value;
-}
-
 }  // namespace tarmac

@@ -13,8 +13,5 @@ class Component;
 // object is skipped with the warning "WHERE is missing", in the name of the field object fills.
 // Returns the value read, for a mode whose 0 does more (the parking scene's top banners).
 std::int32_t ApplyStartSwitch(Component& manager, const char* key, const ObjectRef& object);
-// The same, naming manager and field in the warning.
-std::int32_t ApplyStartSwitch(Component& manager, const char* key, const ObjectRef& object,
-                              const char* field);
 
 }  // namespace tarmac

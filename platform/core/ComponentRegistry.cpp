@@ -32,6 +32,12 @@ const ComponentType* ComponentRegistry::Find(const std::string& name) const {
   return it == types_.end() ? nullptr : &it->second;
 }
 
+const std::string& ComponentRegistry::NameOf(std::type_index type) const {
+  static const std::string unregistered = "?";
+  auto it = names_.find(type);
+  return it == names_.end() ? unregistered : it->second;
+}
+
 std::vector<const ComponentType*> ComponentRegistry::All() const {
   std::vector<const ComponentType*> all;
   for (auto& [name, type] : types_) all.push_back(&type);

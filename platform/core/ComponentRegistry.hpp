@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Schema.hpp"
@@ -24,8 +26,15 @@ class ComponentRegistry {
     Schema<C> schema(type);
     if constexpr (requires { C::Describe(schema); }) C::Describe(schema);
     types_[name] = std::move(type);
+    names_[std::type_index(typeid(C))] = name;
   }
   const ComponentType* Find(const std::string& name) const;
+  // The name class C was registered under ("SpeedCheckerr"); "?" for a class never registered.
+  template <class C>
+  const std::string& NameOf() const {
+    return NameOf(std::type_index(typeid(C)));
+  }
+  const std::string& NameOf(std::type_index type) const;
   std::vector<const ComponentType*> All() const;
 
   // Declares the process-wide value "Class.name" (see ProcessValues); declaring it twice is
@@ -35,6 +44,7 @@ class ComponentRegistry {
 
  private:
   std::map<std::string, ComponentType> types_;
+  std::map<std::type_index, std::string> names_;
   std::vector<std::string> values_;
 };
 

@@ -17,16 +17,16 @@ namespace tarmac {
 
 enum class FieldKind {
   Object,      // ObjectRef, a path
-  Objects,     // std::vector<ObjectRef>, a list of paths
+  Objects,     // ObjectRefList, a list of paths
   Component,   // ComponentRef<T>, a path to an object carrying a T
-  Components,  // std::vector<ComponentRef<T>>
+  Components,  // ComponentRefList<T>
   Int,         // int
-  Ints,        // std::vector<int>
+  Ints,        // std::vector<int> or ValueList<int>
   Float,       // double
-  Floats,      // std::vector<double>
+  Floats,      // std::vector<double> or ValueList<double>
   Bool,        // bool
   String,      // std::string
-  Strings,     // std::vector<std::string>
+  Strings,     // std::vector<std::string> or ValueList<std::string>
   Vector,      // Vec3, [x, y, z]
   Colour,      // Color, [r, g, b] or [r, g, b, a]
   Actions,     // std::vector<ActionBinding>, [{"target": path, "component": class, "action": name,
@@ -99,15 +99,6 @@ class Schema {
         },
         nullptr, BindMember(member));
   }
-  void Objects(const char* name, std::vector<ObjectRef> C::*member, Need need = Need::Required) {
-    AddObjects(
-        name, FieldKind::Objects, need, "",
-        [member](tarmac::Component& c) { return static_cast<C&>(c).*member; },
-        [member](tarmac::Component& c, std::vector<ObjectRef> refs) {
-          static_cast<C&>(c).*member = std::move(refs);
-        },
-        nullptr, nullptr);
-  }
   void Objects(const char* name, ObjectRefList C::*member, Need need = Need::Required) {
     AddObjects(
         name, FieldKind::Objects, need, "",
@@ -133,23 +124,6 @@ class Schema {
         [member](tarmac::Component& c, const FieldBinding& binding) {
           (static_cast<C&>(c).*member).object().Bind(binding);
         });
-  }
-  template <class T>
-  void Components(const char* name, std::vector<ComponentRef<T>> C::*member, const char* typeName,
-                  Need need = Need::Required) {
-    AddObjects(
-        name, FieldKind::Components, need, typeName,
-        [member](tarmac::Component& c) {
-          std::vector<ObjectRef> refs;
-          for (auto& r : static_cast<C&>(c).*member) refs.push_back(r.object());
-          return refs;
-        },
-        [member](tarmac::Component& c, std::vector<ObjectRef> refs) {
-          auto& list = static_cast<C&>(c).*member;
-          list.clear();
-          for (auto& r : refs) list.push_back(ComponentRef<T>(r));
-        },
-        [](GameObject& o) { return o.GetComponent<T>() != nullptr; }, nullptr);
   }
   template <class T>
   void Components(const char* name, ComponentRefList<T> C::*member, const char* typeName,

@@ -25,7 +25,7 @@ class AdvertSite : public Component {
   }
   void Go() { LoadingScene(); }
   ObjectRef LoadingPanel;
-  std::vector<ObjectRef> Panels;
+  ObjectRefList Panels;
 
  private:
   Task LoadingScene() {
