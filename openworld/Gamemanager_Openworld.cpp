@@ -1,7 +1,6 @@
 #include "openworld/Gamemanager_Openworld.hpp"
 
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
