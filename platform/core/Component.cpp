@@ -1,6 +1,6 @@
 #include "platform/core/Component.hpp"
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/scene/Schema.hpp"
 
 namespace tarmac {
@@ -13,7 +13,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (object_->scene().open()) {
-    game().Emit(enabled ? "enable" : "disable", object_->TraceName() + ":" + TypeName());
+    Emit(enabled ? "enable" : "disable", object_->TraceName() + ":" + TypeName());
     RefreshEnabledState();
   }
 }
@@ -31,7 +31,7 @@ void Component::RefreshEnabledState() {
 }
 
 void Component::Log(std::string_view text) const {
-  game().Log(std::string(text));
+  engine().Log(std::string(text));
 }
 
 }  // namespace tarmac

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace tarmac {
@@ -18,7 +19,11 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *object_; }
+  // The whole game, for game code (which includes Game.hpp to use it).
   Game& game() const { return object_->game(); }
+  // What the engine's own components need of it: the trace, the clock, the sequences, physics
+  // and input.
+  Engine& engine() const { return object_->engine(); }
   // The registered class name ("MainMenio", "Camera").
   const std::string& TypeName() const;
   const ComponentType& type() const { return *type_; }
@@ -45,7 +50,12 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
 
-  // The developer log (never shown to the player).
+  // Trace events (see Engine): an effect a player could notice, a skipped operation ("warn"),
+  // the developer log, never shown to the player ("log").
+  void Emit(std::string_view kind, std::string_view subject, std::string_view detail = {}) const {
+    engine().Emit(kind, subject, detail);
+  }
+  void Warn(const std::string& text) const { engine().Warn(text); }
   void Log(std::string_view text) const;
 
  private:
