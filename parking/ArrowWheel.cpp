@@ -1,7 +1,6 @@
 #include "parking/ArrowWheel.hpp"
 
 #include "platform/core/Game.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
@@ -32,8 +31,8 @@ void ArrowWheel::Arrow() {
 
 void ArrowWheel::OfferTheOtherStyle(ControlStyle inUse) {
   bool touchButtonsInUse = inUse == ControlStyle::TouchButtons;
-  SetActive(*this, SteerControl, touchButtonsInUse, "SteerControl");
-  SetActive(*this, ArrowControl, !touchButtonsInUse, "ArrowControl");
+  SteerControl.SetActive(touchButtonsInUse);
+  ArrowControl.SetActive(!touchButtonsInUse);
 }
 
 }  // namespace tarmac

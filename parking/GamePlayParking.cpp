@@ -60,20 +60,19 @@ void GamePlayParking::Start() {
     game().ads().ShowTopLeftBanner();
     game().ads().ShowTopRightBanner();
   }
-  if (ParkingLevel(game()) == kLastLevel) SetActive(*this, nextbtn, false, "nextbtn");
+  if (ParkingLevel(game()) == kLastLevel) nextbtn.SetActive(false);
   PlaceSelectedCar();
-  if (GameObject* level = Element(*this, Level, ParkingLevel(game()), "Level"))
-    level->SetActive(true);
+  Level.SetActive(ParkingLevel(game()), true);
   game().ads().HideBottomLeftBanner();
 }
 
 void GamePlayParking::PlaceSelectedCar() {
   GameObject* rig = VHXCamera.get();
   if (rig) game().vehicles().SetPlayerCamera(rig->ref());
-  GameObject* car = Element(*this, player, SelectedVehicle(game()), "player");
+  GameObject* car = PlayerCar();
   if (!car) return;
   car->SetActive(true);
-  if (GameObject* start = Element(*this, startpositions, ParkingLevel(game()), "startpositions")) {
+  if (GameObject* start = startpositions.Element(ParkingLevel(game()))) {
     if (auto* body = car->GetComponent<Rigidbody>()) {
       body->Teleport(start->WorldPosition(), start->WorldRotation());
     } else {
@@ -87,7 +86,7 @@ void GamePlayParking::PlaceSelectedCar() {
 }
 
 GameObject* GamePlayParking::PlayerCar() const {
-  return Element(*this, player, SelectedVehicle(game()), "player");
+  return player.Element(SelectedVehicle(game()));
 }
 
 void GamePlayParking::SetDrag(double drag) {
@@ -100,8 +99,8 @@ void GamePlayParking::SetDrag(double drag) {
 }
 
 void GamePlayParking::Pause() {
-  SetActive(*this, LoadingPanel, true, "LoadingPanel");
-  SetActive(*this, UI, false, "UI");
+  LoadingPanel.SetActive(true);
+  UI.SetActive(false);
   SetDrag(kPauseDrag);
   // Hiding the car ends its parking component's running sequences where they stand.
   if (GameObject* car = PlayerCar()) car->SetActive(false);
@@ -111,16 +110,16 @@ void GamePlayParking::Pause() {
 Task GamePlayParking::pausee() {
   // The time scale and the audio are left as they are; resume takes the banner down.
   co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
-  SetActive(*this, LoadingPanel, false, "LoadingPanel");
-  SetActive(*this, Pausepanel, true, "Pausepanel");
+  LoadingPanel.SetActive(false);
+  Pausepanel.SetActive(true);
 }
 
 void GamePlayParking::resume() {
   game().ads().HideBottomLeftBanner();
   if (GameObject* car = PlayerCar()) car->SetActive(true);
   SetDrag(kResumeDrag);
-  SetActive(*this, UI, true, "UI");
-  SetActive(*this, Pausepanel, false, "Pausepanel");
+  UI.SetActive(true);
+  Pausepanel.SetActive(false);
 }
 
 void GamePlayParking::complete() {
@@ -132,12 +131,12 @@ void GamePlayParking::fail() {
 }
 
 Task GamePlayParking::completed() {
-  SetActive(*this, UI, false, "UI");
+  UI.SetActive(false);
   co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
-  SetActive(*this, LoadingPanel, false, "LoadingPanel");
-  SetActive(*this, Completepanel, true, "Completepanel");
+  LoadingPanel.SetActive(false);
+  Completepanel.SetActive(true);
   std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kCompletionCredit);
-  SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
+  SetLabel(totalcoins, std::to_string(balance));
   UnlockNextLevel();
 }
 
@@ -151,17 +150,14 @@ void GamePlayParking::UnlockNextLevel() {
 }
 
 Task GamePlayParking::fails() {
-  SetActive(*this, UI, false, "UI");
+  UI.SetActive(false);
   co_await AdvertBreak(*this, LoadingPanel, Banner::KeepUp);
-  SetActive(*this, LoadingPanel, false, "LoadingPanel");
-  SetActive(*this, Failpanel, true, "Failpanel");
+  LoadingPanel.SetActive(false);
+  Failpanel.SetActive(true);
 }
 
 void GamePlayParking::StopLevelComplete() {
-  if (AudioSource* source = lvlcomplete.get())
-    source->Stop();
-  else
-    game().Warn("GamePlayParking.lvlcomplete is missing");
+  if (AudioSource* source = lvlcomplete.Resolve()) source->Stop();
 }
 
 void GamePlayParking::next() {
@@ -191,7 +187,7 @@ void GamePlayParking::restart() {
 
 void GamePlayParking::home() {
   if (!sceneChange().Begin()) return;
-  SetActive(*this, LoadingPanel, true, "LoadingPanel");
+  LoadingPanel.SetActive(true);
   homedelay();
 }
 

@@ -5,7 +5,6 @@
 // that the car's parking component starts: the win `completed` and the loss `fails`. While next,
 // restart or home is on its way to another scene, further presses of the three do nothing.
 #include <cstdint>
-#include <vector>
 
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Text.hpp"
@@ -43,9 +42,9 @@ class GamePlayParking : public Component, public GuardsSceneChange {
 
   // Scene data: one level object and one start point per parking level, one car per garage
   // vehicle (each carrying Playerparking).
-  std::vector<ObjectRef> Level;
-  std::vector<ObjectRef> startpositions;
-  std::vector<ObjectRef> player;
+  ObjectRefList Level;
+  ObjectRefList startpositions;
+  ObjectRefList player;
   ObjectRef Completepanel;
   ObjectRef Failpanel;
   ObjectRef Directional_Light;

@@ -6,7 +6,6 @@
 #include "platform/components/Animator.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "state/SceneLists.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -43,7 +42,7 @@ void Playerparking::OnEnable() {
   // short did not win and a loss cut short was not reached, so both count again, and what they
   // had changed is put back so the player drives on with the usual view.
   if (celebrating_) UndoCelebration();
-  if (warning_) SetShown(CarChild(kBarrierWarningChild), false);
+  if (warning_) SetCarChildActive(kBarrierWarningChild, false);
   celebrating_ = losing_ = warning_ = false;
 }
 
@@ -61,22 +60,22 @@ Task Playerparking::BarrierSequence(ObjectRef other) {
   // A touch once the car is parked, or once the level is being lost, changes nothing.
   if (OutcomeUnderWay()) co_return;
   if (i == 0) {
-    SetShown(Element(*this, chance, 0, "chance"), false);
+    chance.SetActive(0, false);
     i = 1;
     game().device().Vibrate();
     warning_ = true;
-    SetShown(CarChild(kBarrierWarningChild), true);
+    SetCarChildActive(kBarrierWarningChild, true);
     co_await Wait(kWarningTime);
-    SetShown(CarChild(kBarrierWarningChild), false);
+    SetCarChildActive(kBarrierWarningChild, false);
     warning_ = false;
   } else {
-    SetShown(Element(*this, chance, 1, "chance"), false);
+    chance.SetActive(1, false);
     losing_ = true;
     co_await Wait(kLossDelay);
     SetDrag(kLostDrag);
     losing_ = false;
     decided_ = true;
-    if (GamePlayParking* manager = Manager()) manager->fail();
+    if (GamePlayParking* manager = gameplayparking.Resolve()) manager->fail();
   }
 }
 
@@ -85,10 +84,10 @@ Task Playerparking::ParkingSequence(ObjectRef spot) {
   if (!volume || volume->tag() != kSpotTag) co_return;
   // Entering the spot again, or while the level is being lost, changes nothing.
   if (OutcomeUnderWay()) co_return;
-  GamePlayParking* manager = Manager();
+  GamePlayParking* manager = gameplayparking.Resolve();
   celebrating_ = true;
   spot_ = spot;
-  SetShown(SpotChild(kSpotMarkerChild), false);
+  SetSpotChildActive(kSpotMarkerChild, false);
   if (GameObject* animated = SpotChild(kSpotAnimationChild)) {
     if (auto* animator = animated->GetComponent<Animator>())
       animator->SetEnabled(false);
@@ -101,15 +100,15 @@ Task Playerparking::ParkingSequence(ObjectRef spot) {
     Play(manager->clap);
     Play(manager->victory);
   }
-  SetShown(CarChild(kCelebrationEffectChild), true);
+  SetCarChildActive(kCelebrationEffectChild, true);
   co_await Wait(kCelebrationOpening);
 
   SetVehicleCamera(false);
-  SetShown(CarChild(kCelebrationViewChild), true);
+  SetCarChildActive(kCelebrationViewChild, true);
   co_await Wait(kCelebrationViewTime);
 
-  SetShown(CarChild(kCelebrationEffectChild), false);
-  SetShown(CarChild(kCelebrationViewChild), false);
+  SetCarChildActive(kCelebrationEffectChild, false);
+  SetCarChildActive(kCelebrationViewChild, false);
   if (manager) {
     Stop(manager->victory);
     Stop(manager->clap);
@@ -121,32 +120,26 @@ Task Playerparking::ParkingSequence(ObjectRef spot) {
 }
 
 void Playerparking::UndoCelebration() {
-  SetShown(CarChild(kCelebrationEffectChild), false);
-  SetShown(CarChild(kCelebrationViewChild), false);
-  if (GamePlayParking* manager = Manager()) {
+  SetCarChildActive(kCelebrationEffectChild, false);
+  SetCarChildActive(kCelebrationViewChild, false);
+  if (GamePlayParking* manager = gameplayparking.Resolve()) {
     Stop(manager->victory);
     Stop(manager->clap);
   }
   SetVehicleCamera(true);
   ShowCrowd(false);
-  SetShown(SpotChild(kSpotMarkerChild), true);
+  SetSpotChildActive(kSpotMarkerChild, true);
   if (GameObject* animated = SpotChild(kSpotAnimationChild))
     if (auto* animator = animated->GetComponent<Animator>()) animator->SetEnabled(true);
 }
 
-GamePlayParking* Playerparking::Manager() {
-  GamePlayParking* manager = gameplayparking.get();
-  if (!manager) game().Warn("Playerparking.gameplayparking is missing");
-  return manager;
-}
-
-GameObject* Playerparking::CarChild(int index) {
+void Playerparking::SetCarChildActive(int index, bool active) {
   GameObject& car = gameObject();
   if (static_cast<std::size_t>(index) < car.childCount())
-    return car.children()[static_cast<std::size_t>(index)];
-  game().Warn("Playerparking: the car " + car.TraceName() + " has no child " +
-              std::to_string(index));
-  return nullptr;
+    car.children()[static_cast<std::size_t>(index)]->SetActive(active);
+  else
+    game().Warn("Playerparking: the car " + car.TraceName() + " has no child " +
+                std::to_string(index));
 }
 
 GameObject* Playerparking::SpotChild(int index) {
@@ -157,9 +150,8 @@ GameObject* Playerparking::SpotChild(int index) {
   return nullptr;
 }
 
-void Playerparking::SetShown(GameObject* object, bool shown) {
-  // Lookups that found nothing have said so already.
-  if (object) object->SetActive(shown);
+void Playerparking::SetSpotChildActive(int index, bool active) {
+  if (GameObject* child = SpotChild(index)) child->SetActive(active);
 }
 
 void Playerparking::SetDrag(double drag) {
@@ -184,14 +176,13 @@ void Playerparking::Stop(ComponentRef<AudioSource>& sound) {
 }
 
 void Playerparking::SetVehicleCamera(bool shown) {
-  if (GamePlayParking* manager = Manager())
-    SetActive(*this, manager->VHXCamera, shown, "VHXCamera");
+  if (GamePlayParking* manager = gameplayparking.Resolve()) manager->VHXCamera.SetActive(shown);
 }
 
 void Playerparking::ShowCrowd(bool clapping) {
   int p = ParkingLevel(game());
-  SetShown(Element(*this, idle, p, "idle"), !clapping);
-  SetShown(Element(*this, claps, p, "claps"), clapping);
+  idle.SetActive(p, !clapping);
+  claps.SetActive(p, clapping);
 }
 
 }  // namespace tarmac

@@ -2,8 +2,6 @@
 // The parking rules on each player car: driving into the parking spot (a trigger volume tagged
 // "C") wins after a short celebration; the second touch of a barrier (a body tagged "barrier")
 // loses, the first only costs one of the two chances. The outcome itself is the manager's.
-#include <vector>
-
 #include "platform/components/AudioSource.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
@@ -26,9 +24,9 @@ class Playerparking : public Component {
   ComponentRef<GamePlayParking> gameplayparking;
   // Barrier touches counted so far: 0, then 1 from the first touch on.
   int i = 0;
-  std::vector<ObjectRef> chance;
-  std::vector<ObjectRef> idle;
-  std::vector<ObjectRef> claps;
+  ObjectRefList chance;
+  ObjectRefList idle;
+  ObjectRefList claps;
 
   // The warning after the first touch, and the wait between the second touch and the loss.
   static constexpr double kWarningTime = 1.0;
@@ -46,10 +44,11 @@ class Playerparking : public Component {
 
   // A win or a loss is on its way or decided: nothing else the car touches counts any more.
   bool OutcomeUnderWay() const { return celebrating_ || losing_ || decided_; }
-  GamePlayParking* Manager();
-  GameObject* CarChild(int index);
+  // Shows or hides a child of the car, or of the parking spot entered; a missing child is skipped
+  // with a warning.
+  void SetCarChildActive(int index, bool active);
+  void SetSpotChildActive(int index, bool active);
   GameObject* SpotChild(int index);
-  void SetShown(GameObject* object, bool shown);
   void SetDrag(double drag);
   void Play(ComponentRef<AudioSource>& sound);
   void Stop(ComponentRef<AudioSource>& sound);

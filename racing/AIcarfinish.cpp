@@ -2,7 +2,6 @@
 
 #include "platform/core/Game.hpp"
 #include "racing/Gamemanager_racing.hpp"
-#include "state/SceneLists.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -13,16 +12,12 @@ void AIcarfinish::Describe(Schema<AIcarfinish>& s) {
 
 void AIcarfinish::OnTriggerEnter(GameObject& other) {
   if (other.tag() != "Complete") return;
-  Gamemanager_racing* manager = gamemanager.get();
-  if (!manager) {
-    game().Warn("AIcarfinish.gamemanager is missing");
-    return;
-  }
-  SetActive(*manager, manager->UI, false, "UI");
-  manager->SetFrozen(&gameObject(), true, "AIcars");
+  Gamemanager_racing* manager = gamemanager.Resolve();
+  if (!manager) return;
+  manager->UI.SetActive(false);
+  manager->SetFrozen(manager->AIcars, &gameObject(), true);
   // The car of the level's own index stops as well; the others drive on.
-  manager->SetFrozen(Element(*manager, manager->AIcars, RacingLevel(game()), "AIcars"), true,
-                     "AIcars");
+  manager->SetFrozen(manager->AIcars, manager->AIcars.Element(RacingLevel(game())), true);
   // Only the first finish of a computer car loses the race; Fail starts nothing later on.
   manager->Fail();
 }

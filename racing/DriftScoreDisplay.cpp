@@ -76,7 +76,7 @@ void DriftScoreDisplay::CallComplete() {
   if (Gamemanager_racing* m = manager.get())
     m->complete1();
   else
-    game().Warn(TypeName() + ".manager is missing; the drift win starts nothing");
+    manager.object().binding().Warn(" is missing; the drift win starts nothing");
 }
 
 }  // namespace tarmac

@@ -1,10 +1,8 @@
 #include "racing/DriftScoreDisplayL_4.hpp"
 
-
 #include "platform/components/Text.hpp"
 #include "platform/core/Game.hpp"
 #include "racing/Gamemanager_racing.hpp"
-#include "state/SceneLists.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac {
@@ -21,7 +19,7 @@ void DriftScoreDisplayL_4::TestWin() {
   // level number stays for the scene's life).
   if (noWinningScore_) return;
   if (!level_) level_ = &RacingLevel(game());
-  const double* winning = ElementAt(*this, levelScoreThresholds, *level_, "levelScoreThresholds");
+  const double* winning = levelScoreThresholds.At(*level_);
   if (!winning) {
     noWinningScore_ = true;
     return;

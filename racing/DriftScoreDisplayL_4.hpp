@@ -1,8 +1,9 @@
 #pragma once
 // The drift score whose winning score comes from a table by racing level; after a win it resets
 // and goes on scoring, until the win at which scoring stops for good.
-#include <vector>
+#include <cstdint>
 
+#include "platform/core/ObjectRef.hpp"
 #include "racing/DriftScoreDisplay.hpp"
 
 namespace tarmac {
@@ -16,7 +17,7 @@ class DriftScoreDisplayL_4 : public DriftScoreDisplay {
   // The win at which scoring stops for good.
   int maxLevel = 5;
   // The winning score for racing level n, at index n.
-  std::vector<double> levelScoreThresholds{2000, 2000, 2200, 4000, 5000};
+  ValueList<double> levelScoreThresholds{2000, 2000, 2200, 4000, 5000};
 
  protected:
   void TestWin() override;

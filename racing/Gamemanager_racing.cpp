@@ -13,6 +13,7 @@
 #include "state/DeviceSettings.hpp"
 #include "state/MemoryTier.hpp"
 #include "state/PrefKeys.hpp"
+#include "state/Rewards.hpp"
 #include "state/SceneLists.hpp"
 #include "state/SceneNames.hpp"
 #include "state/Selections.hpp"
@@ -84,7 +85,7 @@ void Gamemanager_racing::Start() {
   g.vehicles().SetBehaviourPreset(kRaceBehaviourPreset);
   g.device().SetSleepTimeout(kNeverSleep);
   std::int32_t level = RacingLevel(g);
-  SetListEntryActive(levels, level, true, "levels");
+  levels.SetActive(level, true);
   PlaceSelectedCar();
   SetUpLevel(level);
   g.ads().HideBottomLeftBanner();
@@ -97,7 +98,7 @@ void Gamemanager_racing::PlaceSelectedCar() {
   GameObject* car = PlayerCar();
   if (!car) return;
   car->SetActive(true);
-  if (GameObject* start = Element(*this, Startpos, RacingLevel(g), "Startpos")) {
+  if (GameObject* start = Startpos.Element(RacingLevel(g))) {
     car->SetWorldPosition(start->WorldPosition());
     car->SetWorldRotation(start->WorldRotation());
   }
@@ -112,18 +113,18 @@ void Gamemanager_racing::SetUpLevel(std::int32_t level) {
       level1();
       break;
     case 1:
-      SetActive(ENV, false, "ENV");
-      SetListEntryActive(instruction, 1, true, "instruction");
+      ENV.SetActive(false);
+      instruction.SetActive(1, true);
       SetTopSpeed(kLevel1TopSpeed);
       break;
     case 2:
-      SetListEntryActive(instruction, 2, true, "instruction");
+      instruction.SetActive(2, true);
       SetFollowDistance(kFarFollowDistance);
       break;
     case 3:
     case 4:
-      SetActive(ENV, false, "ENV");
-      SetListEntryActive(instruction, level, true, "instruction");
+      ENV.SetActive(false);
+      instruction.SetActive(level, true);
       break;
     default:
       // Further levels need no set-up of their own.
@@ -132,8 +133,8 @@ void Gamemanager_racing::SetUpLevel(std::int32_t level) {
 }
 
 Task Gamemanager_racing::level1() {
-  SetActive(startengine, false, "startengine");
-  SetActive(bgm, false, "bgm");
+  startengine.SetActive(false);
+  bgm.SetActive(false);
   SetIntroShotActive(0, true);
   SetDriveCameraEnabled(false);
   co_await Wait(kFirstShot);
@@ -142,35 +143,35 @@ Task Gamemanager_racing::level1() {
   SetIntroShotActive(2, true);
   co_await Wait(kThirdShot);
   SetDriveCameraEnabled(true);
-  SetActive(blackpanel, true, "blackpanel");
+  blackpanel.SetActive(true);
   co_await Wait(kIntroBlack);
   for (int shot = 0; shot < kIntroShotCount; ++shot) SetIntroShotActive(shot, false);
-  SetActive(startengine, true, "startengine");
-  SetActive(bgm, true, "bgm");
-  SetActive(blackpanel, false, "blackpanel");
-  SetListEntryActive(instruction, 0, true, "instruction");
+  startengine.SetActive(true);
+  bgm.SetActive(true);
+  blackpanel.SetActive(false);
+  instruction.SetActive(0, true);
   SetFollowDistance(kFarFollowDistance);
 }
 
 void Gamemanager_racing::SetIntroShotActive(int shot, bool active) {
-  GameObject* level = Element(*this, levels, 0, "levels");
+  GameObject* level = levels.Element(0);
   if (!level) return;
   if (static_cast<std::size_t>(shot) < level->childCount())
     level->children()[static_cast<std::size_t>(shot)]->SetActive(active);
   else
-    game().Warn("Gamemanager_racing.levels[0] has no intro shot " + std::to_string(shot) + " (" +
-                std::to_string(level->childCount()) + " children)");
+    levels.binding().Element(0).Warn(" has no intro shot " + std::to_string(shot) + " (" +
+                                     std::to_string(level->childCount()) + " children)");
 }
 
 void Gamemanager_racing::startenginee() {
-  SetActive(UI, true, "UI");
+  UI.SetActive(true);
   // The computer cars begin to drive only now.
   EnableRacingDrivers();
 }
 
 void Gamemanager_racing::EnableRacingDrivers() {
   for (int i = 0; i < kRacingCarCount; ++i) {
-    GameObject* car = Element(*this, AIcars, i, "AIcars");
+    GameObject* car = AIcars.Element(i);
     if (!car) continue;
     SetDriverEnabled(*car, true);
   }
@@ -189,29 +190,29 @@ void Gamemanager_racing::Pause() {
 
 Task Gamemanager_racing::Delay_Pause() {
   for (std::size_t i = 0; i < AIcars.size(); ++i) {
-    GameObject* car = Element(*this, AIcars, static_cast<int>(i), "AIcars");
+    GameObject* car = AIcars.Element(static_cast<std::int64_t>(i));
     if (!car) continue;
-    SetFrozen(car, true, "AIcars");
+    SetFrozen(AIcars, car, true);
     SetDriverEnabled(*car, false);
   }
-  SetFrozen(PlayerCar(), true, "Player");
+  SetFrozen(Player, PlayerCar(), true);
   game().listener().SetVolume(0);
   // The banner stays up until resume.
   co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(pause_p, true, "pause_p");
+  addloadingpannel.SetActive(false);
+  pause_p.SetActive(true);
 }
 
 void Gamemanager_racing::resume() {
   game().ads().HideBottomLeftBanner();
-  SetActive(pause_p, false, "pause_p");
+  pause_p.SetActive(false);
   for (std::size_t i = 0; i < AIcars.size(); ++i) {
-    GameObject* car = Element(*this, AIcars, static_cast<int>(i), "AIcars");
+    GameObject* car = AIcars.Element(static_cast<std::int64_t>(i));
     if (!car) continue;
-    SetFrozen(car, false, "AIcars");
+    SetFrozen(AIcars, car, false);
     SetDriverEnabled(*car, true);
   }
-  SetFrozen(PlayerCar(), false, "Player");
+  SetFrozen(Player, PlayerCar(), false);
   game().listener().SetVolume(1);
   game().SetTimeScale(1);
 }
@@ -228,7 +229,7 @@ void Gamemanager_racing::restart() {
   g.listener().SetVolume(1);
   g.LoadScene(g.ActiveBuildIndex());
   // The load takes effect at the end of the frame: this acts on the outgoing scene only.
-  SetFrozen(PlayerCar(), false, "Player");
+  SetFrozen(Player, PlayerCar(), false);
 }
 
 void Gamemanager_racing::next() {
@@ -260,18 +261,16 @@ void Gamemanager_racing::Levels() {
 }
 
 void Gamemanager_racing::musicOn() {
-  SetActive(bgm, true, "bgm");
+  bgm.SetActive(true);
 }
 
 void Gamemanager_racing::musicOf() {
-  SetActive(bgm, false, "bgm");
+  bgm.SetActive(false);
 }
 
 void Gamemanager_racing::rewardedads() {
-  if (!HasNetwork(game().device())) return;
-  game().ads().ShowRewardedVideo();
   // The label is not refreshed: the new balance shows on the next screen.
-  game().prefs().Credit(keys::kTotalCash, kRewardedCredit);
+  RewardCoins(game(), kRewardedCredit);
 }
 
 bool Gamemanager_racing::BeginLoss(const char* how) {
@@ -298,10 +297,10 @@ void Gamemanager_racing::Fail() {
 }
 
 Task Gamemanager_racing::closevictory11() {
-  SetActive(UI, false, "UI");
+  UI.SetActive(false);
   co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(failpanel, true, "failpanel");
+  addloadingpannel.SetActive(false);
+  failpanel.SetActive(true);
   game().SetTimeScale(1);
 }
 
@@ -310,14 +309,14 @@ void Gamemanager_racing::complete() {
 }
 
 Task Gamemanager_racing::closevictory(RaceWin) {
-  SetActive(UI, false, "UI");
+  UI.SetActive(false);
   FreezeRacingCars();
   co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(completepanel, true, "completepanel");
+  addloadingpannel.SetActive(false);
+  completepanel.SetActive(true);
   WriteLevelKey();
   std::int32_t balance = game().prefs().Credit(keys::kTotalCash, kRaceWinCredit);
-  SetLabel(*this, totalcoins, std::to_string(balance), "totalcoins");
+  SetLabel(totalcoins, std::to_string(balance));
   game().SetTimeScale(1);
 }
 
@@ -326,18 +325,18 @@ void Gamemanager_racing::complete1() {
 }
 
 Task Gamemanager_racing::closevictory(DriftWin) {
-  SetActive(UI, false, "UI");
-  SetActive(bgm, false, "bgm");
-  SetFrozen(PlayerCar(), true, "Player");
+  UI.SetActive(false);
+  bgm.SetActive(false);
+  SetFrozen(Player, PlayerCar(), true);
   SetCelebrationActive(true);
   SetDriveCameraEnabled(false);
   co_await Wait(kDriftCelebration);
   SetCelebrationActive(false);
   SetDriveCameraEnabled(true);
   co_await AdvertBreak(*this, addloadingpannel, Banner::KeepUp);
-  SetActive(bgm, true, "bgm");
-  SetActive(addloadingpannel, false, "addloadingpannel");
-  SetActive(completepanel, true, "completepanel");
+  bgm.SetActive(true);
+  addloadingpannel.SetActive(false);
+  completepanel.SetActive(true);
   // The drift win credits no coins.
   WriteLevelKey();
   game().SetTimeScale(1);
@@ -349,25 +348,24 @@ void Gamemanager_racing::WriteLevelKey() {
 }
 
 GameObject* Gamemanager_racing::PlayerCar() {
-  return Element(*this, Player, SelectedVehicle(game()), "Player");
+  return Player.Element(SelectedVehicle(game()));
 }
 
-void Gamemanager_racing::SetFrozen(GameObject* car, bool frozen, const char* what) {
+void Gamemanager_racing::SetFrozen(const ObjectRefList& cars, GameObject* car, bool frozen) {
   if (!car) return;
   if (auto* body = car->GetComponent<Rigidbody>())
     body->SetKinematic(frozen);
   else
-    game().Warn(std::string("Gamemanager_racing: ") + what + " car " + car->TraceName() +
-                " has no Rigidbody to " + (frozen ? "freeze" : "release"));
+    cars.binding().Warn(": car " + car->TraceName() + " has no Rigidbody to " +
+                        (frozen ? "freeze" : "release"));
 }
 
 void Gamemanager_racing::FreezeRacingCars() {
-  for (int i = 0; i < kRacingCarCount; ++i)
-    SetFrozen(Element(*this, AIcars, i, "AIcars"), true, "AIcars");
+  for (int i = 0; i < kRacingCarCount; ++i) SetFrozen(AIcars, AIcars.Element(i), true);
 }
 
 void Gamemanager_racing::SetCelebrationActive(bool active) {
-  SetListEntryActive(danceingirl, RacingLevel(game()), active, "danceingirl");
+  danceingirl.SetActive(RacingLevel(game()), active);
 }
 
 void Gamemanager_racing::SetDriveCameraEnabled(bool enabled) {
@@ -375,7 +373,7 @@ void Gamemanager_racing::SetDriveCameraEnabled(bool enabled) {
   if (auto* camera = object ? object->GetComponent<Camera>() : nullptr)
     camera->SetEnabled(enabled);
   else
-    game().Warn("Gamemanager_racing.drivecamera has no Camera");
+    drivecamera.binding().Warn(" has no Camera");
 }
 
 void Gamemanager_racing::SetFollowDistance(double metres) {
@@ -383,7 +381,7 @@ void Gamemanager_racing::SetFollowDistance(double metres) {
   if (auto* chase = rig ? rig->GetComponent<VehicleCamera>() : nullptr)
     chase->SetDistance(metres);
   else
-    game().Warn("Gamemanager_racing.DriveCameraRig has no VehicleCamera");
+    DriveCameraRig.binding().Warn(" has no VehicleCamera");
 }
 
 void Gamemanager_racing::SetTopSpeed(double kmh) {
@@ -393,15 +391,6 @@ void Gamemanager_racing::SetTopSpeed(double kmh) {
     controller->SetTopSpeed(kmh);
   else
     game().Warn("Gamemanager_racing: " + car->TraceName() + " has no VehicleController");
-}
-
-void Gamemanager_racing::SetActive(const ObjectRef& object, bool active, const char* field) {
-  tarmac::SetActive(*this, object, active, field);
-}
-
-void Gamemanager_racing::SetListEntryActive(const std::vector<ObjectRef>& list, int index,
-                                            bool active, const char* field) {
-  if (GameObject* object = Element(*this, list, index, field)) object->SetActive(active);
 }
 
 }  // namespace tarmac

@@ -4,7 +4,6 @@
 // race on the start-engine press, and owns pause, resume, the ways out (next, restart, home,
 // levels), music, the rewarded video and the three outcome sequences that end a level.
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Sequence.hpp"
@@ -46,8 +45,9 @@ class Gamemanager_racing : public Component, public GuardsSceneChange {
 
   // The player's car (Player[v]), or nullptr with a warning when v names no car.
   GameObject* PlayerCar();
-  // Makes the car's body kinematic (frozen) or dynamic again; a car without a body is skipped.
-  void SetFrozen(GameObject* car, bool frozen, const char* what);
+  // Makes the body of car, one of cars (AIcars or Player), kinematic (frozen) or dynamic again; a
+  // car without a body is skipped with a warning naming that list.
+  void SetFrozen(const ObjectRefList& cars, GameObject* car, bool frozen);
   // Freezes AIcars[0] to [3], the cars that take part in a race.
   void FreezeRacingCars();
   // Shows or hides the celebration of the level, danceingirl[n].
@@ -70,15 +70,15 @@ class Gamemanager_racing : public Component, public GuardsSceneChange {
   ObjectRef blackpanel;
   ObjectRef UI;
   ObjectRef completepanel;
-  std::vector<ObjectRef> AIcars;
+  ObjectRefList AIcars;
   // One level object per racing level; level 0's children 0, 1 and 2 are its intro shots.
-  std::vector<ObjectRef> levels;
-  std::vector<ObjectRef> danceingirl;
-  std::vector<ObjectRef> instruction;
+  ObjectRefList levels;
+  ObjectRefList danceingirl;
+  ObjectRefList instruction;
   // The player cars, in the garage's order.
-  std::vector<ObjectRef> Player;
-  std::vector<ObjectRef> Startpos;
-  std::vector<ObjectRef> end_pint;
+  ObjectRefList Player;
+  ObjectRefList Startpos;
+  ObjectRefList end_pint;
   ComponentRef<Text> totalcoins;
 
   // Coins for a race won at the finish, and for the rewarded video.
@@ -93,9 +93,6 @@ class Gamemanager_racing : public Component, public GuardsSceneChange {
 
   void PlaceSelectedCar();
   void SetUpLevel(std::int32_t level);
-  void SetActive(const ObjectRef& object, bool active, const char* field);
-  void SetListEntryActive(const std::vector<ObjectRef>& list, int index, bool active,
-                          const char* field);
   // Enables the computer drivers of AIcars[0] to [3], in that order.
   void EnableRacingDrivers();
   void SetDriverEnabled(GameObject& car, bool enabled);

@@ -2,7 +2,6 @@
 
 #include "platform/core/Game.hpp"
 #include "racing/Gamemanager_racing.hpp"
-#include "state/SceneLists.hpp"
 
 namespace tarmac {
 
@@ -22,29 +21,23 @@ void Player_racing::Describe(Schema<Player_racing>& s) {
 }
 
 void Player_racing::OnTriggerEnter(GameObject& other) {
-  Gamemanager_racing* manager = Manager();
+  Gamemanager_racing* manager = gamemanager.Resolve();
   if (!manager) return;
   // Two independent tests on the tag; a race already decided takes no second outcome.
   if (other.tag() == kFailTag && manager->BeginLoss("fail volume")) closevictory1();
   if (other.tag() == kFinishTag && manager->BeginWin()) closevictory(other.ref());
 }
 
-Gamemanager_racing* Player_racing::Manager() {
-  Gamemanager_racing* manager = gamemanager.get();
-  if (!manager) game().Warn("Player_racing.gamemanager is missing");
-  return manager;
-}
-
 Task Player_racing::closevictory1() {
-  SetActive(*this, youwin, false, "youwin");
-  if (Gamemanager_racing* m = Manager()) {
-    SetActive(*m, m->UI, false, "UI");
-    SetActive(*m, m->addloadingpannel, true, "addloadingpannel");
+  youwin.SetActive(false);
+  if (Gamemanager_racing* m = gamemanager.Resolve()) {
+    m->UI.SetActive(false);
+    m->addloadingpannel.SetActive(true);
   }
   co_await Wait(kLossDelay);
-  if (Gamemanager_racing* m = Manager()) {
-    SetActive(*m, m->addloadingpannel, false, "addloadingpannel");
-    SetActive(*m, m->failpanel, true, "failpanel");
+  if (Gamemanager_racing* m = gamemanager.Resolve()) {
+    m->addloadingpannel.SetActive(false);
+    m->failpanel.SetActive(true);
   }
   game().SetTimeScale(1);
 }
@@ -52,22 +45,22 @@ Task Player_racing::closevictory1() {
 Task Player_racing::closevictory(ObjectRef finish) {
   // Removing the finish volume means no other car can finish after this one.
   if (GameObject* volume = finish.get()) volume->scene().Destroy(*volume);
-  if (Gamemanager_racing* m = Manager()) {
-    m->SetFrozen(&gameObject(), true, "Player");
-    SetActive(*m, m->bgm, false, "bgm");
+  if (Gamemanager_racing* m = gamemanager.Resolve()) {
+    m->SetFrozen(m->Player, &gameObject(), true);
+    m->bgm.SetActive(false);
     m->FreezeRacingCars();
-    SetActive(*m, m->UI, false, "UI");
+    m->UI.SetActive(false);
   }
-  SetActive(*this, youwin, true, "youwin");
+  youwin.SetActive(true);
   co_await Wait(kWinDisplay);
-  SetActive(*this, youwin, false, "youwin");
-  if (Gamemanager_racing* m = Manager()) {
+  youwin.SetActive(false);
+  if (Gamemanager_racing* m = gamemanager.Resolve()) {
     m->SetCelebrationActive(true);
     m->SetDriveCameraEnabled(false);
   }
   co_await Wait(kCelebration);
-  if (Gamemanager_racing* m = Manager()) {
-    SetActive(*m, m->bgm, true, "bgm");
+  if (Gamemanager_racing* m = gamemanager.Resolve()) {
+    m->bgm.SetActive(true);
     m->SetCelebrationActive(false);
     m->SetDriveCameraEnabled(true);
     m->complete();

@@ -20,8 +20,6 @@ class Player_racing : public Component {
   ObjectRef youwin;
 
  private:
-  // The race manager, or nullptr with a warning.
-  Gamemanager_racing* Manager();
   Task closevictory1();
   Task closevictory(ObjectRef finish);
 };

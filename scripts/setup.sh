@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(cmake g++ clang libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
           pkg-config libbullet-dev)
+# The scene generators (scenes/tools) and the test that their files are fresh.
+packages+=(python3)
 # The browser server (Boost.Beast) and the browser tests (Debian's chromium; Node.js and npm
 # build the client, unless the machine has its own).
 packages+=(libboost-dev chromium)

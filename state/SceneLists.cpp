@@ -57,4 +57,8 @@ void SetLabel(const Component& owner, const ComponentRef<Text>& label, std::stri
     owner.game().Warn(Where(owner, field) + " is missing");
 }
 
+void SetLabel(const ComponentRef<Text>& label, std::string_view text) {
+  if (Text* t = label.Resolve()) t->SetText(text);
+}
+
 }  // namespace tarmac

@@ -39,5 +39,7 @@ void SetFirstChildActive(const Component& owner, GameObject* object, bool active
 // Writes a label; a missing label is skipped with a warning.
 void SetLabel(const Component& owner, const ComponentRef<Text>& label, std::string_view text,
               const char* field);
+// Writes a label; a missing label is skipped with the warning "WHERE is missing".
+void SetLabel(const ComponentRef<Text>& label, std::string_view text);
 
 }  // namespace tarmac

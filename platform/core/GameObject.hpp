@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Math.hpp"
@@ -111,6 +112,74 @@ template <class T>
 T* ComponentRef<T>::get() const {
   GameObject* object = object_.get();
   return object ? object->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* ObjectRef::GetComponent() const {
+  GameObject* object = Resolve();
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+template <class Ref>
+bool RefList<Ref>::Contains(std::int64_t index) const {
+  return IndexInList(binding_, refs_.size(), index);
+}
+
+template <class Ref>
+GameObject* RefList<Ref>::ObjectOf(const Ref& ref) {
+  if constexpr (std::is_same_v<Ref, ObjectRef>)
+    return ref.get();
+  else
+    return ref.object().get();
+}
+
+template <class Ref>
+FieldBinding& RefList<Ref>::BindingOf(Ref& ref) {
+  if constexpr (std::is_same_v<Ref, ObjectRef>)
+    return ref.binding();
+  else
+    return ref.object().binding();
+}
+
+template <class Ref>
+GameObject* RefList<Ref>::Element(std::int64_t index) const {
+  if (!Contains(index)) return nullptr;
+  GameObject* object = ObjectOf(refs_[Slot(index)]);
+  if (!object) binding_.Element(Slot(index)).Warn(" has been removed");
+  return object;
+}
+
+template <class Ref>
+void RefList<Ref>::SetActive(std::int64_t index, bool active) const {
+  if (GameObject* object = Element(index)) object->SetActive(active);
+}
+
+template <class Ref>
+void RefList<Ref>::SetAllActive(bool active) const {
+  for (std::size_t i = 0; i < refs_.size(); ++i) SetActive(static_cast<std::int64_t>(i), active);
+}
+
+template <class Ref>
+void RefList<Ref>::SetFirstChildActive(std::int64_t index, bool active) const {
+  GameObject* object = Element(index);
+  if (!object) return;
+  if (object->childCount() == 0) {
+    binding_.Warn(": " + object->TraceName() + " has no first child");
+    return;
+  }
+  object->child(0)->SetActive(active);
+}
+
+template <class Ref>
+void RefList<Ref>::Assign(std::vector<Ref> refs) {
+  refs_ = std::move(refs);
+  Bind(binding_);
+}
+
+template <class Ref>
+void RefList<Ref>::Bind(const FieldBinding& binding) {
+  binding_ = binding;
+  for (std::size_t i = 0; i < refs_.size(); ++i) BindingOf(refs_[i]) = binding.Element(i);
 }
 
 }  // namespace tarmac

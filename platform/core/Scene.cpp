@@ -40,6 +40,9 @@ Component& Scene::AddComponent(GameObject& object, const ComponentType& type) {
   component->index_ = static_cast<std::uint32_t>(object.components_.size());
   object.components_.push_back(std::move(component));
   Component& added = *object.components_.back();
+  // Each declared reference learns the field it fills before anything can read it.
+  for (const FieldDesc& field : type.fields)
+    if (field.bind) field.bind(added, FieldBinding{&object.game(), &type.name, field.name.c_str()});
   if (open_) added.RefreshEnabledState();
   return added;
 }

@@ -48,6 +48,9 @@ struct FieldDesc {
   std::function<void(Component&, std::vector<ObjectRef>)> setObjects;
   // For Component(s): whether an object carries the class.
   std::function<bool(GameObject&)> hasComponent;
+  // For fields of references and value lists: tells the member which field it fills, so its
+  // warnings name it (see FieldBinding). Called once when the component is created.
+  std::function<void(Component&, const FieldBinding&)> bind;
 };
 
 // The argument a button or `call` passes to an action.
@@ -92,9 +95,9 @@ class Schema {
           return std::vector<ObjectRef>{static_cast<C&>(c).*member};
         },
         [member](tarmac::Component& c, std::vector<ObjectRef> refs) {
-          static_cast<C&>(c).*member = refs.empty() ? ObjectRef() : refs.front();
+          (static_cast<C&>(c).*member).Rebind(refs.empty() ? ObjectRef() : refs.front());
         },
-        nullptr);
+        nullptr, BindMember(member));
   }
   void Objects(const char* name, std::vector<ObjectRef> C::*member, Need need = Need::Required) {
     AddObjects(
@@ -103,7 +106,16 @@ class Schema {
         [member](tarmac::Component& c, std::vector<ObjectRef> refs) {
           static_cast<C&>(c).*member = std::move(refs);
         },
-        nullptr);
+        nullptr, nullptr);
+  }
+  void Objects(const char* name, ObjectRefList C::*member, Need need = Need::Required) {
+    AddObjects(
+        name, FieldKind::Objects, need, "",
+        [member](tarmac::Component& c) { return (static_cast<C&>(c).*member).refs(); },
+        [member](tarmac::Component& c, std::vector<ObjectRef> refs) {
+          (static_cast<C&>(c).*member).Assign(std::move(refs));
+        },
+        nullptr, BindMember(member));
   }
   // A field bound to an object that must carry a T (typeName is T's registered name).
   template <class T>
@@ -115,9 +127,12 @@ class Schema {
           return std::vector<ObjectRef>{(static_cast<C&>(c).*member).object()};
         },
         [member](tarmac::Component& c, std::vector<ObjectRef> refs) {
-          static_cast<C&>(c).*member = ComponentRef<T>(refs.empty() ? ObjectRef() : refs.front());
+          (static_cast<C&>(c).*member).object().Rebind(refs.empty() ? ObjectRef() : refs.front());
         },
-        [](GameObject& o) { return o.GetComponent<T>() != nullptr; });
+        [](GameObject& o) { return o.GetComponent<T>() != nullptr; },
+        [member](tarmac::Component& c, const FieldBinding& binding) {
+          (static_cast<C&>(c).*member).object().Bind(binding);
+        });
   }
   template <class T>
   void Components(const char* name, std::vector<ComponentRef<T>> C::*member, const char* typeName,
@@ -134,7 +149,24 @@ class Schema {
           list.clear();
           for (auto& r : refs) list.push_back(ComponentRef<T>(r));
         },
-        [](GameObject& o) { return o.GetComponent<T>() != nullptr; });
+        [](GameObject& o) { return o.GetComponent<T>() != nullptr; }, nullptr);
+  }
+  template <class T>
+  void Components(const char* name, ComponentRefList<T> C::*member, const char* typeName,
+                  Need need = Need::Required) {
+    AddObjects(
+        name, FieldKind::Components, need, typeName,
+        [member](tarmac::Component& c) {
+          std::vector<ObjectRef> refs;
+          for (auto& r : static_cast<C&>(c).*member) refs.push_back(r.object());
+          return refs;
+        },
+        [member](tarmac::Component& c, std::vector<ObjectRef> refs) {
+          std::vector<ComponentRef<T>> list;
+          for (auto& r : refs) list.push_back(ComponentRef<T>(r));
+          (static_cast<C&>(c).*member).Assign(std::move(list));
+        },
+        [](GameObject& o) { return o.GetComponent<T>() != nullptr; }, BindMember(member));
   }
   void Int(const char* name, int C::*member, Need need = Need::Optional) {
     Add(name, FieldKind::Int, need, member);
@@ -142,11 +174,17 @@ class Schema {
   void Ints(const char* name, std::vector<int> C::*member, Need need = Need::Optional) {
     Add(name, FieldKind::Ints, need, member);
   }
+  void Ints(const char* name, ValueList<int> C::*member, Need need = Need::Optional) {
+    AddValues(name, FieldKind::Ints, need, member);
+  }
   void Float(const char* name, double C::*member, Need need = Need::Optional) {
     Add(name, FieldKind::Float, need, member);
   }
   void Floats(const char* name, std::vector<double> C::*member, Need need = Need::Optional) {
     Add(name, FieldKind::Floats, need, member);
+  }
+  void Floats(const char* name, ValueList<double> C::*member, Need need = Need::Optional) {
+    AddValues(name, FieldKind::Floats, need, member);
   }
   void Bool(const char* name, bool C::*member, Need need = Need::Optional) {
     Add(name, FieldKind::Bool, need, member);
@@ -156,6 +194,9 @@ class Schema {
   }
   void Strings(const char* name, std::vector<std::string> C::*member, Need need = Need::Optional) {
     Add(name, FieldKind::Strings, need, member);
+  }
+  void Strings(const char* name, ValueList<std::string> C::*member, Need need = Need::Optional) {
+    AddValues(name, FieldKind::Strings, need, member);
   }
   void Vector(const char* name, Vec3 C::*member, Need need = Need::Optional) {
     Add(name, FieldKind::Vector, need, member);
@@ -189,18 +230,34 @@ class Schema {
  private:
   template <class M>
   void Add(const char* name, FieldKind kind, Need need, M C::*member) {
-    FieldDesc field{name, kind, need, "", nullptr, nullptr, nullptr, nullptr};
+    FieldDesc field{name, kind, need, "", nullptr, nullptr, nullptr, nullptr, nullptr};
     field.address = [member](tarmac::Component& c) -> void* {
       return &(static_cast<C&>(c).*member);
     };
     type_.fields.push_back(std::move(field));
   }
+  // A value list: the loader fills its vector, as for a plain vector member.
+  template <class T>
+  void AddValues(const char* name, FieldKind kind, Need need, ValueList<T> C::*member) {
+    FieldDesc field{name, kind, need, "", nullptr, nullptr, nullptr, nullptr, BindMember(member)};
+    field.address = [member](tarmac::Component& c) -> void* {
+      return &(static_cast<C&>(c).*member).values();
+    };
+    type_.fields.push_back(std::move(field));
+  }
+  template <class M>
+  static std::function<void(tarmac::Component&, const FieldBinding&)> BindMember(M C::*member) {
+    return [member](tarmac::Component& c, const FieldBinding& binding) {
+      (static_cast<C&>(c).*member).Bind(binding);
+    };
+  }
   void AddObjects(const char* name, FieldKind kind, Need need, const char* typeName,
                   std::function<std::vector<ObjectRef>(tarmac::Component&)> get,
                   std::function<void(tarmac::Component&, std::vector<ObjectRef>)> set,
-                  std::function<bool(GameObject&)> has) {
-    type_.fields.push_back(
-        {name, kind, need, typeName, nullptr, std::move(get), std::move(set), std::move(has)});
+                  std::function<bool(GameObject&)> has,
+                  std::function<void(tarmac::Component&, const FieldBinding&)> bind) {
+    type_.fields.push_back({name, kind, need, typeName, nullptr, std::move(get), std::move(set),
+                            std::move(has), std::move(bind)});
   }
   ComponentType& type_;
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes scenes/GamePlay.json, the career scene with the content of all eight levels.
+"""Writes scenes/generated/GamePlay.json, the career scene with the content of all eight levels.
 
 Every level is a straight road along +z from its start point (level n at x = (n - 1) * 500), with
 its trigger volumes placed in driving order; the route's waypoints run from the start past the
@@ -30,13 +30,12 @@ What a clean run meets, in driving order (volume names under Levels/LevelN, tags
 
 Run from the repository root:  python3 scenes/tools/make_gameplay.py
 """
-import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (GATE, WALKWAY_HALF_WIDTH, camera, check_clear, comp, kerb_run, obj,
-                      on_pavement, pavement, sound, volume, write_scene)
+from scenelib import (SHARED_VALUES, WALKWAY_HALF_WIDTH, binding, button, camera, check_clear,
+                      comp, kerb_run, obj, on_pavement, panel, pavement, route, run, sound,
+                      volume)
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
@@ -64,41 +63,23 @@ CAR_REACH = 1.5
 CAR_PLACES = ("Start", "EndSpot", "L3Pos", "posL_5")
 
 
-def read_checkpoint_ranges():
-    """The (first, last) marker index of each level's range, from the table the rule checker uses."""
-    path = os.path.join(os.path.dirname(__file__), "..", "..", "state", "CheckpointRanges.hpp")
-    with open(path) as f:
-        text = f.read()
-    table = text[text.index("kCareerCheckpointRanges[] = {"):]
-    table = table[:table.index("};")]
-    return [(int(a), int(b)) for a, b in re.findall(r"\{(\d+), (\d+)\}", table)]
-
-
-# First and last checkpoint index of each level's range in the chain.
-CHECKPOINT_RANGES = read_checkpoint_ranges()
-assert len(CHECKPOINT_RANGES) == 8, "state/CheckpointRanges.hpp must give one range per level"
-
-
-def panel(name, active=False, children=None, components=None):
-    return obj(name, active=active, children=children, components=components)
-
-
-def button(name, bindings, active=True):
-    return obj(name, active=active, components=[comp("Button", onClick=bindings)])
+# First and last checkpoint index of each level's range in the chain, from the table the rule
+# checker is built with.
+CHECKPOINT_RANGES = [tuple(r) for r in SHARED_VALUES["careerCheckpointRanges"]]
+assert len(CHECKPOINT_RANGES) == 8, "shared_values.json must give one checkpoint range per level"
 
 
 def on_players(action):
     """A driving button reaches the Player of every car; only the active car's acts on it."""
-    return [{"target": "Vhxplayer/Car%d" % i, "component": "Player", "action": action}
-            for i in range(CAR_COUNT)]
+    return [binding("Vhxplayer/Car%d" % i, "Player", action) for i in range(CAR_COUNT)]
 
 
 def on_manager(action):
-    return [{"target": "GameManager", "component": "GameManager", "action": action}]
+    return binding("GameManager", "GameManager", action)
 
 
 def retry():
-    return [{"target": "GameManager", "component": "Game_Play", "action": "SceneChange"}]
+    return binding("GameManager", "Game_Play", "SceneChange")
 
 
 class Level:
@@ -187,15 +168,13 @@ class Level:
         return found
 
     def build(self):
-        route = obj("Route", components=[comp("Route")], children=[
-            obj("W%d" % i, pos=p) for i, p in enumerate(self.waypoints)])
         check_clear(self.root, self.waypoints, self.geometry, CAR_REACH)
         for place in self.places() + [self.at(0)]:
             check_clear(self.root, [place, place], self.geometry, CAR_REACH)
         # The street comes last: the level's other children keep their places.
         return obj("Level%d" % self.number, active=False,
-                   children=[obj("Start", pos=self.at(0))] + [route] + self.children +
-                   [obj("Street", children=self.geometry)])
+                   children=[obj("Start", pos=self.at(0)), route("Route", self.waypoints)] +
+                   self.children + [obj("Street", children=self.geometry)])
 
 
 def checkpoints(level, zs, dx=0.0):
@@ -243,11 +222,8 @@ def level1():
     lv.gate("Ind3", "Ind", 140)
     finish_area(lv, "finish", 200, ["WithoutClaping", "ClapingPublic", "EndCamera2"], "Target")
     # The rule checker's OK only releases the car; the button closes its panel itself.
-    ok = "Levels/Level1/OkayPanel/OkBtn"
-    lv.add(panel("OkayPanel", children=[obj("OkBtn", components=[
-        comp("Button", onClick=on_players("OkayBtn") + [
-            {"target": ok, "component": "PanelSwitch", "action": "Switch"}]),
-        comp("PanelSwitch", hide=["Levels/Level1/OkayPanel"])])]))
+    lv.add(panel("OkayPanel", children=[button("OkBtn", on_players("OkayBtn"),
+                                               switch=dict(hide=["Levels/Level1/OkayPanel"]))]))
     lv.add(panel("BonusPointPanel"))
     lv.route([lv.at(0), lv.at(230)])
     lv.street(230 + STREET_BEYOND_END)
@@ -550,11 +526,9 @@ INDICATOR = "Canvas/Vhxcanvas/VHXCanvas/IndicatorData/"
 def indicator_button(name, action, show, hide, active=True):
     """A press tells the rule checker and switches the indicator's look; each off button is drawn
     over its on button while that indicator blinks."""
-    switch = {"target": INDICATOR + name, "component": "PanelSwitch", "action": "Switch"}
-    o = button(name, on_players(action) + [switch], active=active)
-    o["components"].append(comp("PanelSwitch", show=[INDICATOR + n for n in show],
-                                hide=[INDICATOR + n for n in hide]))
-    return o
+    return button(name, on_players(action), active=active,
+                  switch=dict(show=[INDICATOR + n for n in show],
+                              hide=[INDICATOR + n for n in hide]))
 
 
 def canvas():
@@ -575,8 +549,8 @@ def canvas():
     controls = panel("VHXCanvas", active=True, children=[
         button("RaceBtn", on_players("Racepress")),
         button("RaceUpBtn", on_players("raceup")),
-        button("PauseBtn", on_manager("Pause")),
-        button("CameraBtn", on_manager("ChangeCamera")),
+        button("PauseBtn", [on_manager("Pause")]),
+        button("CameraBtn", [on_manager("ChangeCamera")]),
         indicator])
     hud = panel("Vhxcanvas", active=True, children=[
         controls,
@@ -584,16 +558,16 @@ def canvas():
         panel("Heart", active=True, children=[obj("Heart1"), obj("Heart2")])])
 
     def result_buttons(with_next):
-        buttons = [button("HomeBtn", on_manager("Home")), button("RetryBtn", retry())]
+        buttons = [button("HomeBtn", [on_manager("Home")]), button("RetryBtn", [retry()])]
         if with_next:
-            buttons = [button("NextBtn", on_manager("NextScene")),
-                       button("DoubleCoinsBtn", on_manager("coinsdouble"))] + buttons
+            buttons = [button("NextBtn", [on_manager("NextScene")]),
+                       button("DoubleCoinsBtn", [on_manager("coinsdouble")])] + buttons
         return buttons
     return obj("Canvas", children=[
         hud,
         obj("CoinsLabel", components=[comp("Text", text="0")]),
-        panel("PasuedPanel", children=[button("ResumeBtn", on_manager("Resume")),
-                                       button("HomeBtn", on_manager("Home"))]),
+        panel("PasuedPanel", children=[button("ResumeBtn", [on_manager("Resume")]),
+                                       button("HomeBtn", [on_manager("Home")])]),
         # The win panels sit in one complete panel, which the next-level button hides.
         panel("LevelCompletePanel", active=True, children=[
             panel("YouWinPanel", children=result_buttons(True)),
@@ -607,7 +581,7 @@ def canvas():
     ])
 
 
-def main():
+def scene():
     built = [level1(), level2(), level3(), level4(), level5(), level6(), level7(), level8()]
     levels = [lv for lv, _ in built]
     cps = [p for _, paths in built for p in paths]
@@ -632,7 +606,7 @@ def main():
              totalcoins="Canvas/CoinsLabel",
              **{"StartCam_L%d" % n: find(levels, "StartCam_L%d" % n) for n in range(8, 0, -1)}),
         comp("Game_Play", Loadingpanel="Canvas/LoadingPanel")])
-    scene = {"objects": [
+    return {"objects": [
         manager,
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
         obj("VHXCamera", components=[comp("VehicleCamera", mode=0, distance=6.0,
@@ -648,8 +622,7 @@ def main():
         obj("Vhxplayer", children=[car(i, levels, cps) for i in range(CAR_COUNT)]),
         obj("Levels", children=[lv.build() for lv in levels]),
     ]}
-    write_scene(scene, "GamePlay.json")
 
 
 if __name__ == "__main__":
-    main()
+    run(scene, "GamePlay.json")

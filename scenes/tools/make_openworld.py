@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes scenes/Gamemanager_Openworld.json, the open-world scene: a world to roam on foot or by
-car, the six mission offers along the main road and the six mission areas.
+"""Writes scenes/generated/Gamemanager_Openworld.json, the open-world scene: a world to roam on
+foot or by car, the six mission offers along the main road and the six mission areas.
 
 Layout (metres; +z is north, headings are yaw degrees, 0 facing +z). Level content sits under
 parents at the origin with zero rotation, so its positions are world positions; everything that
@@ -43,7 +43,7 @@ import math
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import camera, comp, obj, sound, text, volume, write_scene
+from scenelib import binding, button, camera, comp, obj, panel, route, run, sound, text, volume
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -53,7 +53,6 @@ OFFER_TAGS = ["CheckPointTimer", "Stuntlevel", "MaintainSpeedL", "missionblueyel
 OFFER_Z = [40.0, 80.0, 120.0, 160.0, 200.0, 240.0]
 STARTERS = ["check_point_L", "SutuntLevel", "maintain_Sapeed", "boxesLevel",
             "playStayInRadiusMeters", "speedChecker"]
-GATE = [4.0, 2.0, 1.5]
 DOOR_OFFSET = [-2.3, 0.0, 0.0]
 DOOR_HALF = [1.0, 1.0, 1.0]
 REACH_AHEAD = 2.5
@@ -61,33 +60,7 @@ MANAGER = "GameManager"
 
 
 def on_manager(action):
-    return {"target": MANAGER, "component": "Gamemanager_Openworld", "action": action}
-
-
-def button(name, bindings, active=True, switch=None):
-    """A button; switch=(hide, show) adds a PanelSwitch that the press also runs."""
-    components = [comp("Button", onClick=list(bindings))]
-    o = obj(name, active=active, components=components)
-    if switch:
-        hide, show = switch
-        components.append(comp("PanelSwitch", hide=hide, show=show))
-        o["_switch"] = True
-    return o
-
-
-def wire_switches(o, path=""):
-    """Binds each PanelSwitch to its own button's press, now that the button's path is known."""
-    here = path + ("/" if path else "") + o["name"]
-    if o.pop("_switch", False):
-        o["components"][0]["fields"]["onClick"].append(
-            {"target": here, "component": "PanelSwitch", "action": "Switch"})
-    for child in o.get("children", []):
-        wire_switches(child, here)
-
-
-def route(name, points):
-    return obj(name, components=[comp("Route")],
-               children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
+    return binding(MANAGER, "Gamemanager_Openworld", action)
 
 
 # ---- The player's cars ------------------------------------------------------------------------
@@ -292,9 +265,6 @@ def routes():
 def canvas():
     ui = "Canvas/UI"
 
-    def panel(name, children=None, active=False):
-        return obj(name, active=active, children=children)
-
     def result_buttons(with_next=True):
         b = [button("RestartBtn", [on_manager("restart")]),
              button("HomeBtn", [on_manager("home")]),
@@ -312,12 +282,12 @@ def canvas():
         # The OK closes its panel and gives the driving controls back.
         instructions.append(panel("Instruction%d" % i, [
             button("OkBtn", [on_manager("Okbtn" if i == 0 else "OK")],
-                   switch=([path], [ui]))]))
+                   switch=dict(hide=[path], show=[ui]))]))
     return obj("Canvas", children=[
         text("CoinsLabel", "0"),
         panel("UI", [button("PauseBtn", [on_manager("Pause")])]),
         panel("StartEngine", [button("StartBtn", [on_manager("startenginee")],
-                                     switch=(["Canvas/StartEngine"], []))]),
+                                     switch=dict(hide=["Canvas/StartEngine"], show=[]))]),
         panel("DoorButton", [button("EnterBtn", [on_manager("OnEnterCarButtonClicked")])]),
         panel("CloseDoorButton", [button("ExitBtn", [on_manager("ExitCarRoutine")])]),
         panel("BlackPanel"),
@@ -383,11 +353,9 @@ def manager():
         totalcoins="Canvas/CoinsLabel")])
 
 
-def main():
+def scene():
     assert len(CAR_PRICES) == CAR_COUNT
-    c = canvas()
-    wire_switches(c)
-    scene = {"objects": [
+    return {"objects": [
         manager(),
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
         obj("DriveCameraRig", components=[comp("VehicleCamera", mode=0, distance=6.0,
@@ -402,7 +370,7 @@ def main():
             comp("AudioSource", clip="openworld", loop=True, playOnAwake=True)]),
         obj("Sounds", children=[sound("BlueBoxSound"), sound("RedBoxSound"),
                                 sound("SpeedCheckAudio"), sound("WinAudio")]),
-        c,
+        canvas(),
         character(),
         obj("Player", children=[car(i) for i in range(CAR_COUNT)]),
         ai_cars(),
@@ -412,8 +380,7 @@ def main():
         missions(),
         routes(),
     ]}
-    write_scene(scene, "Gamemanager_Openworld.json")
 
 
 if __name__ == "__main__":
-    main()
+    run(scene, "Gamemanager_Openworld.json")

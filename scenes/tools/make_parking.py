@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes scenes/Parking.json, the parking scene with its five levels.
+"""Writes scenes/generated/Parking.json, the parking scene with its five levels.
 
 Every level is a lane along +z from its start point (level n at x = (n - 1) * 200), lined on both
 sides by barriers (solid boxes tagged "barrier"), ending in a bay with its parking spot (a trigger
@@ -24,7 +24,8 @@ Run from the repository root:  python3 scenes/tools/make_parking.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import camera, check_clear, comp, obj, on_pavement, pavement, sound, write_scene
+from scenelib import (binding, button, camera, check_clear, comp, obj, on_pavement, pavement,
+                      route, run, sound)
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -55,10 +56,9 @@ def box(name, tag, centre, half, trigger):
                components=[comp("BoxVolume", trigger=trigger, halfSize=[float(v) for v in half])])
 
 
-def button(name, action, component=MANAGER, target=MANAGER, active=True):
-    binding = {"target": target, "component": component, "action": action}
-    return obj(name, active=active, components=[comp("Button", onClick=[binding])],
-               children=[obj("Label", components=[comp("Text", text=name)])])
+def labelled(name, action, component=MANAGER, target=MANAGER, active=True):
+    """A button labelled with its name that runs one action, the manager's unless told."""
+    return button(name, [binding(target, component, action)], active=active, label=name)
 
 
 class Level:
@@ -126,12 +126,10 @@ class Level:
         self.spot_dx, self.spot_z = dx, z
 
     def build(self):
-        route = obj("Route", components=[comp("Route")], children=[
-            obj("W%d" % i, pos=p) for i, p in enumerate(self.waypoints)])
         bystanders = self.spot_dx + 12
         return obj("Level%d" % self.number, active=False, children=[
             obj("Start", pos=self.at(0, 0)),
-            route,
+            route("Route", self.waypoints),
             self.spot,
             obj("Barriers", children=self.barriers),
             box("Entry", "entry", self.at(0, 8), [4.0, 2.0, 1.0], trigger=True),
@@ -234,12 +232,12 @@ def canvas():
              ArrowControl="Canvas/UI/ControlSwitch/ArrowControl")], children=[
         # Built for the steering wheel, a fresh start's style; the switch itself shows the button
         # of the style not in use whenever it comes into view.
-        button("SteerControl", "steering", "ArrowWheel", "Canvas/UI/ControlSwitch",
-               active=False),
-        button("ArrowControl", "Arrow", "ArrowWheel", "Canvas/UI/ControlSwitch")])
+        labelled("SteerControl", "steering", "ArrowWheel", "Canvas/UI/ControlSwitch",
+                 active=False),
+        labelled("ArrowControl", "Arrow", "ArrowWheel", "Canvas/UI/ControlSwitch")])
     ui = obj("UI", children=[
-        button("PauseBtn", "Pause"),
-        button("CameraBtn", "ChangeCamera"),
+        labelled("PauseBtn", "Pause"),
+        labelled("CameraBtn", "ChangeCamera"),
         control_switch,
         obj("Chances", children=[
             obj("Chance1", components=[comp("Image", sprite="chance")]),
@@ -247,29 +245,29 @@ def canvas():
     return obj("Canvas", children=[
         ui,
         obj("Pausepanel", active=False, children=[
-            button("ResumeBtn", "resume"),
-            button("RestartBtn", "restart"),
-            button("HomeBtn", "home"),
-            button("ArrowsBtn", "setcontrolsarrow"),
-            button("SteeringBtn", "setcontrolsStearing")]),
+            labelled("ResumeBtn", "resume"),
+            labelled("RestartBtn", "restart"),
+            labelled("HomeBtn", "home"),
+            labelled("ArrowsBtn", "setcontrolsarrow"),
+            labelled("SteeringBtn", "setcontrolsStearing")]),
         obj("Completepanel", active=False, children=[
             obj("Coins", components=[comp("Text", text="0")]),
-            button("NextBtn", "next"),
-            button("RestartBtn", "restart"),
-            button("HomeBtn", "home"),
-            button("DoubleCoinsBtn", "coinsdouble"),
+            labelled("NextBtn", "next"),
+            labelled("RestartBtn", "restart"),
+            labelled("HomeBtn", "home"),
+            labelled("DoubleCoinsBtn", "coinsdouble"),
             # The level-complete jingle plays as the panel shows.
             sound("LevelComplete", "level_complete", play_on_awake=True)]),
         obj("Failpanel", active=False, children=[
-            button("RestartBtn", "restart"),
-            button("HomeBtn", "home"),
-            button("RewardBtn", "rewardedads")]),
+            labelled("RestartBtn", "restart"),
+            labelled("HomeBtn", "home"),
+            labelled("RewardBtn", "rewardedads")]),
         obj("LoadingPanel", active=False, children=[
             obj("Label", components=[comp("Text", text="Loading...")])]),
     ])
 
 
-def main():
+def scene():
     levels = [level1(), level2(), level3(), level4(), level5()]
     assert len(levels) == LEVEL_COUNT
     manager = obj(MANAGER, components=[
@@ -293,7 +291,7 @@ def main():
              victory="Sounds/Victory",
              lvlcomplete="Canvas/Completepanel/LevelComplete",
              totalcoins="Canvas/Completepanel/Coins")])
-    scene = {"objects": [
+    return {"objects": [
         manager,
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
         # Third person from the start; the mirror views belong to the first-person mode.
@@ -310,8 +308,7 @@ def main():
         obj("player", children=[car(i, levels) for i in range(len(CARS))]),
         obj("Levels", children=[lv.build() for lv in levels]),
     ]}
-    write_scene(scene, "Parking.json")
 
 
 if __name__ == "__main__":
-    main()
+    run(scene, "Parking.json")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes scenes/Presentation_demo.json, a showroom that holds one of each presentation component
-so that each can be seen and checked alone, and offers add_to_racing(), the one call with which
-the racing scene's generator dresses that scene with them.
+"""Writes scenes/generated/Presentation_demo.json, a showroom that holds one of each presentation
+component so that each can be seen and checked alone, and offers add_to_racing(), the one call
+with which the racing scene's generator dresses that scene with them.
 
 The showroom: a vehicle stands on a round display stage at the origin, heading 150. The stage
 camera orbits it with MobileDragCamera; it starts straight behind the stage along +z (heading 0)
@@ -17,7 +17,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenelib import comp, obj, write_scene  # noqa: E402
+from scenelib import PAVEMENT_Y, comp, obj, run  # noqa: E402
 
 CAPTION = "Drag to turn the car"
 # The racing scene's level-0 instruction types out quickly: a sentence of sixty characters is
@@ -71,7 +71,8 @@ def showroom():
         stage,
         camera,
         # On the ground, where the wheels of a car of the default size stand.
-        scrolling_surface("ScrollingFloor", [0, -0.8, -12], [12.0, 0.05, 4.0], 0.5, 0.5, "road"),
+        scrolling_surface("ScrollingFloor", [0, PAVEMENT_Y, -12], [12.0, 0.05, 4.0], 0.5, 0.5,
+                          "road"),
         board("Sign", [8, 0, 0]),
         canvas,
     ]}
@@ -102,9 +103,5 @@ def add_to_racing(scene):
                           "wall")] + boards))
 
 
-def main():
-    write_scene(showroom(), "Presentation_demo.json")
-
-
 if __name__ == "__main__":
-    main()
+    run(showroom, "Presentation_demo.json")

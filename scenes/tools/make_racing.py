@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes scenes/Gameplay_racing.json, the racing scene with its five levels.
+"""Writes scenes/generated/Gameplay_racing.json, the racing scene with its five levels.
 
 Levels 0, 1 and 2 are races against the four computer cars on one straight road along +z. They
 share the starting grid at z = 0 (the player in the middle lane, x = 0; the computer cars in the
@@ -27,7 +27,7 @@ Run from the repository root:  python3 scenes/tools/make_racing.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import camera, comp, obj, text, volume, write_scene
+from scenelib import binding, button, camera, comp, obj, route, run, text, volume
 
 from make_presentation import add_to_racing
 
@@ -54,56 +54,42 @@ INSTRUCTIONS = [
 
 
 def on_manager(action):
-    return [{"target": MANAGER, "component": "Gamemanager_racing", "action": action}]
-
-
-def switch(path):
-    return {"target": path, "component": "PanelSwitch", "action": "Switch"}
-
-
-def button(name, bindings, label, extra=None, active=True):
-    components = [comp("Button", onClick=bindings)] + (extra or [])
-    return obj(name, active=active, components=components, children=[text("Label", label)])
-
-
-def closing_button(path, name, label):
-    """A button that hides the panel it sits on (the instructions' OK)."""
-    panel_path = path.rsplit("/", 1)[0]
-    return button(name, [switch(path)], label, [comp("PanelSwitch", hide=[panel_path])])
+    return binding(MANAGER, "Gamemanager_racing", action)
 
 
 def way_out_buttons(with_next):
     buttons = []
     if with_next:
-        buttons.append(button("Next", on_manager("next"), "Next"))
-    buttons += [button("Restart", on_manager("restart"), "Restart"),
-                button("Home", on_manager("home"), "Home"),
-                button("Levels", on_manager("Levels"), "Levels")]
+        buttons.append(button("Next", [on_manager("next")], label="Next"))
+    buttons += [button("Restart", [on_manager("restart")], label="Restart"),
+                button("Home", [on_manager("home")], label="Home"),
+                button("Levels", [on_manager("Levels")], label="Levels")]
     return buttons
 
 
 def canvas():
     ui = obj("UI", active=False, children=[
-        button("Pause", on_manager("Pause"), "Pause"),
-        button("MusicOn", on_manager("musicOn"), "Music on"),
-        button("MusicOff", on_manager("musicOf"), "Music off"),
+        button("Pause", [on_manager("Pause")], label="Pause"),
+        button("MusicOn", [on_manager("musicOn")], label="Music on"),
+        button("MusicOff", [on_manager("musicOf")], label="Music off"),
     ])
     # The start press also takes the button away, so the race is started once.
-    start = button("StartEngine", on_manager("startenginee") + [switch("Canvas/StartEngine")],
-                   "Start engine", [comp("PanelSwitch", hide=["Canvas/StartEngine"])])
+    start = button("StartEngine", [on_manager("startenginee")], label="Start engine",
+                   switch=dict(hide=["Canvas/StartEngine"]))
     pause = obj("PausePanel", active=False, children=[
-        button("Resume", on_manager("resume"), "Resume")] + way_out_buttons(False))
+        button("Resume", [on_manager("resume")], label="Resume")] + way_out_buttons(False))
     fail = obj("FailPanel", active=False, children=[text("Title", "You lost")] +
                way_out_buttons(False) +
-               [button("Rewarded", on_manager("rewardedads"), "+100 coins")])
+               [button("Rewarded", [on_manager("rewardedads")], label="+100 coins")])
     complete = obj("CompletePanel", active=False, children=[
         text("Title", "Race complete"), text("Coins", "0")] + way_out_buttons(True) +
-        [button("Rewarded", on_manager("rewardedads"), "+100 coins")])
+        [button("Rewarded", [on_manager("rewardedads")], label="+100 coins")])
     instructions = []
     for n, words in enumerate(INSTRUCTIONS):
-        path = "Canvas/Instruction%d" % n
+        # The OK hides the instruction it sits on.
         instructions.append(obj("Instruction%d" % n, active=False, children=[
-            text("Text", words), closing_button(path + "/Ok", "Ok", "OK")]))
+            text("Text", words),
+            button("Ok", [], label="OK", switch=dict(hide=["Canvas/Instruction%d" % n]))]))
     return obj("Canvas", children=[
         ui, start,
         obj("BlackPanel", active=False),
@@ -130,11 +116,6 @@ def celebration(x, z):
         camera("CelebrationCamera", pos=[x, 2.0, z - 8.0])])
 
 
-def route(points):
-    return obj("Route", components=[comp("Route")],
-               children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
-
-
 def race_level(n):
     finish = RACE_FINISHES[n]
     children = []
@@ -146,7 +127,7 @@ def race_level(n):
                             rot=[10, 200, 0])]
     children += [
         obj("Start", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0]),
-        route([[0.0, 0.0, 0.0], [0.0, 0.0, finish + 100.0]]),
+        route("Route", [[0.0, 0.0, 0.0], [0.0, 0.0, finish + 100.0]]),
         # The start line carries no tag of the race: every car crosses it and nothing happens.
         volume("StartLine", None, [0.0, 0.0, 10.0], [ROAD_HALF_WIDTH, 3.0, 1.0]),
         volume("Finish", "Complete", [0.0, 0.0, finish], [ROAD_HALF_WIDTH, 3.0, 2.0]),
@@ -171,7 +152,7 @@ def drift_level(n):
     pad = [[x, 0.0, 0.0], [x, 0.0, 120.0], [x + 120.0, 0.0, 120.0], [x + 120.0, 0.0, 0.0]]
     return obj("Level%d" % n, active=False, children=[
         obj("Start", pos=[x, 0.0, 0.0], rot=[0, 0, 0]),
-        route(pad),
+        route("Route", pad),
         obj("DriftScore", components=[score]),
         obj("DriftHud", children=[text("Score", "0"), text("Drifting", "Drifting!", active=False)]),
         celebration(x + 60.0, 60.0),
@@ -189,8 +170,7 @@ def computer_car(i):
 
 def lane(i):
     end = RACE_FINISHES[-1] + 100.0
-    return obj("Lane%d" % i, components=[comp("Route")], children=[
-        obj("W0", pos=[LANES[i], 0.0, 0.0]), obj("W1", pos=[LANES[i], 0.0, end])])
+    return route("Lane%d" % i, [[LANES[i], 0.0, 0.0], [LANES[i], 0.0, end]])
 
 
 def environment():
@@ -199,7 +179,7 @@ def environment():
     return obj("ENV", children=stands + trees)
 
 
-def main():
+def scene():
     manager = obj(MANAGER, components=[comp(
         "Gamemanager_racing",
         bgm="bgm",
@@ -223,7 +203,7 @@ def main():
         Startpos=["Levels/Level%d/Start" % n for n in range(5)],
         totalcoins="Canvas/CompletePanel/Coins")])
     levels = [race_level(n) for n in range(3)] + [drift_level(n) for n in (3, 4)]
-    scene = {"objects": [
+    racing = {"objects": [
         manager,
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
         obj("DriveCameraRig", components=[comp("VehicleCamera", mode=0, distance=6.0,
@@ -238,9 +218,9 @@ def main():
         obj("Track", children=[lane(i) for i in range(len(LANES))]),
     ]}
     # The typed level-0 instruction, the scrolling banner and the camera-facing boards.
-    add_to_racing(scene)
-    write_scene(scene, "Gameplay_racing.json")
+    add_to_racing(racing)
+    return racing
 
 
 if __name__ == "__main__":
-    main()
+    run(scene, "Gameplay_racing.json")

@@ -1,12 +1,23 @@
 """The scene-file pieces every generator builds its scene from: objects, components and the
-common objects made of them (trigger volumes, cameras, texts, sounds).
+common objects made of them (trigger volumes, cameras, texts, sounds, buttons, panels, routes),
+and run(), which writes a generator's scene file.
 
 A scene file is JSON with its keys in insertion order; each helper writes only the keys that
 differ from the engine's defaults, so the files stay small and a generator's output is stable.
+Generated files go to scenes/generated/ (the hand-written scenes stand in scenes/ itself), and a
+test fails when one differs from what its generator writes.
 """
 
+import argparse
 import json
 import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GENERATED_DIR = os.path.normpath(os.path.join(HERE, "..", "generated"))
+
+# The values the game's code or the browser client must agree with, kept in one file they read too.
+with open(os.path.join(HERE, "shared_values.json"), encoding="utf-8") as _f:
+    SHARED_VALUES = json.load(_f)
 
 # Half sizes of a trigger volume across a road: the gate a car drives through.
 GATE = [4.0, 2.0, 1.5]
@@ -19,7 +30,7 @@ GATE = [4.0, 2.0, 1.5]
 # the street is a slab that nothing touches and the world stays flat: bodies keep exactly the
 # height, speed and timings they have without it. Kerbs and
 # buildings stand on the pavement, solid; the routes keep clear of them.
-PAVEMENT_Y = -0.8
+PAVEMENT_Y = SHARED_VALUES["groundY"]
 PAVEMENT_THICKNESS = 0.2
 # A person's box reaches 0.9 m down, below the pavement: where people walk across a street the
 # pavement leaves a gap that wide either side of their path.
@@ -139,10 +150,61 @@ def check_clear(where, points, geometry, reach):
                                      % (where, name, x, z))
 
 
-def write_scene(scene, file_name):
-    """Writes scenes/<file_name> beside this folder, one space an indent level: the form every
-    scene file in the repository has, so a regenerated scene diffs cleanly."""
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", file_name)
-    with open(out, "w", encoding="utf-8") as f:
+def binding(target, component, action):
+    """What a press runs: the action of the component on the object at the target path."""
+    return {"target": target, "component": component, "action": action}
+
+
+# Marks a button whose PanelSwitch its own press runs; run() adds that binding once the scene is
+# whole and the button's path known.
+_SWITCHED = "_switched"
+
+
+def button(name, bindings, active=True, label=None, switch=None):
+    """A button whose press runs the bindings in order. label: the text drawn on it, a "Label"
+    child. switch: the fields of a PanelSwitch on the button (hide, show: lists of paths), which
+    the press runs after the bindings."""
+    components = [comp("Button", onClick=list(bindings))]
+    if switch is not None:
+        components.append(comp("PanelSwitch", **switch))
+    o = obj(name, active=active, components=components,
+            children=[text("Label", label)] if label is not None else None)
+    if switch is not None:
+        o[_SWITCHED] = True
+    return o
+
+
+def panel(name, children=None, active=False, components=None):
+    """A screen panel: hidden until the game shows it, unless active."""
+    return obj(name, active=active, components=components, children=children)
+
+
+def route(name, points):
+    """A Route whose waypoints W0, W1, ... stand at the points, in order."""
+    return obj(name, components=[comp("Route")],
+               children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
+
+
+def _wire_switches(o, path=""):
+    here = path + ("/" if path else "") + o["name"]
+    if o.pop(_SWITCHED, False):
+        o["components"][0]["fields"]["onClick"].append(binding(here, "PanelSwitch", "Switch"))
+    for child in o.get("children", []):
+        _wire_switches(child, here)
+
+
+def run(build, file_name):
+    """A generator's command line: writes the scene build() gives to scenes/generated/<file_name>,
+    or to the folder --out names (the freshness test's), one space an indent level: the form
+    every scene file in the repository has, so a regenerated scene diffs cleanly."""
+    parser = argparse.ArgumentParser(description="Writes the scene file %s." % file_name)
+    parser.add_argument("--out", default=GENERATED_DIR, metavar="DIR",
+                        help="the folder to write to (default: scenes/generated)")
+    out = parser.parse_args().out
+    scene = build()
+    for o in scene["objects"]:
+        _wire_switches(o)
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, file_name), "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

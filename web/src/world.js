@@ -4,6 +4,7 @@
 // checkpoints. Trigger volumes stay invisible unless the debug toggle (F3) shows them. A surface
 // with a MeshRenderer wears a repeating pattern that slides with its material's texture offset.
 import * as THREE from 'three';
+import { groundY } from '../../scenes/tools/shared_values.json';
 
 const DEG = Math.PI / 180;
 const component = (object, type) => object.components?.find((c) => c.type === type);
@@ -15,8 +16,8 @@ const kindColours = { road: 0x3b3d40, pavement: 0x3b3d40, ramp: 0x9a7b4f, stage:
 // Level content stands at height 0, and a body's box is centred on its position: a car's reaches
 // 0.75 m down to its wheels. So a body is drawn standing on the bottom of its box, the scenes lay
 // their pavement just below the wheels, at GROUND, and the grass lies under that; props without a
-// body (traffic-light poles) stand on GROUND.
-const GROUND = -0.8;
+// body (traffic-light poles) stand on GROUND. The scene generators build with the same value.
+const GROUND = groundY;
 
 function geometryOf(shape, size) {
   const [x, y, z] = size.map((v) => Math.max(v, 0.02));
