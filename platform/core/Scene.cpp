@@ -42,7 +42,7 @@ Component& Scene::AddComponent(GameObject& object, const ComponentType& type) {
   Component& added = *object.components_.back();
   // Each declared reference learns the field it fills before anything can read it.
   for (const FieldDesc& field : type.fields)
-    if (field.bind) field.bind(added, FieldBinding{&object.game(), &type.name, field.name.c_str()});
+    if (field.bind) field.bind(added, FieldBinding{engine_, &type.name, field.name.c_str()});
   if (open_) added.RefreshEnabledState();
   return added;
 }
