@@ -1,5 +1,6 @@
 #include "platform/core/Component.hpp"
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/scene/Schema.hpp"
 
@@ -28,6 +29,15 @@ void Component::RefreshEnabledState() {
     OnEnable();
   else
     OnDisable();
+}
+
+void Component::Emit(std::string_view kind, std::string_view subject,
+                     std::string_view detail) const {
+  engine().Emit(kind, subject, detail);
+}
+
+void Component::Warn(const std::string& text) const {
+  engine().Warn(text);
 }
 
 void Component::Log(std::string_view text) const {

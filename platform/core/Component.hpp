@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace tarmac {
@@ -52,10 +51,8 @@ class Component {
 
   // Trace events (see Engine): an effect a player could notice, a skipped operation ("warn"),
   // the developer log, never shown to the player ("log").
-  void Emit(std::string_view kind, std::string_view subject, std::string_view detail = {}) const {
-    engine().Emit(kind, subject, detail);
-  }
-  void Warn(const std::string& text) const { engine().Warn(text); }
+  void Emit(std::string_view kind, std::string_view subject, std::string_view detail = {}) const;
+  void Warn(const std::string& text) const;
   void Log(std::string_view text) const;
 
  private:

@@ -28,9 +28,9 @@ class Engine {
   virtual void Emit(std::string_view kind, std::string_view subject,
                     std::string_view detail = {}) = 0;
   // A skipped operation: a missing object, an index out of range (trace kind "warn").
-  void Warn(const std::string& text) { Emit("warn", "engine", text); }
+  void Warn(const std::string& text);
   // The developer log (trace kind "log").
-  void Log(const std::string& text) { Emit("log", "device", text); }
+  void Log(const std::string& text);
 
   virtual const Clock& clock() const = 0;
   // The timed sequences of this game.

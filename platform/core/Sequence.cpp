@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scheduler.hpp"
 
 namespace tarmac {

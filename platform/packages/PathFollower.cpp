@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Clock.hpp"
+#include "platform/core/Engine.hpp"
 
 namespace tarmac {
 

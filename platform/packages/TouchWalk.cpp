@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Clock.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/packages/CharacterController.hpp"
 #include "platform/services/EngineServices.hpp"
 

@@ -16,7 +16,7 @@ namespace tarmac {
 
 class Rigidbody;
 
-class VehicleController : public Component, public BodyHook {
+class VehicleController final : public BodyHook {
  public:
   static void Describe(Schema<VehicleController>& s);
 

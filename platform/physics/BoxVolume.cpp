@@ -1,5 +1,6 @@
 #include "platform/physics/BoxVolume.hpp"
 
+#include "platform/core/Engine.hpp"
 #include "platform/physics/Physics.hpp"
 
 namespace tarmac {

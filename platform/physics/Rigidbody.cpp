@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Physics.hpp"
 

@@ -1,5 +1,6 @@
 #include "platform/physics/StaticCollider.hpp"
 
+#include "platform/core/Engine.hpp"
 #include "platform/physics/Physics.hpp"
 
 namespace tarmac {

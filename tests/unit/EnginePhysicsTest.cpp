@@ -258,7 +258,7 @@ TEST_F(EngineTest, ReportsOfSeveralPairsInOneStepComeLeavesEntersStaysCollisions
 
 // A body's hook other than the vehicle model: holds the body at a set velocity, noting the step
 // and the ground it was given each time.
-class SteadyPush : public Component, public BodyHook {
+class SteadyPush : public BodyHook {
  public:
   void BeforeStep(Rigidbody& body, double dt, bool grounded) override {
     steps.push_back(dt);
