@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/core/Game.hpp"
-
 namespace tarmac {
 
 void Animator::SetBool(const std::string& name, bool value) {
   if (!declared_.empty() && std::find(declared_.begin(), declared_.end(), name) == declared_.end())
-    game().Warn("animator of " + gameObject().TraceName() + " has no parameter \"" + name + "\"");
+    Warn("animator of " + gameObject().TraceName() + " has no parameter \"" + name + "\"");
   values_[name] = value;
-  game().Emit("bool", gameObject().TraceName(), name + "=" + (value ? "true" : "false"));
+  Emit("bool", gameObject().TraceName(), name + "=" + (value ? "true" : "false"));
 }
 
 bool Animator::GetBool(const std::string& name) const {

@@ -1,7 +1,5 @@
 #include "platform/components/AudioSource.hpp"
 
-#include "platform/core/Game.hpp"
-
 namespace tarmac {
 
 void AudioSource::Describe(Schema<AudioSource>& s) {
@@ -20,22 +18,22 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
-    game().Warn("sound " + gameObject().TraceName() + " cannot play: it is inactive");
+    Warn("sound " + gameObject().TraceName() + " cannot play: it is inactive");
     return;
   }
   playing_ = true;
-  game().Emit("play", gameObject().TraceName(), clip_);
+  Emit("play", gameObject().TraceName(), clip_);
 }
 
 void AudioSource::Stop() {
   playing_ = false;
-  game().Emit("stop", gameObject().TraceName(), clip_);
+  Emit("stop", gameObject().TraceName(), clip_);
 }
 
 void AudioSource::Pause() {
   if (!playing_) return;
   playing_ = false;
-  game().Emit("pause", gameObject().TraceName(), clip_);
+  Emit("pause", gameObject().TraceName(), clip_);
 }
 
 }  // namespace tarmac

@@ -1,7 +1,5 @@
 #include "platform/components/Button.hpp"
 
-#include "platform/core/Game.hpp"
-
 namespace tarmac {
 
 void Button::Describe(Schema<Button>& s) {
@@ -12,17 +10,17 @@ void Button::Describe(Schema<Button>& s) {
 void Button::SetInteractable(bool interactable) {
   if (interactable == interactable_) return;
   interactable_ = interactable;
-  game().Emit(interactable ? "unlock" : "lock", gameObject().TraceName());
+  Emit(interactable ? "unlock" : "lock", gameObject().TraceName());
 }
 
 void Button::Press() {
-  game().Emit("press", gameObject().TraceName());
+  Emit("press", gameObject().TraceName());
   for (const ActionBinding& binding : onClick_) {
     GameObject* target = binding.target.get();
     Component* component = target ? target->GetComponent(binding.component) : nullptr;
     if (!component) {
-      game().Warn("button " + gameObject().TraceName() + ": no " + binding.component + " to run " +
-                  binding.action);
+      Warn("button " + gameObject().TraceName() + ": no " + binding.component + " to run " +
+           binding.action);
       continue;
     }
     InvokeAction(*component, binding.action, binding.arg);
@@ -32,14 +30,14 @@ void Button::Press() {
 bool InvokeAction(Component& component, const std::string& action, const ActionArg& arg) {
   const ActionDesc* desc = component.type().Action(action);
   if (!desc) {
-    component.game().Warn(component.TypeName() + " has no action " + action);
+    component.Warn(component.TypeName() + " has no action " + action);
     return false;
   }
   bool fits = (desc->arg == ArgKind::None) || (desc->arg == ArgKind::Int && arg.index() == 1) ||
               (desc->arg == ArgKind::String && arg.index() == 2);
   if (!fits) {
-    component.game().Warn(component.TypeName() + "." + action + " needs " +
-                          (desc->arg == ArgKind::Int ? "an integer" : "a text"));
+    component.Warn(component.TypeName() + "." + action + " needs " +
+                   (desc->arg == ArgKind::Int ? "an integer" : "a text"));
     return false;
   }
   desc->invoke(component, arg);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
 
 namespace tarmac {
@@ -13,7 +12,7 @@ void Camera::SetFarClipPlane(double metres) {
   farClip_ = metres;
   char text[32];
   std::snprintf(text, sizeof text, "%g", metres);
-  game().Emit("farclip", gameObject().TraceName(), text);
+  Emit("farclip", gameObject().TraceName(), text);
 }
 
 void Camera::OnEnable() {

@@ -1,13 +1,12 @@
 #include "platform/components/InputField.hpp"
 
 #include "platform/components/Button.hpp"
-#include "platform/core/Game.hpp"
 
 namespace tarmac {
 
 void InputField::Type(std::string text) {
   text_ = std::move(text);
-  game().Emit("typed", gameObject().TraceName(), "\"" + text_ + "\"");
+  Emit("typed", gameObject().TraceName(), "\"" + text_ + "\"");
   for (const ActionBinding& binding : onEndEdit_) {
     GameObject* target = binding.target.get();
     if (Component* c = target ? target->GetComponent(binding.component) : nullptr)

@@ -1,7 +1,5 @@
 #include "platform/components/Text.hpp"
 
-#include "platform/core/Game.hpp"
-
 namespace tarmac {
 
 void Text::SetText(std::string_view text) {
@@ -10,7 +8,7 @@ void Text::SetText(std::string_view text) {
   quoted_.assign(1, '"');
   quoted_ += text_;
   quoted_ += '"';
-  game().Emit("text", gameObject().TraceName(), quoted_);
+  Emit("text", gameObject().TraceName(), quoted_);
 }
 
 }  // namespace tarmac

@@ -1,6 +1,7 @@
 #include "platform/core/Component.hpp"
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/scene/Schema.hpp"
 
 namespace tarmac {
@@ -13,7 +14,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (object_->scene().open()) {
-    game().Emit(enabled ? "enable" : "disable", object_->TraceName() + ":" + TypeName());
+    Emit(enabled ? "enable" : "disable", object_->TraceName() + ":" + TypeName());
     RefreshEnabledState();
   }
 }
@@ -30,8 +31,17 @@ void Component::RefreshEnabledState() {
     OnDisable();
 }
 
+void Component::Emit(std::string_view kind, std::string_view subject,
+                     std::string_view detail) const {
+  engine().Emit(kind, subject, detail);
+}
+
+void Component::Warn(const std::string& text) const {
+  engine().Warn(text);
+}
+
 void Component::Log(std::string_view text) const {
-  game().Log(std::string(text));
+  engine().Log(std::string(text));
 }
 
 }  // namespace tarmac

@@ -18,7 +18,11 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *object_; }
+  // The whole game, for game code (which includes Game.hpp to use it).
   Game& game() const { return object_->game(); }
+  // What the engine's own components need of it: the trace, the clock, the sequences, physics
+  // and input.
+  Engine& engine() const { return object_->engine(); }
   // The registered class name ("MainMenio", "Camera").
   const std::string& TypeName() const;
   const ComponentType& type() const { return *type_; }
@@ -45,7 +49,10 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
 
-  // The developer log (never shown to the player).
+  // Trace events (see Engine): an effect a player could notice, a skipped operation ("warn"),
+  // the developer log, never shown to the player ("log").
+  void Emit(std::string_view kind, std::string_view subject, std::string_view detail = {}) const;
+  void Warn(const std::string& text) const;
   void Log(std::string_view text) const;
 
  private:

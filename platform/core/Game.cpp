@@ -22,7 +22,8 @@ constexpr std::int64_t kPhysicsStepMicros = 20'000;
 }  // namespace
 
 Game::Game(PreferenceStore& store, const ComponentRegistry& registry, GameOptions options)
-    : registry_(registry),
+    : Engine(*this),
+      registry_(registry),
       options_(options),
       scenesDir_(ScenesDirFor(options)),
       buildList_(BuildList::Load(scenesDir_)),
@@ -59,13 +60,6 @@ Device& Game::device() {
 void Game::Emit(std::string_view kind, std::string_view subject, std::string_view detail) {
   trace_.Add(clock_.frame(), clock_.gameMicros(), clock_.realMicros(),
              scene_ ? std::string_view(scene_->name()) : std::string_view(), kind, subject, detail);
-}
-
-void Game::Log(const std::string& text) {
-  Emit("log", "device", text);
-}
-void Game::Warn(const std::string& text) {
-  Emit("warn", "engine", text);
 }
 
 void Game::SetTimeScale(double scale) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/ProcessValues.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/Scheduler.hpp"
@@ -43,7 +44,7 @@ struct GameOptions {
   bool recordTrace = true;
 };
 
-class Game {
+class Game final : public Engine {
  public:
   // registry: the component classes scene files may name and the process-wide values, all the
   // engine knows of the game; it must outlive the game.
@@ -85,7 +86,7 @@ class Game {
   const std::string& scenesDir() const { return scenesDir_; }
 
   // Time.
-  const Clock& clock() const { return clock_; }
+  const Clock& clock() const override { return clock_; }
   double deltaTime() const { return clock_.deltaTime(); }
   double time() const { return clock_.time(); }
   double fixedDeltaTime() const { return 0.02; }
@@ -101,27 +102,21 @@ class Game {
   HeadlessAnalytics& headlessAnalytics() { return *analytics_; }
   RenderSettings& render() { return render_; }
   AudioListener& listener() { return listener_; }
-  Input& input() { return input_; }
+  Input& input() override { return input_; }
   VehicleRegistry& vehicles() { return vehicles_; }
   Tweens& tweens() { return tweens_; }
-  // The physics world; bodies, volumes and static geometry attach themselves to it.
-  PhysicsWorld& physics() { return *physics_; }
-  Scheduler& scheduler() { return scheduler_; }
+  PhysicsWorld& physics() override { return *physics_; }
+  Scheduler& scheduler() override { return scheduler_; }
   ProcessValues& values() { return values_; }
   Trace& trace() { return trace_; }
   const Trace& trace() const { return trace_; }
   const ComponentRegistry& registry() const { return registry_; }
-  // Runs fn at the start of the next frame, on the game thread; safe to call from any thread.
-  void Post(std::function<void()> fn);
+  void Post(std::function<void()> fn) override;
 
-  // The developer log (trace kind "log").
-  void Log(const std::string& text);
-  // A skipped operation: a missing object, an index out of range (trace kind "warn").
-  void Warn(const std::string& text);
-  // Records an effect a player could notice.
-  void Emit(std::string_view kind, std::string_view subject, std::string_view detail = {});
+  // Records an effect a player could notice; Engine's Warn and Log record through it.
+  void Emit(std::string_view kind, std::string_view subject, std::string_view detail = {}) override;
   bool quitRequested() const { return quit_; }
-  void RequestQuit() { quit_ = true; }
+  void RequestQuit() override { quit_ = true; }
 
  private:
   // One physics step, kept out of line so that profiles show its share of a frame apart.

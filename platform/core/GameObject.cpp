@@ -1,9 +1,9 @@
 #include "platform/core/GameObject.hpp"
 
 #include "platform/core/Component.hpp"
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/scene/Schema.hpp"
+#include "platform/core/Scheduler.hpp"
 
 namespace tarmac {
 
@@ -16,10 +16,14 @@ Game& GameObject::game() const {
   return scene_->game();
 }
 
+Engine& GameObject::engine() const {
+  return scene_->engine();
+}
+
 GameObject* GameObject::child(std::size_t index) const {
   if (index < children_.size()) return children_[index];
-  game().Warn("child " + std::to_string(index) + " of " + TraceName() + " does not exist (" +
-              std::to_string(children_.size()) + " children)");
+  engine().Warn("child " + std::to_string(index) + " of " + TraceName() + " does not exist (" +
+                std::to_string(children_.size()) + " children)");
   return nullptr;
 }
 
@@ -96,10 +100,10 @@ void GameObject::SetActive(bool active) {
     RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     return;
   }
-  game().Emit(active ? "show" : "hide", TraceName());
+  engine().Emit(active ? "show" : "hide", TraceName());
   RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
   // Hiding an object ends the sequences it (or a child) owns, before anything else runs.
-  if (!active) game().scheduler().EndInactiveOwners(this);
+  if (!active) engine().scheduler().EndInactiveOwners(this);
 }
 
 void GameObject::RefreshHierarchy(bool parentActive) {

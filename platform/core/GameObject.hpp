@@ -13,6 +13,7 @@ namespace tarmac {
 
 class Component;
 class Scene;
+class Engine;
 class Game;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -78,6 +79,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   ObjectRef ref() { return ObjectRef(shared_from_this()); }
   Scene& scene() const { return *scene_; }
   Game& game() const;
+  Engine& engine() const;
   // "Parent/Child" from the scene root.
   std::string Path() const;
   // How the trace names this object: the component field bound to it, else its path.

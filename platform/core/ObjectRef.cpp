@@ -1,6 +1,7 @@
 #include "platform/core/ObjectRef.hpp"
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
 
 namespace tarmac {
 
@@ -12,7 +13,7 @@ std::string FieldBinding::Where() const {
 }
 
 void FieldBinding::Warn(std::string_view text) const {
-  if (bound()) game->Warn(Where() + std::string(text));
+  if (bound()) engine->Warn(Where() + std::string(text));
 }
 
 bool IndexInList(const FieldBinding& binding, std::size_t size, std::int64_t index) {

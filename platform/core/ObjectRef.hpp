@@ -17,16 +17,16 @@
 
 namespace tarmac {
 
-class Game;
+class Engine;
 class GameObject;
 
 // The field a reference fills: "OWNER.field" or, for a list element, "OWNER.field[index]".
 struct FieldBinding {
-  Game* game = nullptr;                // where warnings go; null for an unbound reference
+  Engine* engine = nullptr;            // where warnings go; null for an unbound reference
   const std::string* owner = nullptr;  // the registered class name, which outlives every scene
   const char* field = nullptr;         // the declared field's name, owned by the class's schema
   std::int64_t index = -1;             // the element's index in a list field, -1 for a field
-  bool bound() const { return game != nullptr; }
+  bool bound() const { return engine != nullptr; }
   // "OWNER.field" or "OWNER.field[index]"; "(unbound reference)" when unbound.
   std::string Where() const;
   // Warns "WHERE" + text in the game's trace; nothing when unbound.

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Scheduler.hpp"
 #include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 
-Scene::Scene(Game& game, std::string name, int buildIndex)
-    : game_(&game), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(&engine), game_(&engine.game()), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
   // Children first, so no component outlives the object it points at.
@@ -40,7 +42,7 @@ Component& Scene::AddComponent(GameObject& object, const ComponentType& type) {
   Component& added = *object.components_.back();
   // Each declared reference learns the field it fills before anything can read it.
   for (const FieldDesc& field : type.fields)
-    if (field.bind) field.bind(added, FieldBinding{&object.game(), &type.name, field.name.c_str()});
+    if (field.bind) field.bind(added, FieldBinding{engine_, &type.name, field.name.c_str()});
   if (open_) added.RefreshEnabledState();
   return added;
 }
@@ -201,7 +203,7 @@ void Scene::RunUpdates() {
 void Scene::Destroy(GameObject& object, double delaySeconds) {
   if (object.removed_) return;
   removals_.push_back(
-      {AddMicros(game_->clock().gameMicros(), ToMicros(delaySeconds)), object.ref()});
+      {AddMicros(engine_->clock().gameMicros(), ToMicros(delaySeconds)), object.ref()});
 }
 
 void Scene::FlushRemovals(std::int64_t nowMicros) {
@@ -220,7 +222,7 @@ void Scene::FlushRemovals(std::int64_t nowMicros) {
   removals_.resize(kept);
   for (const ObjectRef& ref : dueRemovals_)
     if (GameObject* o = ref.get(); o && !o->removed_) Remove(*o);
-  if (!dueRemovals_.empty()) game_->scheduler().EndInactiveOwners();
+  if (!dueRemovals_.empty()) engine_->scheduler().EndInactiveOwners();
 }
 
 void Scene::Remove(GameObject& object) {
@@ -235,7 +237,7 @@ void Scene::Remove(GameObject& object) {
     subtree.push_back(o);
     for (GameObject* c : o->children_) stack.push_back(c);
   }
-  game_->Emit("remove", object.TraceName());
+  engine_->Emit("remove", object.TraceName());
   for (GameObject* o : subtree) {
     o->removed_ = true;
     // Leaves the frame's lists (and physics) as well: a removed object is inactive.
@@ -252,7 +254,7 @@ void Scene::Remove(GameObject& object) {
   } else {
     orderDirty_ = true;
   }
-  game_->scheduler().EndInactiveOwners();
+  engine_->scheduler().EndInactiveOwners();
   for (GameObject* o : subtree) o->components_.clear();
   for (GameObject* o : subtree) objects_[o->id()].reset();
 }

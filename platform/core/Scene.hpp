@@ -11,19 +11,21 @@
 
 namespace tarmac {
 
+class Engine;
 class Game;
 class Component;
 struct ComponentType;
 
 class Scene {
  public:
-  Scene(Game& game, std::string name, int buildIndex);
+  Scene(Engine& engine, std::string name, int buildIndex);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+  Engine& engine() const { return *engine_; }
   Game& game() const { return *game_; }
 
   // Adds an object, as the last child of parent (or as the last root). Used while building.
@@ -84,6 +86,7 @@ class Scene {
   void Remove(GameObject& object);
   void CollectOrder(GameObject* object) const;
 
+  Engine* engine_;
   Game* game_;
   std::string name_;
   int buildIndex_;

@@ -61,10 +61,6 @@ void Scheduler::WaitMicros(std::uint32_t index, std::int64_t micros) {
   std::push_heap(due_.begin(), due_.end(), Later{});
 }
 
-void Scheduler::Suspended(std::uint32_t index) {
-  slots_[index].executing = false;
-}
-
 void Scheduler::Finished(std::uint32_t index, bool ranToEnd) {
   Slot& slot = slots_[index];
   slot.executing = false;

@@ -45,7 +45,6 @@ class Scheduler {
   std::uint32_t Register(std::coroutine_handle<Task::promise_type> handle, Component* owner);
   std::uint32_t Generation(std::uint32_t slot) const { return slots_[slot].generation; }
   void WaitMicros(std::uint32_t slot, std::int64_t micros);
-  void Suspended(std::uint32_t slot);
   // Ends a sequence that never started; its frame is freed at the next reap.
   void Abandon(std::uint32_t slot);
   // ranToEnd: it left its body normally, not by an error.

@@ -4,7 +4,7 @@
 
 #include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scheduler.hpp"
 
 namespace tarmac {
@@ -18,7 +18,7 @@ bool Task::Running() const {
 }
 
 void* Task::promise_type::AllocateFrame(Component& owner, std::size_t size) {
-  return owner.game().scheduler().frames().Allocate(size);
+  return owner.engine().scheduler().frames().Allocate(size);
 }
 
 void Task::promise_type::operator delete(void* frame) noexcept {
@@ -26,7 +26,7 @@ void Task::promise_type::operator delete(void* frame) noexcept {
 }
 
 Task Task::promise_type::get_return_object() {
-  scheduler = &owner->game().scheduler();
+  scheduler = &owner->engine().scheduler();
   slot = scheduler->Register(std::coroutine_handle<promise_type>::from_promise(*this), owner);
   return Task(scheduler, slot, scheduler->Generation(slot));
 }
@@ -34,7 +34,7 @@ Task Task::promise_type::get_return_object() {
 Task::promise_type::StartGate Task::promise_type::initial_suspend() {
   if (owner->gameObject().activeInHierarchy() && !owner->gameObject().removed()) return {true};
   // An inactive object cannot run sequences; the request is dropped, as a player would see nothing.
-  owner->game().Warn("sequence not started: " + owner->gameObject().TraceName() + " is inactive");
+  owner->Warn("sequence not started: " + owner->gameObject().TraceName() + " is inactive");
   scheduler->Abandon(slot);
   return {false};
 }

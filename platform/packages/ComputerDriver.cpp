@@ -1,6 +1,5 @@
 #include "platform/packages/ComputerDriver.hpp"
 
-#include "platform/core/Game.hpp"
 #include "platform/packages/VehicleController.hpp"
 
 namespace tarmac {
@@ -15,7 +14,7 @@ void ComputerDriver::OnEnable() {
   auto* controller = gameObject().GetComponent<VehicleController>();
   GameObject* route = route_.get();
   if (!controller || !route) {
-    game().Warn("computer driver on " + gameObject().TraceName() + " has no controller or route");
+    Warn("computer driver on " + gameObject().TraceName() + " has no controller or route");
     return;
   }
   controller->FollowRoute(*route, speed, loop_);

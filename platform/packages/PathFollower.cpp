@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/Engine.hpp"
 
 namespace tarmac {
 
@@ -15,7 +16,7 @@ void PathFollower::Describe(Schema<PathFollower>& s) {
 void PathFollower::Update() {
   GameObject* route = route_.get();
   if (!route || route->childCount() == 0) return;
-  double step = speed * game().deltaTime();
+  double step = speed * engine().clock().deltaTime();
   GameObject& self = gameObject();
   // At most one lap per frame, so waypoints on one spot cannot spin this loop forever.
   for (std::size_t hops = 0; step > 0 && next_ < route->childCount() && hops <= route->childCount();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/packages/CharacterController.hpp"
+#include "platform/services/EngineServices.hpp"
 
 namespace tarmac {
 
@@ -13,7 +15,7 @@ void TouchWalk::Describe(Schema<TouchWalk>& s) {
 }
 
 void TouchWalk::Update() {
-  Input& input = game().input();
+  Input& input = engine().input();
   if (input.touchCount() == 0) {
     held_ = false;
     return;
@@ -30,7 +32,7 @@ void TouchWalk::Update() {
   double along = std::clamp((touch.position.y - origin_.y) / stickRange, -1.0, 1.0);
   double across = std::clamp((touch.position.x - origin_.x) / stickRange, -1.0, 1.0);
   // Scaled time: the character stands still while the game is paused.
-  double dt = game().deltaTime();
+  double dt = engine().clock().deltaTime();
   gameObject().rotation.y += across * turnRate * dt;
   character->Move(gameObject().forward() * (along * character->walkSpeed * dt));
 }

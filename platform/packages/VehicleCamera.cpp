@@ -1,13 +1,11 @@
 #include "platform/packages/VehicleCamera.hpp"
 
-#include "platform/core/Game.hpp"
-
 namespace tarmac {
 
 void VehicleCamera::SetMode(int mode) {
   if (mode == mode_) return;
   mode_ = mode;
-  game().Emit("camera", gameObject().TraceName(), "mode " + std::to_string(mode));
+  Emit("camera", gameObject().TraceName(), "mode " + std::to_string(mode));
 }
 
 }  // namespace tarmac

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Game.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
 namespace tarmac {
@@ -83,13 +82,13 @@ double VehicleController::forwardKmh() const {
 void VehicleController::StopEngine() {
   if (!engineRunning_) return;
   engineRunning_ = false;
-  game().Emit("engine", gameObject().TraceName(), "off");
+  Emit("engine", gameObject().TraceName(), "off");
 }
 
 void VehicleController::StartEngine() {
   if (engineRunning_) return;
   engineRunning_ = true;
-  game().Emit("engine", gameObject().TraceName(), "on");
+  Emit("engine", gameObject().TraceName(), "on");
 }
 
 void VehicleController::ToggleEngine() {
@@ -98,7 +97,7 @@ void VehicleController::ToggleEngine() {
 
 void VehicleController::SetInput(double throttle, double brake, double steer) {
   if (!std::isfinite(throttle) || !std::isfinite(brake) || !std::isfinite(steer)) {
-    game().Warn("driver input of " + gameObject().TraceName() + " refused: not finite");
+    Warn("driver input of " + gameObject().TraceName() + " refused: not finite");
     return;
   }
   throttle_ = std::clamp(throttle, -1.0, 1.0);
@@ -120,7 +119,7 @@ void VehicleController::Adopt(const Rigidbody& body) {
 
 void VehicleController::Cruise(double kmh) {
   if (std::isnan(kmh) || kmh == INFINITY) {
-    game().Warn("speed of " + gameObject().TraceName() + " refused: not finite");
+    Warn("speed of " + gameObject().TraceName() + " refused: not finite");
     return;
   }
   cruiseKmh_ = kmh;
@@ -136,7 +135,7 @@ void VehicleController::Cruise(double kmh) {
 
 void VehicleController::Slide(double metresPerSecond) {
   if (!std::isfinite(metresPerSecond)) {
-    game().Warn("slide of " + gameObject().TraceName() + " refused: not finite");
+    Warn("slide of " + gameObject().TraceName() + " refused: not finite");
     return;
   }
   slideHeld_ = true;
@@ -188,14 +187,14 @@ bool VehicleController::WantsToMove() const {
 }
 
 double VehicleController::SteerTowardRoute(const Vec3& position, double heading, double speedMs,
-                                           double& targetKmh) {
+                                           double dt, double& targetKmh) {
   GameObject* route = route_.get();
   const std::size_t count = route->childCount();
   // At most one lap of advances per step, so waypoints on one spot cannot spin this loop.
   for (std::size_t hops = 0; waypoint_ < count && hops <= count; ++hops) {
     Vec3 at = route->children()[waypoint_]->WorldPosition();
     Vec3 to = Flat(at - position);
-    double reach = std::max(kReachMetres, speedMs * game().fixedDeltaTime() * 1.5);
+    double reach = std::max(kReachMetres, speedMs * dt * 1.5);
     // Past the line across the route at the waypoint: reached, even if a little off to the side
     // (so a car that cannot turn tightly enough never circles it).
     bool passed = false;
@@ -247,7 +246,7 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
   return std::clamp(error / kFullSteerDegrees, -1.0, 1.0);
 }
 
-void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
+void VehicleController::BeforeStep(Rigidbody& body, double dt, bool grounded) {
   GameObject& car = gameObject();
   Adopt(body);
   // Standing with nothing to do: nothing changes (a route driver cannot turn a standing car).
@@ -264,7 +263,7 @@ void VehicleController::PhysicsStep(Rigidbody& body, double dt, bool grounded) {
   double steer = steer_;
   Vec3 turn = car.WorldRotation();
   if (route_.get() && isActiveAndEnabled())
-    steer = SteerTowardRoute(car.WorldPosition(), turn.y, speedMs, target);
+    steer = SteerTowardRoute(car.WorldPosition(), turn.y, speedMs, dt, target);
 
   if (grounded) {
     // The heading turns; the velocity keeps its direction in the world, so the turn shows as a

@@ -3,18 +3,20 @@
 // target speed, slowed by the body's drag; steering that turns the heading at a limited rate;
 // tyres that hold the sideways part of the velocity and pull it back toward the heading as far
 // as their grip allows (a hard turn at speed, or the handbrake, slides the car); and optionally a
-// route of waypoints it steers along by itself. The model runs on the car's physics body, which
-// the physics world moves and stops against what it runs into.
+// route of waypoints it steers along by itself. The model is the hook of the car's physics body
+// (BodyHook): it sets the body's velocity before each step, and the world moves the body and
+// stops it against what it runs into.
 #include <cstddef>
 
 #include "platform/core/Component.hpp"
+#include "platform/physics/BodyHook.hpp"
 #include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 
 class Rigidbody;
 
-class VehicleController : public Component {
+class VehicleController final : public BodyHook {
  public:
   static void Describe(Schema<VehicleController>& s);
 
@@ -54,11 +56,11 @@ class VehicleController : public Component {
   // The waypoint being driven to.
   std::size_t waypointIndex() const { return waypoint_; }
 
-  // One physics step of dt seconds on the car's body, before the world moves it: sets its
-  // heading and velocity. grounded: the wheels touch a road (always so in a flat world).
-  void PhysicsStep(Rigidbody& body, double dt, bool grounded);
-  // Whether the model would move a car standing still (the world lets a resting car sleep).
-  bool WantsToMove() const;
+  // The model's step on the car's body: turns the heading and sets the velocity. grounded: the
+  // wheels touch a road.
+  void BeforeStep(Rigidbody& body, double dt, bool grounded) override;
+  // Whether the model would move a car standing still.
+  bool WantsToMove() const override;
 
   static constexpr double kReverseShare = 0.2;
 
@@ -67,9 +69,10 @@ class VehicleController : public Component {
   // this model set it last (a contact, a script).
   void Adopt(const Rigidbody& body);
   bool SetByModel(const Rigidbody& body) const;
-  // The steer toward the waypoint being driven to, advancing past those reached; lowers
-  // targetKmh ahead of a sharp turn.
-  double SteerTowardRoute(const Vec3& position, double heading, double speedMs, double& targetKmh);
+  // The steer toward the waypoint being driven to, advancing past those reached within this step
+  // of dt seconds; lowers targetKmh ahead of a sharp turn.
+  double SteerTowardRoute(const Vec3& position, double heading, double speedMs, double dt,
+                          double& targetKmh);
   double TargetKmh() const;
 
   double topSpeed_ = 180;

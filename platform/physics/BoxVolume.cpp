@@ -1,6 +1,7 @@
 #include "platform/physics/BoxVolume.hpp"
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Physics.hpp"
 
 namespace tarmac {
 
@@ -11,11 +12,11 @@ void BoxVolume::Describe(Schema<BoxVolume>& s) {
 }
 
 void BoxVolume::OnEnable() {
-  game().physics().Attach(*this);
+  engine().physics().Attach(*this);
 }
 
 void BoxVolume::OnDisable() {
-  game().physics().Detach(*this);
+  engine().physics().Detach(*this);
 }
 
 }  // namespace tarmac

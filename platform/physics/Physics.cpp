@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core/Game.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/packages/VehicleController.hpp"
+#include "platform/physics/BodyHook.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/StaticCollider.hpp"
@@ -174,7 +173,7 @@ class Chain {
 struct BodySlot {
   Rigidbody* rb = nullptr;
   GameObject* object = nullptr;
-  VehicleController* controller = nullptr;
+  BodyHook* hook = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> bt;
   bool kinematic = false;
@@ -410,10 +409,10 @@ void BulletPhysics::Configure(BodySlot& b) {
   }
   bt.updateInertiaTensor();
   // A world without roads is flat: bodies keep their height and turn only about y. With roads,
-  // gravity holds them on the ground and ramps tip them over, all but cars, which the vehicle
-  // model keeps upright (they climb a ramp level, and never roll over).
+  // gravity holds them on the ground and ramps tip them over, all but hooked bodies (cars), which
+  // their hook keeps upright (they climb a ramp level, and never roll over).
   bt.setLinearFactor(flat() ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
-  bt.setAngularFactor(flat() || b.controller ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+  bt.setAngularFactor(flat() || b.hook ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   bt.setLinearVelocity({0, 0, 0});
   bt.setAngularVelocity({0, 0, 0});
   world_.removeRigidBody(&bt);
@@ -433,11 +432,11 @@ void BulletPhysics::Attach(Rigidbody& rb) {
   auto b = std::make_unique<BodySlot>();
   b->rb = &rb;
   b->object = &rb.gameObject();
-  b->controller = b->object->GetComponent<VehicleController>();
+  b->hook = b->object->GetComponent<BodyHook>();
   b->shape = MakeShape(rb.shape(), rb.halfSize());
   btRigidBody::btRigidBodyConstructionInfo info(btScalar(rb.mass()), nullptr, b->shape.get());
-  // Tyres are the vehicle model's and drag is the game's own, so Bullet adds neither.
-  info.m_friction = b->controller ? 0.0f : 0.5f;
+  // A hook's tyres grip for it and drag is the game's own, so Bullet adds neither.
+  info.m_friction = b->hook ? 0.0f : 0.5f;
   info.m_restitution = 0;
   info.m_linearDamping = 0;
   info.m_angularDamping = 0;
@@ -519,7 +518,7 @@ void BulletPhysics::Attach(StaticCollider& collider) {
   s->object->setUserPointer(&o);
   bool surface = collider.isSurface();
   s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
-  // Roads give no friction: the tyres are the vehicle model's.
+  // Roads give no friction: tyres grip through a body's hook (the vehicle model).
   s->object->setFriction(surface ? 0.0f : 0.3f);
   // Static geometry never moves: asleep, the world does not recompute its box every step (a
   // moving body still collides with it).
@@ -651,7 +650,7 @@ void BulletPhysics::MoveVolumes() {
   for (auto& n : nodes_) n->changed = false;
 }
 
-// Before the world steps: takes what scripts did to the body, runs the vehicle model and drag,
+// Before the world steps: takes what scripts did to the body, runs the body's hook or its drag,
 // and hands the body to Bullet. Returns whether the body needs the world to step.
 bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   GameObject& o = *b.object;
@@ -663,7 +662,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     turn = o.WorldRotation();
   }
   if (!Finite(at) || !Finite(turn)) {
-    rb.game().Warn("position or rotation of " + o.TraceName() + " refused: not finite");
+    rb.Warn("position or rotation of " + o.TraceName() + " refused: not finite");
     o.SetWorldPosition(b.position);
     o.SetWorldRotation(b.rotation);
     b.chain.Take(o);
@@ -671,7 +670,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     turn = b.rotation;
   }
   if (!Finite(rb.velocity)) {
-    rb.game().Warn("velocity of " + o.TraceName() + " refused: not finite");
+    rb.Warn("velocity of " + o.TraceName() + " refused: not finite");
     rb.velocity = b.velocity;
   }
   if (rb.isKinematic() != b.kinematic) {
@@ -690,15 +689,15 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   }
   // A velocity other than the one the world last gave it was set by a script: it wakes the body.
   bool given = false;
-  if (b.controller) {
-    b.controller->PhysicsStep(rb, dt, flat() || b.grounded);
+  if (b.hook) {
+    b.hook->BeforeStep(rb, dt, flat() || b.grounded);
     if (!b.chain.Unchanged()) turn = o.WorldRotation();
   } else {
     given = !(rb.velocity == b.velocity);
     rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
   }
   bool moved = !(at == b.position) || !(turn == b.rotation);
-  bool driven = (b.controller && b.controller->WantsToMove()) || given;
+  bool driven = (b.hook && b.hook->WantsToMove()) || given;
   if (!moved && !driven && !b.bt->isActive()) {
     // Asleep, and nothing has touched it: it costs nothing.
     rb.velocity = {};
@@ -724,9 +723,9 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   SetTransform(*b.bt, at, turn);
   b.setVelocity = ToBt(rb.velocity);
   b.bt->setLinearVelocity(b.setVelocity);
-  // The vehicle model owns the heading; pitch and roll (on ramps) stay Bullet's.
+  // The hook owns the heading; pitch and roll (on ramps) stay Bullet's.
   btVector3 spin = b.bt->getAngularVelocity();
-  if (b.controller) spin.setY(0);
+  if (b.hook) spin.setY(0);
   b.setSpin = spin;
   b.bt->setAngularVelocity(spin);
   b.stepped = true;

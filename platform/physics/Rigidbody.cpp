@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/physics/Physics.hpp"
 
 namespace tarmac {
 
@@ -17,11 +18,11 @@ void Rigidbody::Describe(Schema<Rigidbody>& s) {
 }
 
 void Rigidbody::OnEnable() {
-  game().physics().Attach(*this);
+  engine().physics().Attach(*this);
 }
 
 void Rigidbody::OnDisable() {
-  game().physics().Detach(*this);
+  engine().physics().Detach(*this);
 }
 
 Vec3 Rigidbody::WorldExtent(const Vec3& rotation) const {
@@ -31,14 +32,14 @@ Vec3 Rigidbody::WorldExtent(const Vec3& rotation) const {
 void Rigidbody::SetDrag(double drag) {
   if (drag == drag_) return;
   if (!std::isfinite(drag)) {
-    game().Warn("drag of " + gameObject().TraceName() + " refused: not finite");
+    Warn("drag of " + gameObject().TraceName() + " refused: not finite");
     return;
   }
   drag_ = drag;
   if (!gameObject().scene().open()) return;
   char text[32];
   std::snprintf(text, sizeof text, "%g", drag);
-  game().Emit("drag", gameObject().TraceName(), text);
+  Emit("drag", gameObject().TraceName(), text);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
@@ -46,12 +47,12 @@ void Rigidbody::SetKinematic(bool kinematic) {
   kinematic_ = kinematic;
   if (kinematic) velocity = {};
   if (!gameObject().scene().open()) return;
-  game().Emit(kinematic ? "kinematic" : "dynamic", gameObject().TraceName());
+  Emit(kinematic ? "kinematic" : "dynamic", gameObject().TraceName());
 }
 
 void Rigidbody::Teleport(const Vec3& position, const Vec3& rotation) {
   if (!Finite(position) || !Finite(rotation)) {
-    game().Warn("teleport of " + gameObject().TraceName() + " refused: not finite");
+    Warn("teleport of " + gameObject().TraceName() + " refused: not finite");
     return;
   }
   gameObject().SetWorldPosition(position);

@@ -1,6 +1,7 @@
 #include "platform/physics/StaticCollider.hpp"
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Physics.hpp"
 
 namespace tarmac {
 
@@ -25,11 +26,11 @@ void StaticCollider::OnEnable() {
   // A pavement is never within reach of a wheel, so the physics world need not know it: kept
   // out, it costs the car nothing per step (its box would lie within a car's contact margin).
   if (kind() == Kind::Pavement) return;
-  game().physics().Attach(*this);
+  engine().physics().Attach(*this);
 }
 
 void StaticCollider::OnDisable() {
-  game().physics().Detach(*this);
+  engine().physics().Detach(*this);
 }
 
 }  // namespace tarmac

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "platform/core/Clock.hpp"
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
 
 namespace tarmac {
 
@@ -19,29 +20,29 @@ std::string Number(double value) {
 
 void RenderSettings::SetQualityLevel(int level) {
   quality_ = level;
-  game_.Emit("quality", "render", std::to_string(level));
+  engine_.Emit("quality", "render", std::to_string(level));
 }
 
 void RenderSettings::SetShaderLOD(int lod) {
   shaderLOD_ = lod;
-  game_.Emit("shaderlod", "render", std::to_string(lod));
+  engine_.Emit("shaderlod", "render", std::to_string(lod));
 }
 
 void RenderSettings::SetAmbientColor(Color color) {
   ambient_ = color;
-  game_.Emit(
+  engine_.Emit(
       "ambient", "render",
       Number(color.r) + " " + Number(color.g) + " " + Number(color.b) + " " + Number(color.a));
 }
 
 void RenderSettings::SetShadowDistance(double metres) {
   shadowDistance_ = metres;
-  game_.Emit("shadows", "render", Number(metres));
+  engine_.Emit("shadows", "render", Number(metres));
 }
 
 void AudioListener::SetVolume(double volume) {
   volume_ = volume;
-  game_.Emit("volume", "listener", Number(volume));
+  engine_.Emit("volume", "listener", Number(volume));
 }
 
 Touch Input::GetTouch(int index) const {
@@ -130,18 +131,18 @@ void Input::EndFrame() {
 
 void VehicleRegistry::SetPlayerVehicle(ObjectRef vehicle) {
   player_ = std::move(vehicle);
-  if (GameObject* car = player_.get()) game_.Emit("player", car->TraceName());
+  if (GameObject* car = player_.get()) engine_.Emit("player", car->TraceName());
 }
 
 void VehicleRegistry::SetControlStyle(ControlStyle style) {
   style_ = style;
-  game_.Emit("controls", "vehicles",
-             style == ControlStyle::TouchButtons ? "touch buttons" : "steering wheel");
+  engine_.Emit("controls", "vehicles",
+               style == ControlStyle::TouchButtons ? "touch buttons" : "steering wheel");
 }
 
 void VehicleRegistry::SetBehaviourPreset(int preset) {
   preset_ = preset;
-  game_.Emit("preset", "vehicles", std::to_string(preset));
+  engine_.Emit("preset", "vehicles", std::to_string(preset));
 }
 
 double Evaluate(Ease ease, double t) {

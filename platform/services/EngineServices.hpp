@@ -10,12 +10,12 @@
 
 namespace tarmac {
 
-class Game;
+class Engine;
 class GameObject;
 
 class RenderSettings {
  public:
-  explicit RenderSettings(Game& game) : game_(game) {}
+  explicit RenderSettings(Engine& engine) : engine_(engine) {}
   // Index into the quality presets (0 lightest, 3 richest); expensive changes apply at once.
   void SetQualityLevel(int level);
   int qualityLevel() const { return quality_; }
@@ -32,7 +32,7 @@ class RenderSettings {
   double shadowDistance() const { return shadowDistance_; }
 
  private:
-  Game& game_;
+  Engine& engine_;
   int quality_ = 2;
   int shaderLOD_ = 600;
   static constexpr Color kSceneAmbient{0.5, 0.5, 0.5, 1};
@@ -42,13 +42,13 @@ class RenderSettings {
 
 class AudioListener {
  public:
-  explicit AudioListener(Game& game) : game_(game) {}
+  explicit AudioListener(Engine& engine) : engine_(engine) {}
   // The master volume, 0 (muted) to 1.
   void SetVolume(double volume);
   double volume() const { return volume_; }
 
  private:
-  Game& game_;
+  Engine& engine_;
   double volume_ = 1.0;
 };
 
@@ -114,7 +114,7 @@ enum class ControlStyle { SteeringWheel, TouchButtons };
 // process-wide control style and behaviour preset, which survive scene loads.
 class VehicleRegistry {
  public:
-  explicit VehicleRegistry(Game& game) : game_(game) {}
+  explicit VehicleRegistry(Engine& engine) : engine_(engine) {}
   void SetPlayerVehicle(ObjectRef vehicle);
   GameObject* playerVehicle() const { return player_.get(); }
   void SetPlayerCamera(ObjectRef camera) { camera_ = std::move(camera); }
@@ -130,7 +130,7 @@ class VehicleRegistry {
   }
 
  private:
-  Game& game_;
+  Engine& engine_;
   ObjectRef player_;
   ObjectRef camera_;
   ControlStyle style_ = ControlStyle::SteeringWheel;

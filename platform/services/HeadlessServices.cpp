@@ -1,6 +1,6 @@
 #include "platform/services/HeadlessServices.hpp"
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
 
 namespace tarmac {
 
@@ -17,48 +17,48 @@ const char* ToString(DependencyStatus status) {
 }
 
 void HeadlessAdvertising::ShowTopLeftBanner() {
-  game_.Emit("banner top-left", "ads");
+  engine_.Emit("banner top-left", "ads");
 }
 void HeadlessAdvertising::ShowTopRightBanner() {
-  game_.Emit("banner top-right", "ads");
+  engine_.Emit("banner top-right", "ads");
 }
 void HeadlessAdvertising::ShowBottomLeftBanner() {
-  game_.Emit("banner bottom-left", "ads");
+  engine_.Emit("banner bottom-left", "ads");
 }
 void HeadlessAdvertising::HideBottomLeftBanner() {
-  game_.Emit("hide bottom-left", "ads");
+  engine_.Emit("hide bottom-left", "ads");
 }
 void HeadlessAdvertising::ShowInterstitial() {
-  game_.Emit("interstitial", "ads");
+  engine_.Emit("interstitial", "ads");
 }
 void HeadlessAdvertising::ShowRewardedVideo() {
-  game_.Emit("rewarded", "ads");
+  engine_.Emit("rewarded", "ads");
 }
 
 void HeadlessAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
   DependencyStatus status =
       available_ ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
-  game_.Post([done = std::move(done), status] { done(status); });
+  engine_.Post([done = std::move(done), status] { done(status); });
 }
 
 void HeadlessAnalytics::GetDefaultInstance() {}
 
 void HeadlessAnalytics::LogEvent(const std::string& name) {
-  game_.Emit("analytics", name);
+  engine_.Emit("analytics", name);
 }
 
 void HeadlessDevice::Vibrate() {
-  game_.Emit("vibrate", "device");
+  engine_.Emit("vibrate", "device");
 }
 
 void HeadlessDevice::SetTargetFrameRate(int fps) {
   targetFrameRate_ = fps;
-  game_.Emit("framerate", "device", std::to_string(fps));
+  engine_.Emit("framerate", "device", std::to_string(fps));
 }
 
 void HeadlessDevice::SetSleepTimeout(int seconds) {
   sleepTimeout_ = seconds;
-  game_.Emit("sleep", "device", std::to_string(seconds));
+  engine_.Emit("sleep", "device", std::to_string(seconds));
 }
 
 bool IsOpenableUrl(const std::string& url) {
@@ -77,19 +77,19 @@ bool IsOpenableUrl(const std::string& url) {
 
 void HeadlessDevice::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    game_.Warn("refused to open \"" + url + "\": only http and https addresses are opened");
+    engine_.Warn("refused to open \"" + url + "\": only http and https addresses are opened");
     return;
   }
-  game_.Emit("open", url);
+  engine_.Emit("open", url);
 }
 
 void HeadlessDevice::Quit() {
-  game_.Emit("quit", "device");
-  game_.RequestQuit();
+  engine_.Emit("quit", "device");
+  engine_.RequestQuit();
 }
 
 void HeadlessDevice::Log(const std::string& text) {
-  game_.Log(text);
+  engine_.Log(text);
 }
 
 }  // namespace tarmac

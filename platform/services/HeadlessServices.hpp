@@ -5,11 +5,11 @@
 
 namespace tarmac {
 
-class Game;
+class Engine;
 
 class HeadlessAdvertising final : public Advertising {
  public:
-  explicit HeadlessAdvertising(Game& game) : game_(game) {}
+  explicit HeadlessAdvertising(Engine& engine) : engine_(engine) {}
   void ShowTopLeftBanner() override;
   void ShowTopRightBanner() override;
   void ShowBottomLeftBanner() override;
@@ -18,12 +18,12 @@ class HeadlessAdvertising final : public Advertising {
   void ShowRewardedVideo() override;
 
  private:
-  Game& game_;
+  Engine& engine_;
 };
 
 class HeadlessAnalytics final : public Analytics {
  public:
-  HeadlessAnalytics(Game& game, bool available) : game_(game), available_(available) {}
+  HeadlessAnalytics(Engine& engine, bool available) : engine_(engine), available_(available) {}
   // The check completes at the start of the next frame.
   void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
   void GetDefaultInstance() override;
@@ -31,14 +31,14 @@ class HeadlessAnalytics final : public Analytics {
   void SetAvailable(bool available) { available_ = available; }
 
  private:
-  Game& game_;
+  Engine& engine_;
   bool available_;
 };
 
 class HeadlessDevice final : public Device {
  public:
-  HeadlessDevice(Game& game, int memoryMB, NetworkReachability network)
-      : game_(game), memoryMB_(memoryMB), network_(network) {}
+  HeadlessDevice(Engine& engine, int memoryMB, NetworkReachability network)
+      : engine_(engine), memoryMB_(memoryMB), network_(network) {}
   int MemoryMB() const override { return memoryMB_; }
   NetworkReachability Reachability() const override { return network_; }
   void Vibrate() override;
@@ -54,7 +54,7 @@ class HeadlessDevice final : public Device {
   int sleepTimeout() const { return sleepTimeout_; }
 
  private:
-  Game& game_;
+  Engine& engine_;
   int memoryMB_;
   NetworkReachability network_;
   int targetFrameRate_ = -1;

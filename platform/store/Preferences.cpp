@@ -1,6 +1,6 @@
 #include "platform/store/Preferences.hpp"
 
-#include "platform/core/Game.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
 namespace tarmac {
@@ -15,7 +15,7 @@ std::int32_t Preferences::GetInt(std::string_view key) {
 
 void Preferences::SetInt(std::string_view key, std::int32_t value) {
   store_.SetInt(key, value);
-  game_.Emit("pref", std::string(key), std::to_string(value));
+  engine_.Emit("pref", std::string(key), std::to_string(value));
 }
 
 std::string Preferences::GetString(std::string_view key) {
@@ -24,18 +24,18 @@ std::string Preferences::GetString(std::string_view key) {
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
   store_.SetString(key, value);
-  game_.Emit("pref", std::string(key), "\"" + std::string(value) + "\"");
+  engine_.Emit("pref", std::string(key), "\"" + std::string(value) + "\"");
 }
 
 std::int32_t Preferences::Credit(std::string_view key, std::int32_t amount) {
   std::int32_t balance = store_.AddInt(key, amount);
-  game_.Emit("pref", std::string(key), std::to_string(balance));
+  engine_.Emit("pref", std::string(key), std::to_string(balance));
   return balance;
 }
 
 std::optional<std::int32_t> Preferences::Spend(std::string_view key, std::int32_t amount) {
   std::optional<std::int32_t> balance = store_.Spend(key, amount);
-  if (balance) game_.Emit("pref", std::string(key), std::to_string(*balance));
+  if (balance) engine_.Emit("pref", std::string(key), std::to_string(*balance));
   return balance;
 }
 

@@ -9,14 +9,14 @@
 namespace tarmac {
 
 class PreferenceStore;
-class Game;
+class Engine;
 
 // An indexed key: the prefix followed by the decimal index ("Levels" + 3 gives "Levels3").
 std::string Key(std::string_view prefix, int index);
 
 class Preferences {
  public:
-  Preferences(PreferenceStore& store, Game& game) : store_(store), game_(game) {}
+  Preferences(PreferenceStore& store, Engine& engine) : store_(store), engine_(engine) {}
   // The stored integer, 0 when absent.
   std::int32_t GetInt(std::string_view key);
   void SetInt(std::string_view key, std::int32_t value);
@@ -32,7 +32,7 @@ class Preferences {
 
  private:
   PreferenceStore& store_;
-  Game& game_;
+  Engine& engine_;
 };
 
 }  // namespace tarmac

@@ -1,6 +1,7 @@
-// Trigger and collision reports, drag and the vehicle model, teleports.
+// Trigger and collision reports, drag, body hooks and the vehicle model, teleports.
 #include "platform/packages/Route.hpp"
 #include "platform/packages/VehicleController.hpp"
+#include "platform/physics/BodyHook.hpp"
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "tests/unit/support/EngineFixture.hpp"
@@ -253,6 +254,55 @@ TEST_F(EngineTest, ReportsOfSeveralPairsInOneStepComeLeavesEntersStaysCollisions
   for (const std::string& e : log) plain.push_back(e.substr(0, e.find('@')));
   EXPECT_EQ(plain, (std::vector<std::string>{"Car:leave A", "Car:enter C", "Car:stay B",
                                              "Car:collide Other"}));
+}
+
+// A body's hook other than the vehicle model: holds the body at a set velocity, noting the step
+// and the ground it was given each time.
+class SteadyPush : public BodyHook {
+ public:
+  void BeforeStep(Rigidbody& body, double dt, bool grounded) override {
+    steps.push_back(dt);
+    allGrounded = allGrounded && grounded;
+    body.velocity = push;
+  }
+  bool WantsToMove() const override { return !(push == Vec3{}); }
+  Vec3 push;
+  std::vector<double> steps;
+  bool allGrounded = true;
+};
+
+TEST_F(EngineTest, AHookedBodyIsDrivenByItsHookAloneOnceEveryStepUnlessKinematic) {
+  static const ComponentRegistry registry = [] {
+    ComponentRegistry r;
+    r.Add<SteadyPush>("SteadyPush");
+    return r;
+  }();
+  Rigidbody* body = nullptr;
+  SteadyPush* hook = nullptr;
+  Open([&](Scene& s) {
+    GameObject& pushed = Object(s, "Pushed");
+    body = &Add<Rigidbody>(s, pushed, "Rigidbody");
+    hook = static_cast<SteadyPush*>(&s.AddComponent(pushed, *registry.Find("SteadyPush")));
+  });
+  body->SetDrag(15);  // would stop a body without a hook within half a second
+  hook->push = {0, 0, 5};
+  game->RunFrames(30);  // 0.5 s: 25 steps
+  EXPECT_EQ(hook->steps, std::vector<double>(25, 0.02));
+  EXPECT_TRUE(hook->allGrounded);  // a world without roads is all ground
+  EXPECT_EQ(body->velocity, (Vec3{0, 0, 5}));
+  EXPECT_NEAR(body->gameObject().position.z, 2.5, 1e-9);
+
+  // Wanting nothing, it comes to rest where it is.
+  hook->push = {};
+  game->RunFrames(30);
+  EXPECT_NEAR(body->gameObject().position.z, 2.5, 1e-9);
+
+  body->SetKinematic(true);
+  std::size_t steps = hook->steps.size();
+  hook->push = {0, 0, 5};
+  game->RunFrames(30);
+  EXPECT_EQ(hook->steps.size(), steps);
+  EXPECT_NEAR(body->gameObject().position.z, 2.5, 1e-9);
 }
 
 }  // namespace
