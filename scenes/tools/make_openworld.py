@@ -201,7 +201,12 @@ def world():
     marker = volume("RoadCheckPoint", "Check_point", [0, 0, 20], [4.0, 2.0, 1.0], extra=[ring()])
     # Open ground under the whole map (the missions' areas, the lake, the map's edge) and the
     # main road on it: with roads the world has gravity, so everything driven needs ground.
-    ground = [road("Ground", -200, 800, -100, 1400), road("MainRoad", -5, 5, -40, 300)]
+    # The ground looks like grass, drawn a little below the roads' tops so the roads show on it.
+    ground = road("Ground", -200, 800, -100, 1400)
+    half = ground["components"][0]["fields"]["halfSize"]
+    ground["components"].append(display("grass", [half[0], 0.01, half[2]],
+                                         center=[0.0, half[1] - 0.02, 0.0]))
+    ground = [ground, road("MainRoad", -5, 5, -40, 300)]
     return obj("World", children=[
         obj("Roads", children=ground + blocks),
         obj("Gates", children=gates),
