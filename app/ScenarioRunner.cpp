@@ -19,6 +19,7 @@
 #include "app/ScenarioCommands.hpp"
 #include "app/ScenarioFields.hpp"
 #include "app/ScenarioReader.hpp"
+#include "app/VisibleCheck.hpp"
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/components/InputField.hpp"
@@ -886,6 +887,11 @@ class ScenarioRun {
     });
   }
 
+  Check ExpectVisible(const Command& c) {
+    return OnObject(c, c.target,
+                    [&](GameObject& body) { return CheckVisible(*game_->scene(), body); });
+  }
+
   Check ExpectPlaying(const Command& c) {
     bool want = c.verb == "expect playing";
     return OnComponent<AudioSource>(
@@ -1269,6 +1275,11 @@ const std::vector<CommandSpec>& ScenarioCommands() {
             c.body = r.OptionalName();
           },
           &R::ExpectAt),
+      Expect("expect visible", {"expect visible BODY"},
+             "the body (or any object) lies in front of the main camera, at most 30 m away, "
+             "inside the central 60 % of its view (at 16:9): what a player sees. "
+             "`expect visible car`",
+             ParsePath, &R::ExpectVisible),
       Expect("expect playing", {"expect playing PATH"},
              "an audio source: `expect playing GameManager.clap`", ParsePath, &R::ExpectPlaying),
       Expect("expect silent", {"expect silent PATH"}, "", ParsePath, &R::ExpectPlaying),

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/packages/CharacterController.hpp"
+#include "platform/packages/MinimapRenderer.hpp"
 
 namespace tarmac {
 
@@ -103,6 +104,15 @@ bool OnFoot(const Scene& scene) {
   return false;
 }
 
+// The camera the shown minimap draws from: the renderer points at it while the game runs, which
+// the per-frame changes (values only) would not tell.
+json MinimapCamera(const Scene& scene) {
+  for (GameObject* object : scene.Order())
+    if (auto* minimap = object->GetComponent<MinimapRenderer>())
+      if (minimap->isActiveAndEnabled() && minimap->camera()) return minimap->camera()->id();
+  return nullptr;
+}
+
 }  // namespace
 
 Vec3 ViewPosition(const GameObject& object) {
@@ -157,6 +167,7 @@ json DescribeState(Game& game) {
   state["car"] = car ? json(car->id()) : json(nullptr);
   state["driving"] = scene && car && car->activeInHierarchy() && DrivingControlsShown(*scene);
   state["onFoot"] = scene && OnFoot(*scene);
+  state["minimapCamera"] = scene ? MinimapCamera(*scene) : json(nullptr);
   return state;
 }
 

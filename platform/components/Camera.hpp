@@ -1,5 +1,8 @@
 #pragma once
-// A camera: its far clip distance sets how far the player sees.
+// A camera: its far clip distance sets how far the player sees, its field of view how wide. A
+// camera that renders to the screen follows something (a FollowCamera on it, a VehicleCamera on
+// it or its rig, an orbit camera with a target) or is a fixed shot: one the scene puts and aims
+// on purpose (an intro, an ending, a celebration), marked "fixedShot" so the scene check knows.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +18,8 @@ class Camera : public Component {
   static void Describe(Schema<Camera>& s) {
     s.Float("farClipPlane", &Camera::farClip_);
     s.String("targetTexture", &Camera::targetTexture_);
+    s.Float("fieldOfView", &Camera::fieldOfView_);
+    s.Bool("fixedShot", &Camera::fixedShot_);
   }
   // Metres, e.g. 300.
   double farClipPlane() const { return farClip_; }
@@ -22,6 +27,10 @@ class Camera : public Component {
   // The view the camera renders into ("mirror", "minimap"); empty: the screen.
   const std::string& targetTexture() const { return targetTexture_; }
   bool rendersToScreen() const { return targetTexture_.empty(); }
+  // The vertical angle of view in degrees, as the browser draws it.
+  double fieldOfView() const { return fieldOfView_; }
+  // Whether the scene aims this camera where it stands on purpose, following nothing.
+  bool fixedShot() const { return fixedShot_; }
   // Rises each time a camera of the scene becomes active and enabled: the latest is the highest.
   std::uint64_t enabledOrder() const { return enabledOrder_; }
 
@@ -31,6 +40,8 @@ class Camera : public Component {
  private:
   double farClip_ = 1000;
   std::string targetTexture_;
+  double fieldOfView_ = 60;
+  bool fixedShot_ = false;
   std::uint64_t enabledOrder_ = 0;
 };
 

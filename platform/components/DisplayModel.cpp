@@ -7,6 +7,7 @@ void DisplayModel::Describe(Schema<DisplayModel>& s) {
   s.String("shape", &DisplayModel::shape);
   s.Vector("halfSize", &DisplayModel::halfSize);
   s.Vector("center", &DisplayModel::center);
+  s.Colour("color", &DisplayModel::color);
 }
 
 }  // namespace tarmac

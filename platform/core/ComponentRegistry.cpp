@@ -7,6 +7,7 @@
 #include "platform/components/Button.hpp"
 #include "platform/components/Camera.hpp"
 #include "platform/components/DisplayModel.hpp"
+#include "platform/packages/FollowCamera.hpp"
 #include "platform/components/Image.hpp"
 #include "platform/components/InputField.hpp"
 #include "platform/components/Layout.hpp"
@@ -58,6 +59,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Add<CharacterController>("CharacterController");
   r.Add<ComputerDriver>("ComputerDriver");
   r.Add<DisplayModel>("DisplayModel");
+  r.Add<FollowCamera>("FollowCamera");
   r.Add<Image>("Image");
   r.Add<InputField>("InputField");
   r.Add<Layout>("Layout");

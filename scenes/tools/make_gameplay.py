@@ -33,9 +33,9 @@ Run from the repository root:  python3 scenes/tools/make_gameplay.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (SHARED_VALUES, WALKWAY_HALF_WIDTH, binding, button, camera, check_clear,
-                      comp, kerb_run, obj, on_pavement, panel, pavement, route, run, sound,
-                      volume)
+from scenelib import (PAVEMENT_Y, SHARED_VALUES, WALKWAY_HALF_WIDTH, aim, binding, button, camera,
+                      check_clear, comp, display, follow, kerb_run, mirror, obj, on_pavement,
+                      panel, pavement, route, run, sound, volume)
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
@@ -92,8 +92,10 @@ class Level:
         self.children = []
         self.waypoints = []
         self.geometry = []
-        # The intro camera looks at the start from behind and to the side.
-        self.add(camera("StartCam_L%d" % number, active=False, pos=self.at(-15, 5)))
+        # The intro camera looks at the car on its start from behind, to the side and above.
+        eye = [self.x + 6.0, 4.0, -14.0]
+        self.add(camera("StartCam_L%d" % number, active=False, pos=eye,
+                        rot=aim(eye, self.at(0)), fixed_shot=True))
 
     def at(self, z, dx=0.0):
         return [self.x + dx, 0.0, float(z)]
@@ -102,8 +104,10 @@ class Level:
         self.children.append(o)
         return "%s/%s" % (self.root, o["name"])
 
-    def gate(self, name, tag, z, dx=0.0, half=None, active=True):
-        return self.add(volume(name, tag, self.at(z, dx), half, active))
+    def gate(self, name, tag, z, dx=0.0, half=None, active=True, look=None):
+        """A trigger volume across the road; look: what the player sees there (a display())."""
+        return self.add(volume(name, tag, self.at(z, dx), half, active,
+                               [look] if look else None))
 
     def route(self, points):
         self.waypoints = points
@@ -177,6 +181,17 @@ class Level:
                    self.children + [obj("Street", children=self.geometry)])
 
 
+def checkpoint_ring():
+    """The ring a checkpoint shows across the road: where to drive next."""
+    return display("checkpoint", [ROAD_HALF_WIDTH - 1.0, 3.0, 0.2])
+
+
+def road_line(kind):
+    """A line painted across the road at a volume: the finish (checkered) or a stop line."""
+    return display(kind, [ROAD_HALF_WIDTH, 0.01, 0.6 if kind == "stop_line" else 1.2],
+                   center=[0.0, PAVEMENT_Y + 0.01, 0.0])
+
+
 def checkpoints(level, zs, dx=0.0):
     first, last = CHECKPOINT_RANGES[level.number - 1]
     assert len(zs) == last - first + 1, "level %d needs %d markers" % (level.number, last - first + 1)
@@ -184,14 +199,15 @@ def checkpoints(level, zs, dx=0.0):
     for i, z in enumerate(zs):
         index = first + i
         # The level shows the first marker of its range; the checkpoint rule switches the rest.
-        paths.append(level.gate("Checkpoint%d" % index, "enemy", z, dx, active=(i == 0)))
+        paths.append(level.gate("Checkpoint%d" % index, "enemy", z, dx, active=(i == 0),
+                                look=checkpoint_ring()))
     return paths
 
 
 def finish_area(level, tag, z, crowds, target_tag="Target2", dx=0.0, target_rot=0.0, parent=None):
     """The finish volume, the end spot the car glides to, the two crowds and the ending camera."""
     quiet, clapping, ending_camera = crowds
-    finish = volume("Finish", tag, level.at(z, dx))
+    finish = volume("Finish", tag, level.at(z, dx), extra=[road_line("finish_line")])
     step = 12.0 if target_rot == 0.0 else -12.0
     spot = obj("EndSpot", tag=target_tag, pos=level.at(z + step, dx), rot=[0, target_rot, 0])
     if parent is None:
@@ -202,7 +218,11 @@ def finish_area(level, tag, z, crowds, target_tag="Target2", dx=0.0, target_rot=
     level.add(obj(quiet, pos=level.at(z, dx + 12)))
     level.add(obj(clapping, active=False, pos=level.at(z, dx + 12),
                   components=[comp("Animator", bools=["clap"])]))
-    level.add(camera(ending_camera, active=False, pos=level.at(z + step + 8, dx + 10)))
+    # The ending camera watches the car glide to its end spot, from beside and above it.
+    eye = level.at(z + step + 8, dx + 10)
+    eye[1] = 3.0
+    level.add(camera(ending_camera, active=False, pos=eye, rot=aim(eye, level.at(z + step, dx)),
+                     fixed_shot=True))
 
 
 def hint(level, name, tag, hint_object, z):
@@ -246,17 +266,18 @@ def countdown(suffix, names, lamps=()):
 
 def level2():
     lv = Level(2)
-    lv.add(camera("VHXCamera2", active=True, pos=lv.at(-6)))
+    # Level 2's own chase camera: it follows the player's car as the vehicle camera does.
+    lv.add(camera("VHXCamera2", active=True, pos=lv.at(-6), extra=[follow()]))
     lv.add(panel("VHXCanvas2", active=True))
     lv.gate("TLight", "TLight", 15)
     cps = checkpoints(lv, [30, 140, 250, 270])
     hint(lv, "HintDh2", "Dh2", "Propobjapk1", 45)
     lv.gate("LightOn", "LightOn", 60)
     lv.add(traffic_light("", 120, lv))
-    lv.gate("StopLine1", "Green", 120)
+    lv.gate("StopLine1", "Green", 120, look=road_line("stop_line"))
     lv.gate("LightOn2", "LightOn2", 160)
     lv.add(traffic_light("1", 220, lv))
-    lv.gate("StopLine2", "Green", 220)
+    lv.gate("StopLine2", "Green", 220, look=road_line("stop_line"))
     lv.gate("RYGPng", "RYGPng", 235)
     finish_area(lv, "finishL2", 290, ["WithoutClaping1", "ClapingPublic1", "EndCamera"])
     # The light display shows the light now running. The first light's images stand with its
@@ -612,8 +633,7 @@ def scene():
         obj("VHXCamera", components=[comp("VehicleCamera", mode=0, distance=6.0,
                                           rotationDamping=1.0)],
             children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
-                      camera("MirrorCamL", active=True, target_texture="mirror"),
-                      camera("MirrorCameraR", active=True, target_texture="mirror")]),
+                      mirror("MirrorCamL"), mirror("MirrorCameraR")]),
         obj("Music", children=[sound("BGMusic", "driving", loop=True, play_on_awake=True),
                                sound("UIMusic", "results", loop=True, play_on_awake=True,
                                      active=False)]),

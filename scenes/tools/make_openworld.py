@@ -43,7 +43,8 @@ import math
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import binding, button, camera, comp, obj, panel, route, run, sound, text, volume
+from scenelib import (binding, button, camera, comp, display, follow, minimap_camera, obj, panel,
+                      route, run, sound, text, volume)
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -57,6 +58,7 @@ DOOR_OFFSET = [-2.3, 0.0, 0.0]
 DOOR_HALF = [1.0, 1.0, 1.0]
 REACH_AHEAD = 2.5
 MANAGER = "GameManager"
+BLUE, YELLOW, RED = [0.2, 0.4, 0.95], [0.95, 0.85, 0.2], [0.9, 0.2, 0.2]
 
 
 def on_manager(action):
@@ -94,7 +96,7 @@ def car(index):
             obj("EngineRunning", active=False),                    # 1: the engine started
             obj("ExitPoint", pos=DOOR_OFFSET, rot=[0, 0, 0]),      # 2: where the driver steps out
             volume("Door", "stridercontroller", DOOR_OFFSET, DOOR_HALF),  # 3: carDummy
-            camera("MinimapCamera", pos=[0, 80, 0], target_texture="minimap"),
+            minimap_camera("MinimapCamera", path),
             obj("Fire", active=False, components=[comp("ParticleEffect", maxParticles=0)]),
         ])
 
@@ -109,7 +111,7 @@ def character():
         comp("TouchWalk", stickRange=100.0, turnRate=120.0),
         comp("Man_controller_Script", manager=MANAGER)],
         children=[
-            camera("MinimapCamera", pos=[0, 80, 0], target_texture="minimap"),
+            minimap_camera("MinimapCamera", "stridercontroller"),
             # 2.5 m ahead of the character, whichever way it faces.
             obj("StriderReach", pos=[0, 0, REACH_AHEAD], components=[
                 comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.9, 0.3]),
@@ -157,28 +159,54 @@ def ramp(name, x, z):
     return solid(name, [x, GROUND_TOP - near_top, z], "ramp", RAMP_HALF, rot=[RAMP_PITCH, 0, 0])
 
 
+# What the player sees at the volumes that matter: a ring to drive through, a beacon where a
+# mission is offered, a line across the road where something ends, a bar across a gate, water.
+GROUND_PAINT_Y = -0.74
+
+
+def ring(half=(4.0, 3.0)):
+    return display("checkpoint", [half[0], half[1], 0.2])
+
+
+def beacon():
+    return display("mission", [1.5, 6.0, 1.5], shape="cylinder")
+
+
+def line_across(half_width=5.0):
+    return display("finish_line", [half_width, 0.01, 1.2], center=[0.0, GROUND_PAINT_Y, 0.0])
+
+
 def world():
     blocks = [block("Block%d" % i, [x, 0, z]) for i, (x, z) in enumerate(
         [(-25, 30), (25, 60), (-25, 150), (25, 180), (50, 120), (-40, 260)])]
     gates = [volume("Gate0", "Gate", [-14, 0, 0], [1.0, 2.0, 2.0],
-                    extra=[comp("Animator", enabled=False, bools=["open"])]),
+                    extra=[comp("Animator", enabled=False, bools=["open"]),
+                           display("gate", [0.1, 0.6, 2.0])]),
              volume("Gate1", "Gate", [0, 0, 280], [4.0, 2.0, 1.0],
-                    extra=[comp("Animator", enabled=False, bools=["open"])])]
-    fails = [volume("Lake", "fail", [-60, 0, 100], [20.0, 2.0, 20.0]),
+                    extra=[comp("Animator", enabled=False, bools=["open"]),
+                           display("gate", [4.0, 0.6, 0.1])])]
+    fails = [volume("Lake", "fail", [-60, 0, 100], [20.0, 2.0, 20.0],
+                    extra=[display("water", [20.0, 0.01, 20.0],
+                                   center=[0.0, GROUND_PAINT_Y, 0.0])]),
              volume("MapEdge", "fail", [0, 0, -80], [150.0, 2.0, 5.0])]
-    finishes = [volume("Complete%d" % i, "Complete", [x + 20, 0, 20]) for i, x in
-                enumerate(MISSION_X)]
+    finishes = [volume("Complete%d" % i, "Complete", [x + 20, 0, 20], extra=[line_across(4.0)])
+                for i, x in enumerate(MISSION_X)]
     # One finish per car of Player, all on the one volume and sharing its panel and sound: each
     # slows the car it names, so whichever car was chosen is slowed (the cars left behind are
     # inactive, and slowing them changes nothing).
     finish_line = volume("FinishLine", "Untagged", [30, 0, 0], [3.0, 2.0, 3.0], extra=[
-        comp("youwins", YouWinPanel="Canvas/FinishPanel", player="Player/Car%d" % i,
+        line_across(3.0)] + [comp("youwins", YouWinPanel="Canvas/FinishPanel", player="Player/Car%d" % i,
              winAudio="Sounds/WinAudio") for i in range(CAR_COUNT)])
     # A road marker that goes as the car reaches it.
-    marker = volume("RoadCheckPoint", "Check_point", [0, 0, 20], [4.0, 2.0, 1.0])
+    marker = volume("RoadCheckPoint", "Check_point", [0, 0, 20], [4.0, 2.0, 1.0], extra=[ring()])
     # Open ground under the whole map (the missions' areas, the lake, the map's edge) and the
     # main road on it: with roads the world has gravity, so everything driven needs ground.
-    ground = [road("Ground", -200, 800, -100, 1400), road("MainRoad", -5, 5, -40, 300)]
+    # The ground looks like grass, drawn a little below the roads' tops so the roads show on it.
+    ground = road("Ground", -200, 800, -100, 1400)
+    half = ground["components"][0]["fields"]["halfSize"]
+    ground["components"].append(display("grass", [half[0], 0.01, half[2]],
+                                         center=[0.0, half[1] - 0.02, 0.0]))
+    ground = [ground, road("MainRoad", -5, 5, -40, 300)]
     return obj("World", children=[
         obj("Roads", children=ground + blocks),
         obj("Gates", children=gates),
@@ -189,7 +217,7 @@ def world():
 
 
 def mission_points():
-    offers = [volume("Offer%d" % i, tag, [0, 0, z]) for i, (tag, z) in
+    offers = [volume("Offer%d" % i, tag, [0, 0, z], extra=[beacon()]) for i, (tag, z) in
               enumerate(zip(OFFER_TAGS, OFFER_Z))]
     return obj("MissionPoints", children=offers)
 
@@ -201,15 +229,21 @@ def missions():
             route("Route", waypoints or [[x, 0, 0], [x, 0, length]])] + children)
 
     x0, x1, x3, x4, x5 = MISSION_X[0], MISSION_X[1], MISSION_X[3], MISSION_X[4], MISSION_X[5]
-    checkpoints = [volume("Checkpoint%d" % i, "checkpoint", [x0, 0, 30 + 30 * i])
-                   for i in range(5)]
+    checkpoints = [volume("Checkpoint%d" % i, "checkpoint", [x0, 0, 30 + 30 * i],
+                          extra=[ring()]) for i in range(5)]
     ramps = [ramp("Ramp%d" % i, x1, 40 + 35 * i) for i in range(3)]
-    stunt_end = volume("Contarulation", "Contarulation_openworld", [x1, 0, 150])
+    stunt_end = volume("Contarulation", "Contarulation_openworld", [x1, 0, 150],
+                       extra=[line_across()])
     box = [1.0, 1.0, 1.0]
-    boxes = ([volume("Blue%d" % i, "BlueBox", [x3, 0, 20 + 8 * i], box) for i in range(25)] +
-             [volume("Yellow%d" % i, "YellowBox", [x3 + 10, 0, 20 + 8 * i], box)
-              for i in range(12)] +
-             [volume("Red%d" % i, "RedBox", [x3 - 10, 0, 20 + 8 * i], box) for i in range(12)])
+
+    def crate(colour):
+        return [display("crate", box, color=colour)]
+    boxes = ([volume("Blue%d" % i, "BlueBox", [x3, 0, 20 + 8 * i], box, extra=crate(BLUE))
+              for i in range(25)] +
+             [volume("Yellow%d" % i, "YellowBox", [x3 + 10, 0, 20 + 8 * i], box,
+                     extra=crate(YELLOW)) for i in range(12)] +
+             [volume("Red%d" % i, "RedBox", [x3 - 10, 0, 20 + 8 * i], box, extra=crate(RED))
+              for i in range(12)])
     centre = obj("RadiusCentre", pos=[x4, 0, 0], components=[
         comp("PlayerStayInRadiusMeters", radiusInMeters=25.0,
              # The log line speaks of 20 seconds: the scene makes it so.
@@ -217,8 +251,10 @@ def missions():
              distanceText="Canvas/RadiusHud/DistanceText")])
     # North-east of the centre, off the straight north that leaves the radius, and reached
     # heading north along the area's route.
-    radius_end = volume("Contarulation", "Contarulation_openworld", [x4 + 12, 0, 12])
-    speed_end = volume("Contarulation", "Contarulation_openworld", [x5, 0, 1200])
+    radius_end = volume("Contarulation", "Contarulation_openworld", [x4 + 12, 0, 12],
+                        extra=[line_across()])
+    speed_end = volume("Contarulation", "Contarulation_openworld", [x5, 0, 1200],
+                       extra=[line_across()])
     return obj("Missions", children=[
         area("CheckpointCourse", 0, checkpoints, 200),
         area("StuntCourse", 1, ramps + [stunt_end], 200),
@@ -358,13 +394,19 @@ def scene():
     return {"objects": [
         manager(),
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
+        # The character package's third-person camera, behind and above the walker. At the
+        # root, not under the character: a failure hides the character before it looks the
+        # camera up by name, and a lookup by name finds only shown objects. Before the drive
+        # camera rig: when both are shown at the start (the levels begun in the car) the rig,
+        # enabled after it, is the main camera; on foot the rig is hidden.
+        camera("StriderCamera", pos=[-12, 3, 0],
+               extra=[follow("stridercontroller", distance=4.5, height=2.2, look=(0.0, 0.6, 0.0),
+                             damping=4.0)]),
         obj("DriveCameraRig", components=[comp("VehicleCamera", mode=0, distance=6.0,
                                                rotationDamping=1.0)],
             children=[obj("Pivot", children=[camera("MainCamera")])]),
-        camera("DriveCamera", enabled=False),
-        # At the root, not under the character: a failure hides the character before it looks
-        # the camera up by name, and a lookup by name finds only shown objects.
-        camera("StriderCamera", pos=[-12, 3, 0]),
+        # Enabled when the player takes the car by touch: it follows the player's car.
+        camera("DriveCamera", enabled=False, extra=[follow()]),
         obj("Minimap", children=[obj("MinimapRender", components=[comp("MinimapRenderer")])]),
         obj("Music", active=False, components=[
             comp("AudioSource", clip="openworld", loop=True, playOnAwake=True)]),

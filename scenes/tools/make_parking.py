@@ -24,8 +24,8 @@ Run from the repository root:  python3 scenes/tools/make_parking.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (binding, button, camera, check_clear, comp, obj, on_pavement, pavement,
-                      route, run, sound)
+from scenelib import (PAVEMENT_Y, aim, binding, button, camera, check_clear, comp, display,
+                      mirror, obj, on_pavement, pavement, route, run, sound)
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -49,11 +49,22 @@ BUILDING_LENGTH = 20.0
 BUILDING_HEIGHTS = [8.0, 12.0, 6.0, 15.0]
 # How near the lot's buildings may come to the route: a car's half width and half a metre.
 CAR_REACH = 1.5
+PARKED_CAR_PAINT = [0.55, 0.6, 0.65]
+CONE_PAINT = [1.0, 0.45, 0.1]
+# The celebration camera, in the car's frame: ahead, to the right and above, looking back at it.
+CELEBRATION_EYE = [4.0, 3.0, 8.0]
 
 
 def box(name, tag, centre, half, trigger):
     return obj(name, tag=tag, pos=centre,
                components=[comp("BoxVolume", trigger=trigger, halfSize=[float(v) for v in half])])
+
+
+def cone(pos):
+    """A traffic cone: a solid box with a tag of its own, drawn as a cone."""
+    o = box("Cone", "cone", pos, [0.4, 0.5, 0.4], trigger=False)
+    o["components"].append(display("cone", [0.4, 0.5, 0.4], shape="cone", color=CONE_PAINT))
+    return o
 
 
 def labelled(name, action, component=MANAGER, target=MANAGER, active=True):
@@ -90,6 +101,9 @@ class Level:
 
     def parked_car(self, dx, z):
         self.barrier([dx, z], [1.0, 2.2], name="ParkedCar%d" % len(self.barriers))
+        # A barrier to the rules, a car to the eye.
+        self.barriers[-1]["components"].append(
+            display("car", [1.0, 0.7, 2.2], color=PARKED_CAR_PAINT))
 
     def route(self, points):
         self.waypoints = [self.at(dx, z) for dx, z in points]
@@ -119,10 +133,15 @@ class Level:
     def spot_at(self, dx, z):
         # Child 0 marks the spot and goes when the car parks; child 1 carries the animated arrow
         # whose animator stops then. Both are given as offsets from the spot.
+        # The marker is the bay painted on the lot, its lines just inside the spot's box; the
+        # arrow hangs over it.
         self.spot = obj("Spot", tag="C", pos=self.at(dx, z), components=[
             comp("BoxVolume", trigger=True, halfSize=SPOT_HALF)], children=[
-            obj("Marker", components=[comp("Image", sprite="parking_spot")]),
-            obj("Arrow", pos=[0, 2, 0], components=[comp("Animator", bools=["bounce"])])])
+            obj("Marker", components=[
+                display("parking_bay", [SPOT_HALF[0], 0.01, SPOT_HALF[2]],
+                        center=[0.0, PAVEMENT_Y + 0.01, 0.0])]),
+            obj("Arrow", pos=[0, 2, 0], components=[comp("Animator", bools=["bounce"]),
+                                                    display("arrow", [0.5, 0.6, 0.5])])])
         self.spot_dx, self.spot_z = dx, z
 
     def build(self):
@@ -133,7 +152,7 @@ class Level:
             self.spot,
             obj("Barriers", children=self.barriers),
             box("Entry", "entry", self.at(0, 8), [4.0, 2.0, 1.0], trigger=True),
-            box("Cone", "cone", self.at(-9, 10), [0.4, 0.5, 0.4], trigger=False),
+            cone(self.at(-9, 10)),
             obj("Idle", pos=self.at(bystanders, self.spot_z)),
             obj("Claps", active=False, pos=self.at(bystanders, self.spot_z),
                 components=[comp("Animator", bools=["clap"])]),
@@ -221,7 +240,8 @@ def car(index, levels):
                children=[
                    obj("Celebration", active=False, pos=[0, 2, 0],
                        components=[comp("ParticleEffect", maxParticles=300)]),
-                   camera("CelebrationCamera", active=False, pos=[4, 3, 8]),
+                   camera("CelebrationCamera", active=False, pos=CELEBRATION_EYE,
+                          rot=aim(CELEBRATION_EYE, [0.0, 0.3, 0.0]), fixed_shot=True),
                    obj("Warning", active=False, pos=[0, 2.5, 0],
                        components=[comp("Image", sprite="barrier_warning")])])
 
@@ -298,8 +318,7 @@ def scene():
         obj("VHXCamera", components=[comp("VehicleCamera", mode=0, distance=6.0,
                                           rotationDamping=2.0)],
             children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
-                      camera("MirrorCamL", active=False, target_texture="mirror"),
-                      camera("MirrorCameraR", active=False, target_texture="mirror")]),
+                      mirror("MirrorCamL", active=False), mirror("MirrorCameraR", active=False)]),
         obj("Music", components=[comp("AudioSource", clip="parking_music", loop=True,
                                       playOnAwake=True)]),
         obj("Sounds", children=[sound("Clap", "clap", loop=True),

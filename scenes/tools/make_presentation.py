@@ -6,8 +6,8 @@ with which the racing scene's generator dresses that scene with them.
 The showroom: a vehicle stands on a round display stage at the origin, heading 150. The stage
 camera orbits it with MobileDragCamera; it starts straight behind the stage along +z (heading 0)
 and level (pitch 0), so its yaw and pitch both start at 0, and its first frame puts it 5 m from
-the vehicle on the -z side, 2 m up. Beside the stage a floor strip scrolls its texture
-(ScrollUV, both speeds 0.5), a sign 8 m to the +x side turns to face the camera (FacePlayer), and
+the vehicle on the -z side, 1 m up, looking level 1 m above the vehicle's middle. Beside the
+stage a floor strip scrolls its texture (ScrollUV, both speeds 0.5), a sign 8 m to the +x side turns to face the camera (FacePlayer), and
 the caption types itself out (AutoTypeText, 0.2 s a character).
 
 Run from the repository root:  python3 scenes/tools/make_presentation.py
@@ -17,7 +17,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenelib import PAVEMENT_Y, comp, obj, run  # noqa: E402
+from scenelib import PAVEMENT_Y, comp, display, obj, run  # noqa: E402
 
 CAPTION = "Drag to turn the car"
 # The racing scene's level-0 instruction types out quickly: a sentence of sixty characters is
@@ -28,6 +28,7 @@ RACING_LETTER_PAUSE = 0.05
 # -16), where no car comes without having lost already.
 RACING_BOARDS = [250.0, 500.0, 750.0, 1250.0, 1750.0]
 BOARD_X = -27.0
+POST_HALF = 0.2
 
 
 def label(name, value, extra=None):
@@ -53,6 +54,11 @@ def scrolling_surface(name, pos, half, speed_x, speed_y, kind):
         comp("ScrollUV", scrollSpeed_X=speed_x, scrollSpeed_Y=speed_y)])
 
 
+# The stage camera's look is raised this far above the vehicle's middle: enough to stand above
+# the stage at its lowest pitch, low enough to keep the whole vehicle in the middle of the view.
+STAGE_CAMERA_RAISE = 1.0
+
+
 def showroom():
     # The stage's top is where the vehicle's wheels are, 0.7 m below the middle of its box.
     stage = obj("DisplayStage", pos=[0, 0, 0], components=[
@@ -62,9 +68,10 @@ def showroom():
         obj("Vehicle", pos=[0, 0, 0], rot=[0, 150, 0], components=[
             comp("Rigidbody", kinematic=True, halfSize=[0.9, 0.7, 2.1]),
             comp("VehicleController", topSpeed=180.0)])])
-    camera = obj("StageCamera", pos=[0, 2, 5], rot=[0, 180, 0], components=[
+    camera = obj("StageCamera", pos=[0, STAGE_CAMERA_RAISE, 5], rot=[0, 180, 0], components=[
         comp("Camera", farClipPlane=300.0),
-        comp("MobileDragCamera", target="DisplayStage/Vehicle")])
+        comp("MobileDragCamera", target="DisplayStage/Vehicle",
+             verticalOffset=STAGE_CAMERA_RAISE)])
     canvas = obj("Canvas", children=[label("Caption", CAPTION, [comp("AutoTypeText")])])
     return {"objects": [
         obj("Directional_Light", rot=[50, -30, 0], components=[comp("Light", intensity=1.0)]),
@@ -98,9 +105,22 @@ def add_to_racing(scene):
         raise SystemExit("make_presentation: the racing scene has no Canvas/Instruction0/Text")
     instruction["components"].append(comp("AutoTypeText", letterPause=RACING_LETTER_PAUSE))
     boards = [board("Board%dm" % int(z), [BOARD_X, 0.0, z]) for z in RACING_BOARDS]
+    banner = ([0.0, 6.0, 20.0], [12.0, 1.0, 0.05])
     scene["objects"].append(obj("Roadside", children=[
-        scrolling_surface("GridBanner", [0.0, 6.0, 20.0], [12.0, 1.0, 0.05], 0.5, 0.0,
-                          "wall")] + boards))
+        scrolling_surface("GridBanner", banner[0], banner[1], 0.5, 0.0, "wall")] +
+        banner_posts(*banner) + boards))
+
+
+def banner_posts(centre, half):
+    """The two posts a banner across the road stands on, from the ground to its top, just
+    beyond its ends."""
+    bottom, top = PAVEMENT_Y, centre[1] + half[1]
+    posts = []
+    for side, sign in (("Left", -1), ("Right", 1)):
+        pos = [centre[0] + sign * (half[0] + POST_HALF), (bottom + top) / 2, centre[2]]
+        posts.append(obj("BannerPost" + side, pos=pos, components=[
+            display("post", [POST_HALF, (top - bottom) / 2, POST_HALF], shape="cylinder")]))
+    return posts
 
 
 if __name__ == "__main__":

@@ -27,7 +27,8 @@ Run from the repository root:  python3 scenes/tools/make_racing.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import binding, button, camera, comp, obj, route, run, text, volume
+from scenelib import (PAVEMENT_Y, aim, binding, button, camera, comp, display, obj, painted,
+                      pavement, route, run, text, volume)
 
 from make_presentation import add_to_racing
 
@@ -42,6 +43,18 @@ ROAD_HALF_WIDTH = 12.0
 # The "fail" strips beside the road: from x = 16 to x = 24 on either side.
 FAIL_STRIP_X = 20.0
 FAIL_STRIP_HALF_WIDTH = 4.0
+# The tarmac the races are driven on: 20 m across, room for five cars side by side (the grid's
+# lanes stand 3 m apart), kerbs painted along both edges, gravel from the kerbs out over the
+# "fail" strips (where a car leaves the race) to a tyre barrier. All of it is drawn only: the
+# world stays flat, and a car driven off the tarmac meets the fail strip, not a wall.
+TARMAC_HALF_WIDTH = 10.0
+KERB_WIDTH = 0.6
+GRAVEL_OUTER = FAIL_STRIP_X + FAIL_STRIP_HALF_WIDTH
+BARRIER_HALF = [0.4, 0.5]
+TRACK_BEHIND_GRID = 40.0
+TRACK_END = RACE_FINISHES[-1] + 150.0
+# A drift pad's tarmac reaches this far beyond its route.
+PAD_MARGIN = 25.0
 DRIFT_PADS = [1000.0, 1500.0]
 DRIFT_THRESHOLDS = [2000.0, 2000.0, 2200.0, 4000.0, 5000.0]
 INSTRUCTIONS = [
@@ -113,7 +126,14 @@ def celebration(x, z):
     local positions."""
     return obj("DancingGirl", active=False, children=[
         obj("Dancers", pos=[x, 0.0, z], components=[comp("Animator", bools=["dance"])]),
-        camera("CelebrationCamera", pos=[x, 2.0, z - 8.0])])
+        camera("CelebrationCamera", pos=[x, 2.0, z - 8.0], rot=aim([x, 2.0, z - 8.0], [x, 0.5, z]),
+               fixed_shot=True)])
+
+
+def road_line(kind, half_length):
+    """A line painted across the tarmac at a volume."""
+    return display(kind, [TARMAC_HALF_WIDTH, 0.01, half_length],
+                   center=[0.0, PAVEMENT_Y + 0.01, 0.0])
 
 
 def race_level(n):
@@ -121,16 +141,19 @@ def race_level(n):
     children = []
     if n == 0:
         # The intro's three shots: the grid, the road ahead and the finish.
-        children += [camera("Shot0", active=False, pos=[12.0, 4.0, -10.0], rot=[10, -40, 0]),
-                     camera("Shot1", active=False, pos=[-15.0, 8.0, 400.0], rot=[15, 160, 0]),
-                     camera("Shot2", active=False, pos=[15.0, 6.0, finish + 20.0],
-                            rot=[10, 200, 0])]
+        shots = [([12.0, 4.0, -10.0], [0.0, 0.0, 5.0]),
+                 ([-15.0, 8.0, 400.0], [0.0, 0.0, 360.0]),
+                 ([15.0, 6.0, finish + 20.0], [0.0, 0.0, finish])]
+        children += [camera("Shot%d" % i, active=False, pos=eye, rot=aim(eye, point),
+                            fixed_shot=True) for i, (eye, point) in enumerate(shots)]
     children += [
         obj("Start", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0]),
         route("Route", [[0.0, 0.0, 0.0], [0.0, 0.0, finish + 100.0]]),
         # The start line carries no tag of the race: every car crosses it and nothing happens.
-        volume("StartLine", None, [0.0, 0.0, 10.0], [ROAD_HALF_WIDTH, 3.0, 1.0]),
-        volume("Finish", "Complete", [0.0, 0.0, finish], [ROAD_HALF_WIDTH, 3.0, 2.0]),
+        volume("StartLine", None, [0.0, 0.0, 10.0], [ROAD_HALF_WIDTH, 3.0, 1.0],
+               extra=[road_line("start_line", 0.4)]),
+        volume("Finish", "Complete", [0.0, 0.0, finish], [ROAD_HALF_WIDTH, 3.0, 2.0],
+               extra=[road_line("finish_line", 1.5)]),
     ]
     half_length = (finish + 100.0) / 2.0
     for side, x in (("Left", -FAIL_STRIP_X), ("Right", FAIL_STRIP_X)):
@@ -153,6 +176,7 @@ def drift_level(n):
     return obj("Level%d" % n, active=False, children=[
         obj("Start", pos=[x, 0.0, 0.0], rot=[0, 0, 0]),
         route("Route", pad),
+        pavement("Pad", x - PAD_MARGIN, x + 120.0 + PAD_MARGIN, -PAD_MARGIN, 120.0 + PAD_MARGIN),
         obj("DriftScore", components=[score]),
         obj("DriftHud", children=[text("Score", "0"), text("Drifting", "Drifting!", active=False)]),
         celebration(x + 60.0, 60.0),
@@ -171,6 +195,27 @@ def computer_car(i):
 def lane(i):
     end = RACE_FINISHES[-1] + 100.0
     return route("Lane%d" % i, [[LANES[i], 0.0, 0.0], [LANES[i], 0.0, end]])
+
+
+def track():
+    """The race road the three races share, with its kerbs, gravel and barriers; the computer
+    cars' lanes and the player's grid place must lie on its tarmac."""
+    for x in LANES + [0.0]:
+        assert abs(x) + 1.5 < TARMAC_HALF_WIDTH, "lane x %g leaves the tarmac" % x
+    z0, z1 = -TRACK_BEHIND_GRID, TRACK_END
+    pieces = [pavement("Tarmac", -TARMAC_HALF_WIDTH, TARMAC_HALF_WIDTH, z0, z1)]
+    for side, sign in (("Left", -1), ("Right", 1)):
+        edge = sign * TARMAC_HALF_WIDTH
+        kerb = sorted([edge, edge + sign * KERB_WIDTH])
+        gravel = sorted([edge + sign * KERB_WIDTH, sign * GRAVEL_OUTER])
+        barrier = sign * (GRAVEL_OUTER + BARRIER_HALF[0])
+        pieces += [
+            painted("Kerb" + side, "kerb", kerb[0], kerb[1], z0, z1, thickness=0.04),
+            painted("Gravel" + side, "gravel", gravel[0], gravel[1], z0, z1),
+            obj("Barrier" + side, pos=[barrier, PAVEMENT_Y + BARRIER_HALF[1], (z0 + z1) / 2],
+                components=[display("barrier", [BARRIER_HALF[0], BARRIER_HALF[1],
+                                                (z1 - z0) / 2])])]
+    return obj("Road", children=pieces)
 
 
 def environment():
@@ -211,6 +256,7 @@ def scene():
             children=[obj("Pivot", children=[camera("DriveCamera")])]),
         obj("bgm", components=[comp("AudioSource", clip="race", loop=True, playOnAwake=True)]),
         environment(),
+        track(),
         canvas(),
         obj("Player", children=[player_car(i) for i in range(len(PLAYER_CARS))]),
         obj("Levels", children=levels),

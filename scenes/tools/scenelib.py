@@ -10,6 +10,7 @@ test fails when one differs from what its generator writes.
 
 import argparse
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -74,14 +75,81 @@ def volume(name, tag, pos, half=None, active=True, extra=None):
                components=[comp("BoxVolume", trigger=True, halfSize=half or GATE)] + (extra or []))
 
 
-def camera(name, active=True, enabled=True, pos=None, rot=None, target_texture=None):
+def camera(name, active=True, enabled=True, pos=None, rot=None, target_texture=None,
+           fixed_shot=False, extra=None):
     """target_texture names the view a camera renders to (a mirror, a minimap); a camera without
-    one renders to the screen and so can be the scene's main camera."""
+    one renders to the screen and so can be the scene's main camera, which must then follow
+    something (extra: a FollowCamera, see follow()) or be a fixed shot: an intro, ending or
+    celebration view the scene aims on purpose (fixed_shot, with rot from aim())."""
     fields = {"farClipPlane": 1000.0}
     if target_texture:
         fields["targetTexture"] = target_texture
+    if fixed_shot:
+        fields["fixedShot"] = True
     return obj(name, active=active, pos=pos, rot=rot,
-               components=[comp("Camera", enabled=enabled, **fields)])
+               components=[comp("Camera", enabled=enabled, **fields)] + (extra or []))
+
+
+def aim(eye, point):
+    """The rotation [pitch, yaw, 0] in degrees that turns a camera at eye to look at point
+    (positive pitch looks down, yaw 0 along +z), to a hundredth of a degree."""
+    dx, dy, dz = (p - e for p, e in zip(point, eye))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    yaw = math.degrees(math.atan2(dx, dz))
+    return [round(pitch, 2) + 0.0, round(yaw, 2) + 0.0, 0.0]
+
+
+def follow(target=None, distance=6.0, height=2.7, look=(0.0, 1.0, 0.0), damping=3.0,
+           turn_with_target=True):
+    """A FollowCamera: behind the target (none: the player's vehicle) and above it, looking at
+    it raised by look; damping eases its swing round when the target turns."""
+    fields = {}
+    if target:
+        fields["target"] = target
+    fields.update(distance=float(distance), height=float(height),
+                  lookAtOffset=[float(v) for v in look], damping=float(damping))
+    if not turn_with_target:
+        fields["turnWithTarget"] = False
+    return comp("FollowCamera", **fields)
+
+
+def minimap_camera(name, target):
+    """A minimap's camera: 80 m straight above the target, north up, whichever way it faces."""
+    return camera(name, pos=[0, 80, 0], target_texture="minimap",
+                  extra=[follow(target, distance=0.0, height=80.0, look=(0.0, 0.0, 0.0),
+                                damping=0.0, turn_with_target=False)])
+
+
+# Where a vehicle camera rig's mirrors hang: at the driver's eye (where the rig stands in first
+# person), either side, each looking back and a little outward.
+MIRRORS = {"MirrorCamL": ([-0.9, 0.0, 0.3], [0.0, 190.0, 0.0]),
+           "MirrorCameraR": ([0.9, 0.0, 0.3], [0.0, 170.0, 0.0])}
+
+
+def mirror(name, active=True):
+    pos, rot = MIRRORS[name]
+    return camera(name, active=active, pos=pos, rot=rot, target_texture="mirror")
+
+
+def display(kind, half, center=None, shape=None, color=None):
+    """A DisplayModel: something the browser draws by its kind (a painted bay, a checkpoint
+    ring, a finish line, a kerb) that nothing touches."""
+    fields = {"kind": kind}
+    if shape:
+        fields["shape"] = shape
+    fields["halfSize"] = [float(v) for v in half]
+    if center is not None:
+        fields["center"] = [float(v) for v in center]
+    if color is not None:
+        fields["color"] = [float(v) for v in color]
+    return comp("DisplayModel", **fields)
+
+
+def painted(name, kind, x0, x1, z0, z1, pos_y=PAVEMENT_Y, thickness=0.02, color=None):
+    """Paint (a kerb's stripes, gravel, a line) lying on the ground over a world-aligned area."""
+    half = [round((x1 - x0) / 2, 4), round(thickness / 2, 4), round((z1 - z0) / 2, 4)]
+    centre = [round((x0 + x1) / 2, 4), round(pos_y + thickness / 2, 4), round((z0 + z1) / 2, 4)]
+    return obj(name, pos=centre, components=[display(kind, half, color=color)])
 
 
 def text(name, value="", active=True):

@@ -25,6 +25,18 @@ constexpr const char* kOneManager = R"({"objects": [
   {"name": "Splash", "components": [{"type": "Splash", "fields": {"BlackPanel": "Canvas/BlackPanel"}}]}
 ]})";
 
+// Screen cameras: one that follows nothing shows the player a place, not the car.
+constexpr const char* kStandingCamera = R"({"objects": [
+  {"name": "View", "components": [{"type": "Camera"}]}
+]})";
+constexpr const char* kAimedCameras = R"({"objects": [
+  {"name": "Intro", "components": [{"type": "Camera", "fields": {"fixedShot": true}}]},
+  {"name": "Chase", "components": [{"type": "Camera"}, {"type": "FollowCamera"}]},
+  {"name": "Rig", "components": [{"type": "VehicleCamera"}],
+   "children": [{"name": "Pivot", "children": [{"name": "Lens", "components": [{"type": "Camera"}]}]}]},
+  {"name": "Mirror", "components": [{"type": "Camera", "fields": {"targetTexture": "mirror"}}]}
+]})";
+
 TEST(CheckScenesTest, RefusesWhatNoGameCouldRunWithAClearError) {
   struct Case {
     const char* name;
@@ -41,6 +53,10 @@ TEST(CheckScenesTest, RefusesWhatNoGameCouldRunWithAClearError) {
        nullptr, "is a directory", 1},
       {"the manager twice", R"({"scenes": [{"name": "A", "file": "a.json"}]})", kTwoManagers,
        "the manager Splash is on 2 objects (Splash, Splash2)", 1},
+      {"a screen camera that follows nothing", R"({"scenes": [{"name": "A", "file": "a.json"}]})",
+       kStandingCamera, "the camera View draws to the screen but follows nothing", 1},
+      {"cameras that follow, a fixed shot and a mirror",
+       R"({"scenes": [{"name": "A", "file": "a.json"}]})", kAimedCameras, "0 with errors", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -271,7 +271,7 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
       {"launch now\n", "bad.scn:1: launch: unexpected \"now\""},
       {"expect text T 500\n",
        "bad.scn:1: expect text: expected the text in double quotes, found 500"},
-      {"expect visible A\n", "bad.scn:1: unknown expectation \"expect visible\""},
+      {"expect glowing A\n", "bad.scn:1: unknown expectation \"expect glowing\""},
       {"expect count adverts 1\n", "bad.scn:1: expect count: unknown event \"adverts\""},
       {"expect count interstitial many\n",
        "bad.scn:1: bad number \"many\" for the count of expect count interstitial"},

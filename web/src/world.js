@@ -1,8 +1,11 @@
 // The 3D world: one three.js group per scene object, placed where the server says, with a look
 // chosen from its components' fields: cars with wheels, boxes of any component that gives a
-// size (static geometry, solid volumes), traffic-light lamps, walkers, and readable markers for
-// checkpoints. Trigger volumes stay invisible unless the debug toggle (F3) shows them. A surface
-// with a MeshRenderer wears a repeating pattern that slides with its material's texture offset.
+// size (static geometry, solid volumes drawn as barriers), traffic-light lamps, walkers, and the
+// display models a scene puts in the world by kind (a parking bay's lines, a checkpoint's ring, a
+// finish line across the road, a mission's beacon, kerbs and gravel). Trigger volumes stay
+// invisible unless the debug toggle (F3) shows them. A surface with a MeshRenderer wears a
+// repeating pattern that slides with its material's texture offset. The view is the game's main
+// camera, drawn from the pose the engine gives it; with no main camera no world is drawn.
 import * as THREE from 'three';
 import { groundY } from '../../scenes/tools/shared_values.json';
 
@@ -33,7 +36,8 @@ function boxOf(c) {
   const size = Array.isArray(f.size) ? f.size : Array.isArray(f.halfSize) ? f.halfSize.map((v) => v * 2) : null;
   if (!size) return null;
   const colour = f.color ?? f.colour;
-  return { size, centre: Array.isArray(f.center) ? f.center : [0, 0, 0], colour: Array.isArray(colour) ? colour : null };
+  const painted = Array.isArray(colour) && (colour[3] ?? 1) > 0;
+  return { size, centre: Array.isArray(f.center) ? f.center : [0, 0, 0], colour: painted ? colour : null };
 }
 
 function colourOf(rgba, fallback) {
@@ -59,9 +63,39 @@ function checkerTexture() {
   return texture;
 }
 
-function isMarker(o) {
-  return /checkpoint|finish|target|mission|marker|complete/i.test(`${o.name} ${o.tag}`);
+// A repeating pattern of two colours drawn on a canvas: bands across its width ("stripes", a
+// barrier's side), along it ("bands", a kerb lying along the road) or a checker (a finish line),
+// one pair of bands or cells per texture unit.
+function patternTexture(kind, a, b) {
+  const canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 64;
+  const g = canvas.getContext('2d');
+  g.fillStyle = a;
+  g.fillRect(0, 0, 64, 64);
+  g.fillStyle = b;
+  if (kind === 'stripes') g.fillRect(0, 0, 32, 64);
+  else if (kind === 'bands') g.fillRect(0, 0, 64, 32);
+  else {
+    g.fillRect(0, 0, 32, 32);
+    g.fillRect(32, 32, 32, 32);
+  }
+  const texture = new THREE.CanvasTexture(canvas);
+  texture.wrapS = texture.wrapT = THREE.RepeatWrapping;
+  texture.colorSpace = THREE.SRGBColorSpace;
+  return texture;
 }
+
+const patterns = new Map();
+function pattern(kind, a, b, repeatX, repeatY) {
+  const key = `${kind} ${a} ${b}`;
+  if (!patterns.has(key)) patterns.set(key, patternTexture(kind, a, b));
+  const texture = patterns.get(key).clone();
+  texture.repeat.set(repeatX, repeatY);
+  return texture;
+}
+
+const basic = (color, extra = {}) => new THREE.MeshBasicMaterial({ color, ...extra });
+const lambert = (color, extra = {}) => new THREE.MeshLambertMaterial({ color, ...extra });
 
 export class World {
   constructor(canvas, game) {
@@ -91,7 +125,6 @@ export class World {
     this.grid.renderOrder = -1;
     this.scene.add(this.grid);
     this.groups = new Map();
-    this.chase = new THREE.Vector3();
     window.addEventListener('resize', () => this.resize());
     window.addEventListener('keydown', (e) => {
       if (e.key === 'F3') {
@@ -133,14 +166,20 @@ export class World {
       this.car(o, group, body);
       return;
     }
-    // A car on show (the garage's): drawn in the player's colour, never repainted.
+    // A car on show (the garage's, in the player's colour) or parked (in its own): never repainted.
     if (model?.fields?.kind === 'car') {
       this.car(o, group, model);
-      group.userData.paint.color.setHex(PLAYER_PAINT);
+      const paint = model.fields.color;
+      if (paint && paint[3] > 0) group.userData.paint.color.setRGB(paint[0], paint[1], paint[2]);
+      else group.userData.paint.color.setHex(PLAYER_PAINT);
       group.userData.display = true;
       return;
     }
-    if (component(o, 'PathFollower') || component(o, 'CharacterController')) {
+    // A walker is drawn as a figure; its body's box, and those of the bodies it carries (a
+    // character's reach), are the physics' and not drawn.
+    const walker = (x) => x && (component(x, 'PathFollower') || component(x, 'CharacterController'));
+    const bodyHidden = walker(o) || walker(this.game.objects.get(o.parent));
+    if (walker(o)) {
       const figure = new THREE.Mesh(new THREE.CapsuleGeometry(0.3, 1.1, 4, 8), new THREE.MeshLambertMaterial({ color: 0xd9825b }));
       figure.position.y = 0.85 - (body?.fields?.halfSize?.[1] ?? -GROUND);
       add(figure);
@@ -160,18 +199,26 @@ export class World {
     group.userData.lookKey = lookKey(o);
     group.userData.textures = [];
     const textured = !!component(o, 'MeshRenderer');
+    const hasModel = !!model;
     for (const c of o.components ?? []) {
-      if (c.type === 'VehicleController') continue;
+      if (c.type === 'VehicleController' || (c.type === 'Rigidbody' && bodyHidden)) continue;
+      // A display model is how its object looks; its collider is then the physics' alone.
+      if (hasModel && c.type !== 'DisplayModel' && !(this.debug && c.type === 'BoxVolume')) continue;
       const box = boxOf(c);
       if (!box) continue;
+      if (c.type === 'DisplayModel') {
+        this.display(o, group, c.fields, box);
+        continue;
+      }
       const trigger = c.type === 'BoxVolume' && c.fields.trigger !== false;
-      if (trigger && !this.debug && !isMarker(o)) continue;
+      if (trigger && !this.debug) continue;
+      // A solid volume is something not to touch (a parking lot's barriers): striped red and white.
+      const barrier = c.type === 'BoxVolume' && !trigger;
       const material = trigger
-        ? new THREE.MeshBasicMaterial({ color: isMarker(o) ? 0x40e0ff : 0xff40ff, transparent: true, opacity: this.debug ? 0.25 : 0.18, wireframe: this.debug && !isMarker(o), depthWrite: false })
-        : new THREE.MeshLambertMaterial({
-          color: colourOf(box.colour, kindColours[c.fields.kind] ?? (c.type === 'BoxVolume' ? 0x9a9a9a : 0xb0a890)),
-          map: textured ? this.surfaceTexture(box.size, group) : null,
-        });
+        ? basic(0xff40ff, { transparent: true, opacity: 0.25, wireframe: true, depthWrite: false })
+        : barrier
+          ? lambert(0xffffff, { map: pattern('stripes', '#d83a2e', '#f4f4f4', Math.max(1, Math.round(Math.max(box.size[0], box.size[2]) / 1.5)), 1) })
+          : lambert(colourOf(box.colour, kindColours[c.fields.kind] ?? 0xb0a890), { map: textured ? this.surfaceTexture(box.size, group) : null });
       const mesh = new THREE.Mesh(geometryOf(c.fields.shape, box.size), material);
       mesh.position.set(box.centre[0], box.centre[1], -box.centre[2]);
       add(mesh);
@@ -263,87 +310,189 @@ export class World {
     this.groups.delete(id);
   }
 
-  // The view: the game's main camera. A camera under a chase rig follows the player's car (first
-  // person in mode 1); any other camera shows from where it stands.
-  aim() {
-    const objects = this.game.objects;
+  // Paints the player's car red and the others blue: which car is the player's may be told
+  // after the cars were first drawn, and changes when the player takes another.
+  paint() {
     const state = this.game.state;
-    const camera = objects.get(state.mainCamera);
-    const car = objects.get(state.car);
-    // The player's car in red, the others blue: which car is the player's may be told after the
-    // cars were first drawn, and changes when the player takes another.
-    if (state.car !== this.paintedFor) {
-      this.paintedFor = state.car;
-      for (const [id, group] of this.groups)
-        if (!group.userData.display) group.userData.paint?.color.setHex(id === state.car ? PLAYER_PAINT : OTHER_PAINT);
-    }
-    let rig = null;
-    for (let o = camera; o; o = objects.get(o.parent)) if (component(o, 'VehicleCamera')) rig = component(o, 'VehicleCamera');
-    const far = component(camera ?? {}, 'Camera')?.fields?.farClipPlane;
-    if (far && this.camera.far !== far) {
-      this.camera.far = far;
-      this.camera.updateProjectionMatrix();
-    }
-    const carGroup = car && this.groups.get(car.id);
-    if ((rig || !camera) && carGroup) {
-      const heading = new THREE.Vector3(0, 0, -1).applyEuler(carGroup.rotation);
-      if (rig?.fields?.mode === 1) {
-        this.camera.position.copy(carGroup.position).add(new THREE.Vector3(0, carGroup.userData.eye ?? 0.55, 0));
-        this.camera.lookAt(this.camera.position.clone().add(heading));
-        return;
-      }
-      const distance = rig?.fields?.distance ?? 6;
-      const want = carGroup.position.clone().add(heading.multiplyScalar(-distance)).add(new THREE.Vector3(0, distance * 0.45, 0));
-      this.chase.lerp(want, this.chase.lengthSq() === 0 ? 1 : 0.15);
-      this.camera.position.copy(this.chase);
-      this.camera.lookAt(carGroup.position.clone().add(new THREE.Vector3(0, 1, 0)));
-      return;
-    }
-    const group = camera && this.groups.get(camera.id);
-    if (group) {
-      this.camera.position.copy(group.position);
-      this.camera.rotation.copy(group.rotation);
-      if (camera.position.every((v) => v === 0)) {
-        this.camera.position.set(0, 30, 40);
-        this.camera.lookAt(0, 0, 0);
-      }
-      return;
-    }
-    this.camera.position.set(0, 30, 40);
-    this.camera.lookAt(0, 0, 0);
+    if (state.car === this.paintedFor) return;
+    this.paintedFor = state.car;
+    for (const [id, group] of this.groups)
+      if (!group.userData.display) group.userData.paint?.color.setHex(id === state.car ? PLAYER_PAINT : OTHER_PAINT);
   }
 
-  // Cameras that render into a view of their own (mirrors, minimaps) are drawn as insets along
-  // the top edge, each from where its camera stands.
+  // Puts a three.js camera where a game camera stands, with its angle of view and far clip;
+  // false when the game camera is not drawn.
+  view(camera, id) {
+    const object = this.game.objects.get(id);
+    const group = object && this.groups.get(id);
+    if (!group) return false;
+    const fields = component(object, 'Camera')?.fields ?? {};
+    const fov = fields.fieldOfView ?? 60;
+    const far = fields.farClipPlane ?? 1000;
+    if (camera.fov !== fov || camera.far !== far) {
+      camera.fov = fov;
+      camera.far = far;
+      camera.updateProjectionMatrix();
+    }
+    camera.position.copy(group.position);
+    camera.rotation.copy(group.rotation);
+    camera.updateMatrixWorld();
+    return true;
+  }
+
+  // The view: the game's main camera, where the engine put it. None: nothing of the world is drawn.
+  aim() {
+    this.paint();
+    return this.view(this.camera, this.game.state.mainCamera);
+  }
+
+  // Where an object's position lands on the screen, in CSS pixels from the top left, or null
+  // when it lies behind the view (for the tests: the pixel under the player's car).
+  project(id) {
+    const group = this.groups.get(id);
+    if (!group || !this.aim()) return null;
+    const at = group.position.clone().project(this.camera);
+    if (at.z > 1) return null;
+    return { x: ((at.x + 1) / 2) * innerWidth, y: ((1 - at.y) / 2) * innerHeight };
+  }
+
+  // A display model by its kind, at its centre; the kinds a scene uses to show the player where
+  // to go (a ring, a beacon, a bay, a line across the road) and the road's own dressing.
+  display(o, group, f, box) {
+    const [w, h, d] = box.size;
+    const colour = (fallback) => colourOf(box.colour, fallback);
+    // The ground under the object, in its own frame.
+    const ground = GROUND - (o.position?.[1] ?? 0);
+    const at = (mesh, x, y, z) => {
+      mesh.position.set(x, y, -z);
+      group.add(mesh);
+      return mesh;
+    };
+    const [cx, cy, cz] = box.centre;
+    const flat = (material, width, depth, x = cx, z = cz, y = cy) => {
+      const mesh = new THREE.Mesh(new THREE.PlaneGeometry(width, depth), material);
+      mesh.rotation.x = -Math.PI / 2;
+      mesh.renderOrder = 1;
+      return at(mesh, x, y + 0.005, z);
+    };
+    const paintLine = { polygonOffset: true, polygonOffsetFactor: -2 };
+    switch (f.kind) {
+      case 'parking_bay': {
+        // The bay's fill and its three painted lines, open toward where the car comes from.
+        flat(basic(colour(0xf2c230), { transparent: true, opacity: 0.35, depthWrite: false, ...paintLine }), w, d);
+        const line = basic(0xffffff, paintLine);
+        flat(line, 0.15, d, cx - w / 2, cz);
+        flat(line, 0.15, d, cx + w / 2, cz);
+        flat(line, w + 0.15, 0.15, cx, cz + d / 2);
+        break;
+      }
+      case 'checkpoint': {
+        // A ring standing across the way, to drive through.
+        const radius = Math.min(w, h * 2) / 2;
+        at(new THREE.Mesh(new THREE.TorusGeometry(radius, 0.22, 10, 40), basic(colour(0x38d8ff))), cx, ground + radius + 0.4, cz);
+        break;
+      }
+      case 'mission': {
+        // A beacon: a column of light and a marker turning above it.
+        const beam = at(new THREE.Mesh(new THREE.CylinderGeometry(w / 2, w / 2, h, 20, 1, true), basic(colour(0xffb020), { transparent: true, opacity: 0.3, depthWrite: false, side: THREE.DoubleSide })), cx, ground + h / 2, cz);
+        beam.renderOrder = 2;
+        const marker = at(new THREE.Mesh(new THREE.OctahedronGeometry(0.8), basic(colour(0xffb020))), cx, ground + h + 0.8, cz);
+        group.userData.spin = marker;
+        break;
+      }
+      case 'finish_line':
+      case 'start_line':
+      case 'stop_line': {
+        const finish = f.kind === 'finish_line';
+        const material = finish ? lambert(0xffffff, { map: pattern('checker', '#111111', '#f4f4f4', Math.round(w / 1.2), Math.max(1, Math.round(d / 1.2))), ...paintLine }) : basic(0xf4f4f4, paintLine);
+        flat(material, w, d);
+        if (finish) {
+          // Two posts and a checkered banner over the line.
+          const post = lambert(0x666666);
+          for (const side of [-1, 1]) at(new THREE.Mesh(new THREE.BoxGeometry(0.25, 5, 0.25), post), cx + side * (w / 2 + 0.3), ground + 2.5, cz);
+          at(new THREE.Mesh(new THREE.BoxGeometry(w + 0.6, 0.8, 0.1), lambert(0xffffff, { map: pattern('checker', '#111111', '#f4f4f4', Math.round(w / 0.8), 1) })), cx, ground + 4.8, cz);
+        }
+        break;
+      }
+      case 'arrow': {
+        // Points down at the bay and bobs.
+        const arrow = at(new THREE.Mesh(new THREE.ConeGeometry(w, h * 2, 16), basic(colour(0xffd21f))), cx, cy, cz);
+        arrow.rotation.x = Math.PI;
+        group.userData.bob = arrow;
+        break;
+      }
+      case 'kerb':
+        flat(lambert(0xffffff, { map: pattern('bands', '#d83a2e', '#f4f4f4', 1, Math.max(1, Math.round(d / 2))) }), w, d);
+        break;
+      case 'grass':
+        flat(lambert(colour(0x5c8f4a)), w, d);
+        break;
+      case 'gravel':
+        flat(lambert(colour(0xc9b48a)), w, d);
+        break;
+      case 'water':
+        flat(lambert(colour(0x3f7fc4), { transparent: true, opacity: 0.85 }), w, d);
+        break;
+      case 'barrier':
+      case 'gate': {
+        // Striped along its length; a gate's bar hangs at waist height.
+        const stripes = pattern('stripes', '#d83a2e', '#f4f4f4', Math.max(1, Math.round(Math.max(w, d) / 1.5)), 1);
+        at(new THREE.Mesh(new THREE.BoxGeometry(w, h, d), lambert(0xffffff, { map: stripes })), cx, f.kind === 'gate' ? ground + 1 : cy, cz);
+        break;
+      }
+      case 'cone':
+        at(new THREE.Mesh(new THREE.ConeGeometry(w / 2, h, 16), lambert(colour(0xff7518))), cx, cy, cz);
+        break;
+      default:
+        at(new THREE.Mesh(geometryOf(f.shape, box.size), lambert(colour(kindColours[f.kind] ?? 0x8a8f99))), cx, cy, cz);
+    }
+  }
+
+  // The little motions of markers: a mission's beacon turns, a bay's arrow bobs.
+  animate(time) {
+    for (const group of this.groups.values()) {
+      if (group.userData.spin) group.userData.spin.rotation.y = time * 1.5;
+      if (group.userData.bob) group.userData.bob.position.y = Math.sin(time * 3) * 0.25;
+    }
+  }
+
+  // Cameras that render into a view of their own are drawn as insets along the top edge, each
+  // from where the engine put its camera: the mirrors that are shown (wide), and the minimap
+  // camera a shown minimap renderer points at (square).
   insets() {
+    const minimap = this.game.state.minimapCamera;
     const views = [];
     for (const o of this.game.objects.values()) {
       const c = component(o, 'Camera');
-      if (o.shown && c && c.enabled !== false && c.fields.targetTexture) views.push(o);
+      if (!o.shown || !c || c.enabled === false || !c.fields.targetTexture) continue;
+      if (c.fields.targetTexture !== 'minimap' || o.id === minimap) views.push(o);
     }
     if (!views.length) return;
     this.inset ??= new THREE.PerspectiveCamera(50, 2, 0.1, 500);
     const width = Math.min(220, innerWidth / (views.length + 1));
-    const height = width / 2;
     this.renderer.setScissorTest(true);
-    views.forEach((o, i) => {
-      const group = this.groups.get(o.id);
-      if (!group) return;
-      this.inset.position.copy(group.position);
-      this.inset.rotation.copy(group.rotation);
-      const x = (innerWidth - views.length * (width + 8)) / 2 + i * (width + 8);
+    let x = (innerWidth - views.length * (width + 8)) / 2;
+    views.forEach((o) => {
+      const square = component(o, 'Camera').fields.targetTexture === 'minimap';
+      const w = square ? width * 0.6 : width;
+      const height = square ? w : width / 2;
       const y = innerHeight - height - 8;
-      this.renderer.setViewport(x, y, width, height);
-      this.renderer.setScissor(x, y, width, height);
+      x += w + 8;
+      if (!this.view(this.inset, o.id)) return;
+      this.inset.aspect = w / height;
+      this.inset.updateProjectionMatrix();
+      this.renderer.setViewport(x - w - 8, y, w, height);
+      this.renderer.setScissor(x - w - 8, y, w, height);
       this.renderer.render(this.scene, this.inset);
     });
     this.renderer.setScissorTest(false);
     this.renderer.setViewport(0, 0, innerWidth, innerHeight);
   }
 
-  render() {
-    this.aim();
-    this.renderer.render(this.scene, this.camera);
+  render(time = performance.now() / 1000) {
+    this.animate(time);
+    if (this.aim()) this.renderer.render(this.scene, this.camera);
+    else this.renderer.clear();
     this.insets();
   }
 }

@@ -463,3 +463,123 @@ test('on foot the arrow keys and the phone stick walk the character', async () =
   assert.equal(moved(end, await walker(phone)), 0, 'the character walked on after the stick was let go');
   await context.close();
 });
+
+// What the player sees, at both viewports: each mode's first level while driving (the open world
+// on foot too, the demo's car on show). The client draws the engine's main camera where the
+// engine put it and nothing else; the player's car (or walker) is drawn where the engine says,
+// so the pixel under its projected position changes when it is hidden; the page logs no error.
+const VIEWPORTS = [
+  { name: 'desktop', viewport: { width: 1280, height: 720 } },
+  { name: 'phone', viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+];
+
+// The object the player looks at: the player's car, else the walker, else a car on show.
+const subjectOf = (page) => page.evaluate(() => {
+  const { game } = window.tarmac;
+  const objects = [...game.objects.values()];
+  if (game.state.onFoot) return objects.find((o) => o.shown && o.components.some((c) => c.type === 'CharacterController'))?.id;
+  return game.state.car ?? objects.find((o) => o.shown && o.components.some((c) => c.type === 'VehicleController'))?.id;
+});
+
+// The camera drawn, the main camera's pose, and the pixel under the subject with it drawn and
+// with it hidden.
+const lookAt = (page, id) => page.evaluate((subject) => {
+  const { world, game } = window.tarmac;
+  const camera = game.objects.get(game.state.mainCamera);
+  const at = world.project(subject);
+  const gl = world.renderer.getContext();
+  const pixel = () => {
+    world.render();
+    const out = new Uint8Array(4);
+    const ratio = world.renderer.getPixelRatio();
+    gl.readPixels(Math.round(at.x * ratio), Math.round((innerHeight - at.y) * ratio), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
+    return [...out];
+  };
+  const group = world.groups.get(subject);
+  const shown = at && pixel();
+  group.visible = false;
+  const hidden = at && pixel();
+  group.visible = true;
+  world.render();
+  const drawn = world.camera.position;
+  return {
+    at,
+    inside: !!at && at.x >= 0 && at.y >= 0 && at.x < innerWidth && at.y < innerHeight,
+    shown,
+    hidden,
+    camera: camera && { engine: camera.position, drawn: [drawn.x, drawn.y, -drawn.z] },
+  };
+}, id);
+
+async function expectSeen(page, what) {
+  const id = await subjectOf(page);
+  assert.ok(id != null, `${what}: nothing to look at`);
+  const seen = await lookAt(page, id);
+  assert.ok(seen.camera, `${what}: no main camera`);
+  for (let i = 0; i < 3; i++) assert.ok(Math.abs(seen.camera.engine[i] - seen.camera.drawn[i]) < 1e-6, `${what}: the view is not the engine's camera (${seen.camera.drawn} for ${seen.camera.engine})`);
+  assert.ok(seen.inside, `${what}: the player projects off the screen (${JSON.stringify(seen.at)})`);
+  const difference = seen.shown.slice(0, 3).reduce((sum, v, i) => sum + Math.abs(v - seen.hidden[i]), 0);
+  assert.ok(difference > 30, `${what}: the pixel under the player is the ground's (${seen.shown} with it, ${seen.hidden} without)`);
+}
+
+async function drive(page, seconds) {
+  await page.keyboard.down('ArrowUp');
+  await page.waitForTimeout(seconds * 1000);
+  await page.keyboard.up('ArrowUp');
+}
+
+const MODES = [
+  { scene: 'GamePlay', shot: 'career', play: async (page) => {
+    await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 15000 });
+    await drive(page, 1);
+  } },
+  { scene: 'Gameplay_racing', shot: 'racing', play: async (page) => {
+    // Level 0's intro of 30.5 s, then the start press.
+    await click(page, 'Canvas/StartEngine', 40000);
+    await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 5000 });
+    await drive(page, 2);
+  } },
+  { scene: 'Parking', shot: 'parking', play: async (page) => {
+    await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 10000 });
+    await drive(page, 1);
+  } },
+  { scene: 'Gamemanager_Openworld', shot: 'openworld', play: async (page, shoot) => {
+    await page.waitForFunction(() => window.tarmac.game.state.onFoot, null, { timeout: 10000 });
+    await drive(page, 1);
+    await shoot('on-foot');
+    // Back into the car's door, in, and the engine started.
+    await page.keyboard.down('ArrowDown');
+    await page.locator('#ui [data-path="Canvas/DoorButton/EnterBtn"]').waitFor({ state: 'visible', timeout: 10000 });
+    await page.keyboard.up('ArrowDown');
+    await click(page, 'Canvas/DoorButton/EnterBtn');
+    await click(page, 'Canvas/StartEngine/StartBtn', 10000);
+    await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 5000 });
+    await drive(page, 1.5);
+  } },
+  { scene: 'Presentation_demo', shot: 'demo', play: (page) => page.waitForTimeout(1500) },
+];
+
+for (const mode of MODES)
+  test(`${mode.shot}: the player is drawn where the engine's main camera sees it, at both viewports`, { timeout: 120000 }, async () => {
+    const { url, child } = await serve(['--start', mode.scene]);
+    await Promise.all(VIEWPORTS.map(async ({ name, ...options }) => {
+      const context = await browser.newContext(options);
+      const page = await context.newPage();
+      const errors = [];
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.goto(url);
+      await waitScene(page, mode.scene);
+      const shoot = async (suffix) => {
+        await closeAdverts(page);
+        await page.waitForTimeout(200);
+        await page.screenshot({ path: join(shots, `mode-${mode.shot}${suffix ? `-${suffix}` : ''}-${name}.png`) });
+        await expectSeen(page, `${mode.shot}${suffix ? ` ${suffix}` : ''} (${name})`);
+      };
+      await mode.play(page, shoot);
+      await shoot('');
+      assert.deepEqual(errors, [], `${mode.shot} (${name}): the page logged errors`);
+      await context.close();
+    }));
+    child.kill('SIGINT');
+  });
