@@ -71,15 +71,20 @@ void DescribeComponent(Component& component, std::ostream& out) {
   out << "  " << type.name << (component.enabled() ? "" : "  (disabled)") << '\n';
   for (const FieldDesc& field : type.fields)
     out << "    ." << field.name << "  " << KindName(field.kind) << Bound(component, field) << '\n';
-  if (!type.actions.empty()) {
-    out << "    actions:";
-    for (const ActionDesc& action : type.actions)
-      out << ' ' << action.name
-          << (action.arg == ArgKind::Int      ? "(int)"
-              : action.arg == ArgKind::String ? "(text)"
-                                              : "");
+  // Button actions and the operations other components call, apart: a scene binds only the
+  // first, a scenario's `call` reaches both.
+  auto list = [&out](const char* title, const std::vector<ActionDesc>& entries) {
+    if (entries.empty()) return;
+    out << "    " << title << ':';
+    for (const ActionDesc& entry : entries)
+      out << ' ' << entry.name
+          << (entry.arg == ArgKind::Int      ? "(int)"
+              : entry.arg == ArgKind::String ? "(text)"
+                                             : "");
     out << '\n';
-  }
+  };
+  list("actions", type.actions);
+  list("operations", type.operations);
   if (auto* button = dynamic_cast<Button*>(&component))
     for (const ActionBinding& binding : button->onClick())
       out << "    on press: " << binding.component << '.' << binding.action << ArgText(binding.arg)

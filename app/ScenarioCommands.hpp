@@ -40,6 +40,9 @@ struct CommandSpec {
   // Exactly one of the two is set: an expectation checks, every other command acts.
   CommandAction run = nullptr;
   CommandCheck check = nullptr;
+  // What it needs to take effect, in Markdown; without it the scenario fails saying which. Empty:
+  // nothing beyond what its words name.
+  std::string needs;
 };
 
 // Every command, in the order of the reference.
@@ -53,5 +56,7 @@ bool StartsTwoWordVerb(const std::string& word);
 std::string CommandUsage();
 // The Markdown table of one section, as docs/scenarios.md gives it.
 std::string CommandReference(CommandGroup group);
+// The Markdown table of what each command needs, as docs/scenarios.md gives it.
+std::string CommandNeeds();
 
 }  // namespace tarmac

@@ -29,6 +29,7 @@
 #include "platform/packages/Route.hpp"
 #include "platform/packages/VehicleController.hpp"
 #include "platform/physics/BoxVolume.hpp"
+#include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/BuildList.hpp"
 #include "platform/services/HeadlessServices.hpp"
@@ -228,12 +229,20 @@ class ScenarioRun {
     char detail[128];
     std::snprintf(detail, sizeof detail, "at %.1f %.1f %.1f  %.1f km/h", at.x, at.y, at.z,
                   controller ? controller->speedKmh() : 0.0);
+    RunnerLine(game, "position", car->TraceName(), detail);
+  }
+
+  // A line of the runner's own in the timeline, not in the game's trace: a replayed session's
+  // trace stays the one its game recorded.
+  void RunnerLine(Game& game, const std::string& kind, const std::string& subject,
+                  const std::string& detail) {
+    if (!options_.timeline) return;
     TraceEvent line;
     line.realMicros = game.clock().realMicros();
     line.gameMicros = game.clock().gameMicros();
-    line.scene = game.scene()->name();
-    line.kind = "position";
-    line.subject = car->TraceName();
+    line.scene = game.scene() ? game.scene()->name() : std::string();
+    line.kind = kind;
+    line.subject = subject;
     line.detail = detail;
     *options_.timeline << TimelineLine(line, columns_) << '\n';
   }
@@ -351,11 +360,16 @@ class ScenarioRun {
       for (const ComponentType* t : game.registry().All()) classes.push_back(t->name);
       Fail(c, "call: no component class " + className + ClosestNames(className, classes));
     }
+    // A button action, or an operation other components call (a manager's outcomes), so that a
+    // manager can be tested apart from the component that drives it.
     const ActionDesc* desc = type->Action(action);
+    if (!desc) desc = type->Operation(action);
     if (!desc) {
-      std::vector<std::string> actions;
-      for (const ActionDesc& a : type->actions) actions.push_back(a.name);
-      Fail(c, "call: " + className + " has no action " + action + ClosestNames(action, actions));
+      std::vector<std::string> names;
+      for (const ActionDesc& a : type->actions) names.push_back(a.name);
+      for (const ActionDesc& o : type->operations) names.push_back(o.name);
+      Fail(c, "call: " + className + " has no action or operation " + action +
+                  ClosestNames(action, names));
     }
     bool fits = (desc->arg == ArgKind::None && c.value.index() == 0) ||
                 (desc->arg == ArgKind::Int && c.value.index() == 1) ||
@@ -369,7 +383,7 @@ class ScenarioRun {
     Component* component = FirstComponent(game, className);
     if (!component)
       Fail(c, "call: no " + className + " in scene \"" + game.ActiveSceneName() + "\"");
-    InvokeAction(*component, action, c.value);
+    desc->invoke(*component, c.value);
   }
 
   void Type(const Command& c) {
@@ -381,12 +395,28 @@ class ScenarioRun {
     field.Type(std::get<std::string>(c.value));
   }
 
+  // Why the car cannot hold a speed now, or empty: a hidden car, a disabled controller or a
+  // stopped engine only coasts, so a speed given to it would pass unseen.
+  static std::string CannotDrive(const GameObject& car, const VehicleController& controller) {
+    if (!car.activeInHierarchy()) return car.TraceName() + " is inactive";
+    if (!controller.enabled())
+      return "the VehicleController of " + car.TraceName() + " is disabled";
+    if (!controller.engineRunning()) return "the engine of " + car.TraceName() + " is off";
+    return {};
+  }
+
   void Speed(const Command& c) {
     GameObject& body = BodyObject(c);
     if (auto* controller = body.GetComponent<VehicleController>()) {
+      if (c.number > 0)
+        if (std::string why = CannotDrive(body, *controller); !why.empty())
+          Fail(c, "speed: " + why + ", so it cannot hold " + Number(c.number) + " km/h");
       controller->Cruise(c.number);
       return;
     }
+    if (c.number > 0 && !body.activeInHierarchy())
+      Fail(c, "speed: " + body.TraceName() + " is inactive, so it cannot hold " + Number(c.number) +
+                  " km/h");
     Need<Rigidbody>(c, body, "VehicleController or Rigidbody").velocity =
         body.forward() * (c.number / 3.6);
   }
@@ -406,16 +436,35 @@ class ScenarioRun {
     return Need<BoxVolume>(c, object, "BoxVolume");
   }
 
-  void Enter(const Command& c) {
-    BoxVolume& volume = Volume(c, Object(c, c.target));
+  // Only active objects with enabled bodies and volumes take part in physics: placing one that
+  // does not would report nothing, and the scenario would go on as if it had.
+  static void MustTakePart(const Command& c, const GameObject& object, const Component& part) {
+    if (!object.activeInHierarchy())
+      Fail(c, c.verb + ": " + object.TraceName() + " is inactive, so no physics step reports it");
+    if (!part.enabled())
+      Fail(c, c.verb + ": the " + part.TypeName() + " of " + object.TraceName() +
+                  " is disabled, so no physics step reports it");
+  }
+
+  // The volume and the body of enter and leave, both taking part in physics.
+  std::pair<BoxVolume&, Rigidbody&> VolumeAndBody(const Command& c) {
+    GameObject& volumeObject = Object(c, c.target);
+    BoxVolume& volume = Volume(c, volumeObject);
     GameObject& body = BodyObject(c);
-    Need<Rigidbody>(c, body, "Rigidbody").Teleport(volume.worldCenter(), body.WorldRotation());
+    auto& rb = Need<Rigidbody>(c, body, "Rigidbody");
+    MustTakePart(c, volumeObject, volume);
+    MustTakePart(c, body, rb);
+    return {volume, rb};
+  }
+
+  void Enter(const Command& c) {
+    auto [volume, rb] = VolumeAndBody(c);
+    rb.Teleport(volume.worldCenter(), rb.gameObject().WorldRotation());
   }
 
   void Leave(const Command& c) {
-    BoxVolume& volume = Volume(c, Object(c, c.target));
-    GameObject& body = BodyObject(c);
-    auto& rb = Need<Rigidbody>(c, body, "Rigidbody");
+    auto [volume, rb] = VolumeAndBody(c);
+    GameObject& body = rb.gameObject();
     Vec3 outside = volume.worldCenter();
     outside.x += volume.halfSize().x + rb.halfSize().x + kLeaveClearance;
     rb.Teleport(outside, body.WorldRotation());
@@ -427,13 +476,21 @@ class ScenarioRun {
     auto& rb = Need<Rigidbody>(c, body, "Rigidbody");
     Vec3 centre, half;
     if (auto* box = other.GetComponent<BoxVolume>()) {
+      MustTakePart(c, other, *box);
       centre = box->worldCenter();
       half = box->halfSize();
     } else {
       auto& otherBody = Need<Rigidbody>(c, other, "Rigidbody or BoxVolume");
+      MustTakePart(c, other, otherBody);
       centre = other.WorldPosition();
       half = otherBody.halfSize();
     }
+    MustTakePart(c, body, rb);
+    // Every collide is one new touch: a touch the two are still in (or left too briefly to have
+    // ended) ends here, as if the body had backed off, so the next step reports a new one.
+    PhysicsWorld& physics = game_->physics();
+    physics.Forget({PhysicsReport::Kind::Collision, &body, &other});
+    physics.Forget({PhysicsReport::Kind::Collision, &other, &body});
     Vec3 touching = centre;
     touching.x += std::max(0.0, half.x + rb.halfSize().x - kContactDepth);
     rb.Teleport(touching, body.rotation);
@@ -540,11 +597,20 @@ class ScenarioRun {
                 ", " + Number(at.z) + ")");
   }
 
+  // Input that no car takes is allowed, as a recorded session carries it (the release it records
+  // as the driving screen goes, also into a scene without a car): the car holds it if there is
+  // one, and the timeline says so once, when input starts being ignored.
   void DriveInput(const Command& c) {
-    GameObject* car = SceneGame(c).vehicles().playerVehicle();
-    if (!car) Fail(c, "input: the scene has no player's car");
-    ApplyDrivingInput(Need<VehicleController>(c, *car, "VehicleController"),
-                      {c.number, c.number2, c.number3, c.number4});
+    Game& game = SceneGame(c);
+    GameObject* car = game.vehicles().playerVehicle();
+    auto* controller = car ? car->GetComponent<VehicleController>() : nullptr;
+    if (controller) ApplyDrivingInput(*controller, {c.number, c.number2, c.number3, c.number4});
+    std::string ignored = !car          ? "the scene has no player's car"
+                          : !controller ? car->TraceName() + " has no VehicleController"
+                                        : CannotDrive(*car, *controller);
+    if (!ignored.empty() && !inputIgnored_)
+      RunnerLine(game, "ignored", "input", "no car takes the input: " + ignored);
+    inputIgnored_ = !ignored.empty();
   }
 
   void TouchInput(const Command& c) {
@@ -971,6 +1037,8 @@ class ScenarioRun {
   std::int64_t lastPositionSecond_ = -1;
   std::size_t mark_ = 0;
   bool marked_ = false;
+  // The last `input` was taken by no car (its timeline line is written).
+  bool inputIgnored_ = false;
   int currentLine_ = 0;
   // The warnings not yet counted by the scenario: trace index to the line that caused them.
   std::map<std::size_t, int> warnLines_;
@@ -1000,13 +1068,14 @@ void ParseTouchAt(LineReader& r, Command& c) {
 }
 
 CommandSpec Act(const char* verb, CommandGroup group, std::vector<std::string> forms,
-                const char* meaning, CommandParser parse, CommandAction run) {
-  return {verb, group, std::move(forms), meaning, parse, run, nullptr};
+                const char* meaning, CommandParser parse, CommandAction run,
+                const char* needs = "") {
+  return {verb, group, std::move(forms), meaning, parse, run, nullptr, needs};
 }
 
 CommandSpec Expect(const char* verb, std::vector<std::string> forms, const char* meaning,
                    CommandParser parse, CommandCheck check) {
-  return {verb, CommandGroup::Expectations, std::move(forms), meaning, parse, nullptr, check};
+  return {verb, CommandGroup::Expectations, std::move(forms), meaning, parse, nullptr, check, ""};
 }
 
 void ParseFlagWord(LineReader& r, Command& c, const char* yes, const char* no) {
@@ -1027,7 +1096,8 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           "scenes", G::SetUp, {"scenes \"DIR\""},
           "play on the scenes of DIR (relative to the scenario file); first in the file, before "
           "anything that uses the game",
-          [](LineReader& r, Command& c) { c.target = r.Quoted("the scenes folder"); }, &R::Scenes),
+          [](LineReader& r, Command& c) { c.target = r.Quoted("the scenes folder"); }, &R::Scenes,
+          "no game yet: it comes before `launch`, `load` and every command that uses the game"),
       Act(
           "device memory", G::SetUp, {"device memory MB"},
           "the device's memory (default 4096): `device memory 2048`",
@@ -1052,18 +1122,20 @@ const std::vector<CommandSpec>& ScenarioCommands() {
       Act("value", G::SetUp, {"value CLASS.NAME INT"},
           "set a process-wide value now: `value MainMenio.levelNo 2`, "
           "`value Vehicalselection._index 1`",
-          ParseKeyAndValue, &R::Value),
+          ParseKeyAndValue, &R::Value,
+          "a process-wide value of that name (the failure lists those there are)"),
       Act("launch", G::SetUp, {"launch"},
-          "load the launch scene (build index 0) and run its first frame", ParseNothing,
-          &R::Launch),
+          "load the launch scene (build index 0) and run its first frame", ParseNothing, &R::Launch,
+          "a build list whose scene at index 0 loads"),
       Act(
           "load", G::SetUp, {"load SCENE"},
           "load a scene by name (or alias) and run its first frame: `load GamePlay`",
-          [](LineReader& r, Command& c) { c.target = r.Name("the scene"); }, &R::Load),
+          [](LineReader& r, Command& c) { c.target = r.Name("the scene"); }, &R::Load,
+          "the scene in the build list, its file loading"),
       Act("player", G::SetUp, {"player PATH"},
           "make the object the scene's player vehicle, as a mode manager does when its scene "
           "starts (for fixture scenes without a manager): `player Car`",
-          ParsePath, &R::Player),
+          ParsePath, &R::Player, "a loaded scene in which PATH finds the object"),
       Act("allow warnings", G::SetUp, {"allow warnings"},
           "this file may cause warnings (see below)", ParseNothing, &R::Nothing),
 
@@ -1096,20 +1168,23 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           "press the button at PATH, running its bound actions with their arguments. If it is not "
           "shown, has no enabled Button or is not interactable, a player could not press it: the "
           "scenario fails saying which. `press MainMenio.LevelBtn[2]`",
-          ParsePath, &R::Press),
+          ParsePath, &R::Press, "the object shown, with an enabled Button that is interactable"),
       Act(
           "call", G::Acting, {"call CLASS.ACTION [ARG]"},
-          "run an action of the first component of that class (on an active object first): "
-          "`call GameManager.Pause`, `call MainMenio.levels 3`, "
-          "`call Splash_1.Ad \"https://example.org\"`",
+          "run a button action, or an operation that other components call (a manager's "
+          "outcomes: `describe` lists them apart), of the first component of that class (on an "
+          "active object first): `call GameManager.Pause`, `call MainMenio.levels 3`, "
+          "`call Splash_1.Ad \"https://example.org\"`, `call Gamemanager_racing.complete1`",
           [](LineReader& r, Command& c) {
             c.target = r.Name("CLASS.ACTION");
             if (!r.AtEnd()) c.value = r.IntOrText("the argument");
           },
-          &R::Call),
+          &R::Call,
+          "a component of CLASS in the scene, ACTION one of its class's actions or operations, "
+          "and the argument it takes (none, a whole number or a text)"),
       Act("type", G::Acting, {"type PATH \"TEXT\""},
           "type into a shown text input field: `type profilee.NameField \"Ada\"`", ParsePathAndText,
-          &R::Type),
+          &R::Type, "the object shown, with an enabled InputField"),
       Act("show", G::Acting, {"show PATH"},
           "make the object active, as the game shows a panel (for fixtures): `show Canvas/Panel`",
           ParsePath, &R::ShowOrHide),
@@ -1122,12 +1197,17 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           "reads it, and `enabled` switches the component as the game would: "
           "`set GameManager.check 2`, `set Vehicalselection.VehiclePrice[1] 500`, "
           "`set Light.enabled false`",
-          ParseSetField, &R::Set),
+          ParseSetField, &R::Set,
+          "a component of CLASS in the scene, FIELD a value field its class declares (or "
+          "`enabled`), and a value of the field's kind"),
       Act("speed", G::Acting, {"speed KMH [of BODY]"},
           "the body (default: the player's car) holds that speed along its heading, as its "
           "vehicle controller reports it, until changed; drag set by the game slows it as the "
           "vehicle model does. `speed 50`, `speed 0 of Truck`",
-          ParseSetSpeed, &R::Speed),
+          ParseSetSpeed, &R::Speed,
+          "a VehicleController or a Rigidbody on the body; above 0 also an active body, and a "
+          "car's VehicleController enabled with its engine running (a car that cannot drive "
+          "only coasts)"),
       Act(
           "slide", G::Acting, {"slide MS [of BODY]"},
           "the body also moves sideways at MS metres per second (positive to the right of its "
@@ -1137,29 +1217,38 @@ const std::vector<CommandSpec>& ScenarioCommands() {
             c.number = r.Number("the sideways speed");
             c.body = r.OptionalBody("of");
           },
-          &R::Slide),
+          &R::Slide, "a VehicleController or a Rigidbody on the body"),
       Act("input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
           "the player's driving input, held until the next: the throttle -1 (full reverse) to 1, "
           "the brake and handbrake 0 to 1, the wheel -1 (left) to 1 (right), as a browser "
           "session records it. `input 1 0 -0.5`, `input -1 0 0`, `input 0 0 0 1`",
-          ParseDrivingInput, &R::DriveInput),
+          ParseDrivingInput, &R::DriveInput,
+          "a loaded scene. No car has to take it, as a recorded session carries such input: with "
+          "no player's car, or one that cannot drive (inactive, its VehicleController disabled, "
+          "its engine off), the car holds it if there is one, and the timeline says so once, in an "
+          "`ignored` line, when input starts being ignored"),
       Act("enter", G::Acting, {"enter VOLUME [by BODY]"},
           "place the body at the trigger volume's centre; the next physics step reports the "
           "enter, and every later step a stay while it rests there. `enter tag:finishL2`",
-          ParseVolumeByBody, &R::Enter),
+          ParseVolumeByBody, &R::Enter,
+          "a BoxVolume on VOLUME and a Rigidbody on the body, both active and enabled"),
       Act("leave", G::Acting, {"leave VOLUME [by BODY]"},
           "place the body just outside the volume (beside it along x); the next step reports the "
           "leave. `leave tag:stopzone`",
-          ParseVolumeByBody, &R::Leave),
+          ParseVolumeByBody, &R::Leave,
+          "a BoxVolume on VOLUME and a Rigidbody on the body, both active and enabled"),
       Act(
           "collide", G::Acting, {"collide BODY2 [by BODY]"},
           "place the body touching BODY2 (a solid box or another body); the next step reports one "
-          "collision. `collide tag:barrier`",
+          "new collision: a touch the two are still in ends first, as if the body had backed "
+          "off. `collide tag:barrier`",
           [](LineReader& r, Command& c) {
             c.target = r.Name("the body touched");
             c.body = r.OptionalBody("by");
           },
-          &R::Collide),
+          &R::Collide,
+          "a Rigidbody on the body and a BoxVolume or a Rigidbody on BODY2, all active and "
+          "enabled"),
       Act(
           "teleport", G::Acting, {"teleport PATH [BODY]"},
           "the body takes the position and rotation of the object at PATH: "
@@ -1179,7 +1268,9 @@ const std::vector<CommandSpec>& ScenarioCommands() {
           "follow the active route (the first active object carrying a `Route`, its children the "
           "waypoints) at that cruise speed until the body enters VOLUME; fails after 600 s of game "
           "time. The car keeps following the route afterwards. `drive to tag:finishL1 at 40`",
-          ParseDrive, &R::Drive),
+          ParseDrive, &R::Drive,
+          "a VehicleController and a Rigidbody on the body, a BoxVolume on VOLUME and an "
+          "active object carrying a `Route`"),
       Act("touch begin", G::Acting, {"touch begin X Y [finger N]"},
           "touch input, seen from the next frame on; each finger (0 to 9, 0 when not named) has "
           "its own position and phase, and `touch count N` adds fingers resting at the origin or "
@@ -1372,6 +1463,13 @@ std::string CommandReference(CommandGroup group) {
     }
   }
   flush();
+  return text;
+}
+
+std::string CommandNeeds() {
+  std::string text = "| Command | Needs |\n|---|---|\n";
+  for (const CommandSpec& spec : ScenarioCommands())
+    if (!spec.needs.empty()) text += "| `" + spec.verb + "` | " + spec.needs + " |\n";
   return text;
 }
 
