@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "app/Commands.hpp"
-#include "app/ScenarioCommands.hpp"
-#include "app/ServeServer.hpp"
 #include "app/Version.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/serve/ServeServer.hpp"
 
 namespace tarmac {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/scene/BuildList.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace {

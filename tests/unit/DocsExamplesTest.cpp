@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 
 namespace tarmac {
 namespace {

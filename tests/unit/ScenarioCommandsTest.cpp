@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ScenarioCommands.hpp"
-#include "app/ScenarioFields.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/runner/ScenarioFields.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 
 namespace tarmac {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.hpp"
+#include "app/runner/Scenario.hpp"
 
 namespace tarmac {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Commands.hpp"
-#include "app/ScenarioReport.hpp"
 #include "app/Version.hpp"
+#include "app/runner/ScenarioReport.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 #include "tests/unit/support/ProgramRun.hpp"
 

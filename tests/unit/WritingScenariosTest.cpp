@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/Closest.hpp"
 #include "app/Commands.hpp"
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Closest.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 
 namespace tarmac {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ServeRecorder.hpp"
-#include "app/ServeView.hpp"
+#include "app/serve/ServeRecorder.hpp"
+#include "app/serve/ServeView.hpp"
 
 namespace tarmac {
 

@@ -1,4 +1,4 @@
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 
 #include <unistd.h>
 
@@ -12,13 +12,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/Closest.hpp"
 #include "app/DrivingInput.hpp"
 #include "app/GameComponents.hpp"
-#include "app/PathResolver.hpp"
-#include "app/ScenarioCommands.hpp"
-#include "app/ScenarioFields.hpp"
-#include "app/ScenarioReader.hpp"
+#include "app/runner/Closest.hpp"
+#include "app/runner/PathResolver.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/runner/ScenarioFields.hpp"
+#include "app/runner/ScenarioReader.hpp"
 #include "platform/components/AudioSource.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/components/InputField.hpp"

@@ -1,8 +1,8 @@
-#include "app/ScenarioReport.hpp"
+#include "app/runner/ScenarioReport.hpp"
 
 #include <cstdio>
 
-#include "app/Scenario.hpp"
+#include "app/runner/Scenario.hpp"
 
 namespace tarmac {
 

@@ -1,8 +1,8 @@
 
 #include "app/Commands.hpp"
-#include "app/RunSetup.hpp"
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/RunSetup.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/store/Preferences.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 #include "state/PrefKeys.hpp"

@@ -1,4 +1,4 @@
-#include "app/RunSetup.hpp"
+#include "app/runner/RunSetup.hpp"
 
 #include <filesystem>
 #include <system_error>

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ServeGame.hpp"
+#include "app/serve/ServeGame.hpp"
 
 namespace tarmac {
 

@@ -1,4 +1,4 @@
-#include "app/ServeProtocol.hpp"
+#include "app/serve/ServeProtocol.hpp"
 
 #include <cmath>
 #include <limits>

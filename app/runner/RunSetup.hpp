@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Commands.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {

@@ -1,4 +1,4 @@
-#include "app/Scenario.hpp"
+#include "app/runner/Scenario.hpp"
 
 #include <charconv>
 #include <fstream>
@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/ScenarioCommands.hpp"
-#include "app/ScenarioReader.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/runner/ScenarioReader.hpp"
 
 namespace tarmac {
 

@@ -1,4 +1,4 @@
-#include "app/Closest.hpp"
+#include "app/runner/Closest.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/Scenario.hpp"
+#include "app/runner/Scenario.hpp"
 
 namespace tarmac {
 

@@ -1,4 +1,4 @@
-#include "app/ServeRecorder.hpp"
+#include "app/serve/ServeRecorder.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/ServeServer.hpp"
+#include "app/serve/ServeServer.hpp"
 
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
@@ -15,8 +15,8 @@
 #include <memory>
 #include <sstream>
 
-#include "app/ServeGame.hpp"
-#include "app/ServeProtocol.hpp"
+#include "app/serve/ServeGame.hpp"
+#include "app/serve/ServeProtocol.hpp"
 #include "platform/store/LockedPreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/ServeView.hpp"
+#include "app/serve/ServeView.hpp"
 
 #include <cmath>
 

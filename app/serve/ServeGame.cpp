@@ -1,4 +1,4 @@
-#include "app/ServeGame.hpp"
+#include "app/serve/ServeGame.hpp"
 
 #include <algorithm>
 #include <cmath>

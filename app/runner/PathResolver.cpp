@@ -1,9 +1,9 @@
-#include "app/PathResolver.hpp"
+#include "app/runner/PathResolver.hpp"
 
 #include <charconv>
 #include <vector>
 
-#include "app/Closest.hpp"
+#include "app/runner/Closest.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"

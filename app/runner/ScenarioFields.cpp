@@ -1,4 +1,4 @@
-#include "app/ScenarioFields.hpp"
+#include "app/runner/ScenarioFields.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/Commands.hpp"
-#include "app/RunSetup.hpp"
-#include "app/Scenario.hpp"
-#include "app/ScenarioReport.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/RunSetup.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioReport.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 
 namespace tarmac {
 
