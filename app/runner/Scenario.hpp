@@ -1,15 +1,11 @@
 #pragma once
 // A scenario script: one command per line, parsed up front so that a typo fails before the game
 // runs, each command remembering its file and line for the messages.
-#include <cstdint>
-#include <memory>
-#include <optional>
+#include <any>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 
@@ -26,45 +22,20 @@ std::string AtLine(const std::string& file, int line, const std::string& message
 // or a text.
 using FieldValue = std::variant<std::vector<double>, bool, std::string>;
 
-// How an expected number compares: `expect speed above 20`, `expect field ... below 5`.
-enum class Compare { Equal, Above, Below };
-
+// One line of a script: its verb, and what the words after it said as the argument struct of
+// the verb's table entry (each entry declares its own, beside it).
 struct Command {
   std::string file;
   int line = 0;
   // The command's words without their arguments: "wait", "expect text", "touch begin", ...
   std::string verb;
-  // The path, key, CLASS.NAME, CLASS.ACTION, scene, directory or event the command is about.
-  std::string target;
-  // The body that moves or is checked ("of BODY", "by BODY", "[BODY]"); empty: the player's car.
-  std::string body;
-  // For `expect enabled|disabled PATH:TYPE`: the component type.
-  std::string componentType;
-  // Numbers: seconds, frames, km/h, megabytes, coordinates, expected counts and values.
-  double number = 0;
-  double number2 = 0;
-  // For `input`: the steer and the handbrake (throttle and brake are number and number2).
-  double number3 = 0;
-  double number4 = 0;
-  // A value, argument or text: `pref KEY 3`, `call C.A "x"`, `expect text P "T"`; monostate when
-  // the command has none (`expect pref KEY absent` too).
-  ActionArg value;
-  // A flag word: `device network on`, `analytics available`.
-  bool flag = false;
-  // For `expect count`: the argument naming the subject (path, scene, text), if any.
-  std::optional<std::string> eventArg;
-  bool eventArgQuoted = false;
-  // For `expect field` and `set`: the property (FIELD of CLASS.FIELD, PROPERTY of
-  // PATH:TYPE.PROPERTY; componentType holds CLASS or TYPE, target the PATH), its [i], the value.
-  std::string property;
-  std::optional<std::size_t> index;
-  FieldValue fieldValue;
-  Compare compare = Compare::Equal;
-  // For `place BODY at PATH offset X Y Z`: the offset, world axes.
-  Vec3 offset;
-  // For `within SECONDS expect ...`: the expectation to wait for.
-  std::shared_ptr<const Command> inner;
+  std::any args;
 
+  // The arguments as the entry's struct; only the entry that parsed them reads them.
+  template <class Args>
+  const Args& Get() const {
+    return std::any_cast<const Args&>(args);
+  }
   std::string where() const;  // "FILE:LINE"
 };
 

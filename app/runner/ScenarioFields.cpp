@@ -339,4 +339,65 @@ std::string DescribeValue(const FieldValue& value) {
   return text.empty() ? "(an empty list)" : text;
 }
 
+namespace {
+
+// "NAME" or "NAME[i]": the name, and the index when there is one.
+void SplitIndex(LineReader& r, const std::string& spec, std::string& name,
+                std::optional<std::size_t>& index) {
+  std::size_t open = spec.find('[');
+  name = spec.substr(0, open);
+  if (open == std::string::npos) return;
+  std::int32_t i = -1;
+  if (spec.back() != ']' || !ParseInt32(spec.substr(open + 1, spec.size() - open - 2), i) || i < 0)
+    r.Fail("bad index in \"" + spec + "\" (a whole number in [ ], [0] the first)");
+  index = static_cast<std::size_t>(i);
+}
+
+}  // namespace
+
+std::string FieldName::Text() const {
+  return (path.empty() ? "" : path + ":") + type + "." + property +
+         (index ? "[" + std::to_string(*index) + "]" : "");
+}
+
+FieldName ReadFieldName(LineReader& r, bool pathAllowed) {
+  FieldName name;
+  std::string spec = r.Name(pathAllowed ? "CLASS.FIELD or PATH:TYPE.PROPERTY" : "CLASS.FIELD");
+  std::size_t colon = spec.rfind(':');
+  // "tag:TAG" has its colon in the path, not before a type.
+  if (colon != std::string::npos && !(spec.rfind("tag:", 0) == 0 && colon == 3)) {
+    if (!pathAllowed) r.Fail(r.verb() + ": expected CLASS.FIELD, found " + spec);
+    name.path = spec.substr(0, colon);
+    if (name.path.empty()) r.Fail(r.verb() + ": the path before \":\" is missing in " + spec);
+    spec = spec.substr(colon + 1);
+  }
+  std::size_t dot = spec.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size())
+    r.Fail(r.verb() + ": expected " + (name.path.empty() ? "CLASS.FIELD" : "PATH:TYPE.PROPERTY") +
+           ", found " + spec);
+  name.type = spec.substr(0, dot);
+  SplitIndex(r, spec.substr(dot + 1), name.property, name.index);
+  return name;
+}
+
+FieldValue ReadFieldValue(LineReader& r) {
+  if (r.AtEnd()) r.Fail(r.verb() + ": missing the value");
+  const Token& first = r.Peek();
+  if (first.quoted) return r.Quoted("the text");
+  if (first.text == "true" || first.text == "false") return r.Word("true or false") == "true";
+  std::vector<double> numbers;
+  while (!r.AtEnd()) {
+    double n = 0;
+    if (r.Peek().quoted || !ParseDecimal(r.Peek().text, n))
+      r.Fail(r.verb() + ": expected " +
+             (numbers.empty()
+                  ? "a value (numbers, true, false or a " + std::string("text in quotes)")
+                  : std::string("a number")) +
+             ", found " + r.Peek().text);
+    r.Next("a number");
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
 }  // namespace tarmac

@@ -8,12 +8,29 @@
 #include <vector>
 
 #include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioReader.hpp"
 
 namespace tarmac {
 
 class Component;
 class Game;
 class GameObject;
+
+// A field by the name a script gives it: CLASS.FIELD[i], or PATH:TYPE.PROPERTY[i].
+struct FieldName {
+  // The object whose component is read; empty: the first component of CLASS.
+  std::string path;
+  // CLASS or TYPE.
+  std::string type;
+  std::string property;
+  std::optional<std::size_t> index;
+  // As the script gave it.
+  std::string Text() const;
+};
+// Reads CLASS.FIELD[i], or PATH:TYPE.PROPERTY[i] too when pathAllowed.
+FieldName ReadFieldName(LineReader& r, bool pathAllowed);
+// Numbers, true or false, or a text in quotes: the rest of the line.
+FieldValue ReadFieldValue(LineReader& r);
 
 // A property found, or why it could not be read.
 struct FieldRead {

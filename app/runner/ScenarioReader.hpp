@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/runner/Scenario.hpp"
+#include "platform/scene/Schema.hpp"
 
 namespace tarmac {
 
@@ -22,11 +23,18 @@ struct Token {
 bool ParseDecimal(const std::string& text, double& out);
 bool ParseInt32(const std::string& text, std::int32_t& out);
 
+// How an expected number compares: `expect speed above 20`, `expect field ... below 5`.
+enum class Compare { Equal, Above, Below };
+
 // Reads one line's tokens; every error names the file and line.
 class LineReader {
  public:
-  LineReader(std::vector<Token> tokens, std::string verb, std::string where)
-      : tokens_(std::move(tokens)), verb_(std::move(verb)), where_(std::move(where)) {}
+  LineReader(std::vector<Token> tokens, std::string verb, std::string file, int line)
+      : tokens_(std::move(tokens)),
+        verb_(std::move(verb)),
+        file_(std::move(file)),
+        line_(line),
+        where_(file_ + ":" + std::to_string(line_)) {}
 
   [[noreturn]] void Fail(const std::string& message) const {
     throw ScenarioError(where_ + ": " + message);
@@ -110,49 +118,26 @@ class LineReader {
     pos_ = tokens_.size();
     return rest;
   }
+  // "above X" or "below X": true with the comparison and its number; false when neither word
+  // comes next.
+  bool Comparison(const char* what, Compare& compare, double& number) {
+    if (!PeekWord("above") && !PeekWord("below")) return false;
+    compare = Word("above or below") == "above" ? Compare::Above : Compare::Below;
+    number = Number(what);
+    return true;
+  }
+  const std::string& verb() const { return verb_; }
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
   const std::string& where() const { return where_; }
 
  private:
   std::vector<Token> tokens_;
   std::string verb_;
+  std::string file_;
+  int line_;
   std::string where_;
   std::size_t pos_ = 0;
 };
-
-// Parsers that several commands share; each reads the words after the verb.
-void ParseNothing(LineReader& r, Command& c);
-// PATH
-void ParsePath(LineReader& r, Command& c);
-// [BODY]
-void ParseBodyOnly(LineReader& r, Command& c);
-// PATH "TEXT"
-void ParsePathAndText(LineReader& r, Command& c);
-// KMH [of BODY], any sign
-void ParseSpeedOfBody(LineReader& r, Command& c);
-// KMH [of BODY], not negative
-void ParseSetSpeed(LineReader& r, Command& c);
-void ParseDrivingInput(LineReader& r, Command& c);
-// VOLUME [by BODY]
-void ParseVolumeByBody(LineReader& r, Command& c);
-// CLASS.NAME INT
-void ParseKeyAndValue(LineReader& r, Command& c);
-// PATH:TYPE
-void ParseEnabled(LineReader& r, Command& c);
-// KEY INT|"TEXT"|absent
-void ParsePrefExpectation(LineReader& r, Command& c);
-// X Y
-void ParseXY(LineReader& r, Command& c);
-// to VOLUME at KMH [by BODY]
-void ParseDrive(LineReader& r, Command& c);
-// EVENT [ARG] N
-void ParseCount(LineReader& r, Command& c);
-// CLASS.FIELD[i] VALUE or PATH:TYPE.PROPERTY[i] VALUE
-void ParseFieldExpectation(LineReader& r, Command& c);
-// CLASS.FIELD[i] VALUE
-void ParseSetField(LineReader& r, Command& c);
-// BODY at PATH [offset X Y Z]
-void ParsePlace(LineReader& r, Command& c);
-// SECONDS expect ...: the expectation is parsed by its own entry.
-void ParseWithin(LineReader& r, Command& c);
 
 }  // namespace tarmac
