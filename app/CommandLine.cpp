@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "app/Commands.hpp"
-#include "app/ScenarioCommands.hpp"
-#include "app/ServeServer.hpp"
 #include "app/Version.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/serve/ServeServer.hpp"
 
 namespace tarmac {
 
@@ -98,7 +98,8 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* describe = app.add_subcommand(
       "describe",
       "Lists a scene's objects by path with their tags and components, each component's fields "
-      "and actions and each button's bound actions: what a scenario can name");
+      "and its button actions and operations apart, and each button's bound actions: what a "
+      "scenario can name");
   describe->add_option("SCENE", describedScene, "A scene name of the build list, e.g. GamePlay")
       ->required()
       ->type_name("SCENE");

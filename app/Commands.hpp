@@ -36,7 +36,8 @@ int PrefsSet(const std::string& path, const std::string& key, const std::string&
              std::ostream& out);
 
 // `tarmac describe SCENE`: the scene's objects by path with tags and components, each component's
-// declared fields (and the objects they bind) and actions, each button's bound actions.
+// declared fields (and the objects they bind), button actions and operations, each button's bound
+// actions.
 int DescribeScene(const std::string& sceneName, const std::string& scenesDir, std::ostream& out);
 
 // The whole command line; returns the exit code.

@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include "app/GameComponents.hpp"
-#include "app/PathResolver.hpp"
+#include "app/runner/PathResolver.hpp"
+#include "openworld/OpenWorldTags.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/packages/Route.hpp"
@@ -11,7 +12,6 @@
 #include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/SceneLoader.hpp"
-#include "openworld/OpenWorldTags.hpp"
 #include "state/Selections.hpp"
 
 namespace tarmac::bench {

@@ -110,6 +110,10 @@ void Gamemanager_Openworld::Describe(Schema<Gamemanager_Openworld>& s) {
   s.Action("rewardedads", &G::rewardedads);
   s.Action("OnEnterCarButtonClicked", &G::OnEnterCarButtonClicked);
   s.Action("ExitCarRoutine", &G::ExitCarRoutine);
+  s.Operation("Fail", &G::Fail);
+  s.Operation("Congratulation", &G::Congratulation);
+  s.Operation("complete", &G::complete);
+  s.Operation("HideEnterCarButton", &G::HideEnterCarButton);
 }
 
 // ---- Scene start ---------------------------------------------------------------------------
@@ -309,6 +313,10 @@ void Gamemanager_Openworld::startenginee() {
   UI.SetActive(true);
   GameObject* car = PlayerCar();
   if (car && car->childCount() > kEngineChild) car->child(kEngineChild)->SetActive(true);
+  // Getting out toggled the engine off, and a stopped engine takes no input: the press that
+  // shows the driving controls starts it again (a running one stays on).
+  if (GameObject* vehicle = game().vehicles().playerVehicle())
+    if (auto* controller = vehicle->GetComponent<VehicleController>()) controller->StartEngine();
 }
 
 // ---- Outcomes ----------------------------------------------------------------------------------

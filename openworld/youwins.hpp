@@ -19,6 +19,10 @@ class youwins : public Component {
   ComponentRef<AudioSource> winAudio;
 
   static constexpr double kSlowDrag = 1;
+
+ private:
+  // Whether this youwins, of those on its object, answers the car's entry.
+  bool Answers(const GameObject& car) const;
 };
 
 }  // namespace tarmac

@@ -47,6 +47,8 @@ void GamePlayParking::Describe(Schema<GamePlayParking>& s) {
   s.Action("setcontrolsarrow", &GamePlayParking::setcontrolsarrow);
   s.Action("setcontrolsStearing", &GamePlayParking::setcontrolsStearing);
   s.Action("ChangeCamera", &GamePlayParking::ChangeCamera);
+  s.Operation("complete", &GamePlayParking::complete);
+  s.Operation("fail", &GamePlayParking::fail);
 }
 
 void GamePlayParking::Start() {

@@ -75,6 +75,9 @@ void Gamemanager_racing::Describe(Schema<Gamemanager_racing>& s) {
   s.Action("musicOn", &Gamemanager_racing::musicOn);
   s.Action("musicOf", &Gamemanager_racing::musicOf);
   s.Action("rewardedads", &Gamemanager_racing::rewardedads);
+  s.Operation("Fail", &Gamemanager_racing::Fail);
+  s.Operation("complete", &Gamemanager_racing::complete);
+  s.Operation("complete1", &Gamemanager_racing::complete1);
 }
 
 void Gamemanager_racing::Start() {

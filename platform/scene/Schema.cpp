@@ -14,4 +14,10 @@ const ActionDesc* ComponentType::Action(const std::string& actionName) const {
   return nullptr;
 }
 
+const ActionDesc* ComponentType::Operation(const std::string& operationName) const {
+  for (const ActionDesc& o : operations)
+    if (o.name == operationName) return &o;
+  return nullptr;
+}
+
 }  // namespace tarmac

@@ -1,7 +1,7 @@
 #pragma once
-// Each component class declares its scene-file fields and its button actions once, in a static
-// Describe(Schema<Self>&). That one declaration drives binding, validation, the runner's field
-// paths and its `call` command.
+// Each component class declares its scene-file fields, its button actions and the operations
+// other components call once, in a static Describe(Schema<Self>&). That one declaration drives
+// binding, validation, the runner's field paths and its `call` command.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,10 +77,14 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldDesc> fields;
   std::vector<ActionDesc> actions;
+  // The operations other components call on it (a manager's outcomes): a scenario's `call`
+  // reaches them, a button never does, so a scene cannot bind them.
+  std::vector<ActionDesc> operations;
   // The class overrides Component::Update, so the frame must visit it.
   bool updates = true;
   const FieldDesc* Field(const std::string& fieldName) const;
   const ActionDesc* Action(const std::string& actionName) const;
+  const ActionDesc* Operation(const std::string& operationName) const;
 };
 
 template <class C>
@@ -199,6 +203,15 @@ class Schema {
     type_.actions.push_back({name, ArgKind::String, [fn](tarmac::Component& c, const ActionArg& a) {
                                (static_cast<C&>(c).*fn)(std::get<std::string>(a));
                              }});
+  }
+
+  // An operation without argument that other components call; one that returns the Task of a
+  // timed sequence starts that sequence.
+  template <class R>
+  void Operation(const char* name, R (C::*fn)()) {
+    type_.operations.push_back({name, ArgKind::None, [fn](tarmac::Component& c, const ActionArg&) {
+                                  (static_cast<C&>(c).*fn)();
+                                }});
   }
 
  private:

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/scene/BuildList.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 
@@ -18,14 +19,13 @@ const tarmac::BuildList& Scenes() {
   return list;
 }
 
-// A drive or a wait over 8 s would make one input take seconds, so they are left to
-// scripts/soak.py, which plays drives along the scenes' routes and waits of up to 40 s.
+// A drive or a wait of more than 500 frames (8.3 s) would make one input take seconds, so they
+// are left to scripts/soak.py, which plays drives along the scenes' routes and waits of up to
+// 40 s.
 // `scenes` is left out because it would play on other scenes than the game's.
 bool Quick(const tarmac::Command& c) {
-  if (c.verb == "drive" || c.verb == "scenes") return false;
-  if (c.verb == "wait" || c.verb == "within") return c.number <= 8;
-  if (c.verb == "frames") return c.number <= 500;
-  return true;
+  if (c.verb == "scenes") return false;
+  return tarmac::PlaysFor(c, 60) <= 500.0 / 60;
 }
 
 }  // namespace

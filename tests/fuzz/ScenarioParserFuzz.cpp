@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Scenario.hpp"
+#include "app/runner/Scenario.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
 
 namespace {
 
 bool Quick(const tarmac::Command& c) {
-  if (c.verb == "drive" || c.verb == "scenes") return false;
-  if (c.verb == "wait" || c.verb == "within") return c.number <= 8;
-  if (c.verb == "frames") return c.number <= 500;
-  return true;
+  if (c.verb == "scenes") return false;
+  return tarmac::PlaysFor(c, 60) <= 500.0 / 60;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 
 namespace tarmac {
 namespace {
@@ -49,13 +49,19 @@ std::vector<Example> RunnableExamples() {
 // is written as a file of a folder under tests/scenarios/ would be, which is where a reader
 // copies it: a relative `scenes` folder is taken from there.
 Scenario ParseExample(const Example& example) {
-  Scenario scenario =
-      ParseScenario(std::string(example.firstLine - 1, '\n') + example.text, kDocs.string());
   const fs::path scenarioFolder = fs::path(TARMAC_TEST_DATA_DIR) / ".." / "scenarios" / "docs";
-  for (Command& c : scenario.commands)
-    if (c.verb == "scenes" && fs::path(c.target).is_relative())
-      c.target = (scenarioFolder / c.target).lexically_normal().string();
-  return scenario;
+  const std::string scenes = "scenes \"";
+  std::istringstream lines(example.text);
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(scenes) && line.ends_with("\"")) {
+      fs::path dir = line.substr(scenes.size(), line.size() - scenes.size() - 1);
+      if (dir.is_relative())
+        line = scenes + (scenarioFolder / dir).lexically_normal().string() + "\"";
+    }
+    text += line + "\n";
+  }
+  return ParseScenario(std::string(example.firstLine - 1, '\n') + text, kDocs.string());
 }
 
 TEST(DocsExamples, EveryRunnableScenarioOfTheDocsPasses) {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 
 namespace tarmac {
 namespace {

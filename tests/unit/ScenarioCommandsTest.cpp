@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ScenarioCommands.hpp"
-#include "app/ScenarioFields.hpp"
+#include "app/runner/ScenarioCommands.hpp"
+#include "app/runner/ScenarioFields.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 
 namespace tarmac {
@@ -30,6 +30,10 @@ TEST(ScenarioCommands, TheDocsGiveTheTableOfEverySection) {
         << "docs/scenarios.md lacks this table (paste it in its section):\n"
         << table;
   }
+  std::string needs = CommandNeeds();
+  EXPECT_NE(docs.find(needs), std::string::npos)
+      << "docs/scenarios.md lacks what each command needs (paste it in its section):\n"
+      << needs;
 }
 
 // Every value an engine component declares, and every engine-wide setting, is named in the list

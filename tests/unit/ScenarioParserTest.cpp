@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioCommands.hpp"
 
 namespace tarmac {
 namespace {
@@ -23,33 +24,10 @@ std::string ParseError(const std::string& text) {
   return "(parsed)";
 }
 
-std::string Show(const ActionArg& v) {
-  if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
-  if (auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
-  return "-";
-}
-
-// What the parser made of one line, in one comparable text.
+// What the parser made of one line, in one comparable text: the verb, then each argument of the
+// command's own struct.
 std::string Summary(const Command& c) {
-  std::string s = c.verb + "|" + c.target + "|" + c.body + "|" + c.componentType + "|";
-  char numbers_[64];
-  std::snprintf(numbers_, sizeof numbers_, "%g,%g", c.number, c.number2);
-  s += numbers_;
-  s += "|" + Show(c.value) + "|" + (c.flag ? "on" : "off");
-  if (c.eventArg) s += "|" + std::string(c.eventArgQuoted ? "\"" : "") + *c.eventArg;
-  if (!c.property.empty()) {
-    s += "|" + c.property + (c.index ? "[" + std::to_string(*c.index) + "]" : "") + "=";
-    if (auto* b = std::get_if<bool>(&c.fieldValue)) s += *b ? "true" : "false";
-    if (auto* t = std::get_if<std::string>(&c.fieldValue)) s += "\"" + *t + "\"";
-    if (auto* numbers = std::get_if<std::vector<double>>(&c.fieldValue))
-      for (double n : *numbers) {
-        std::snprintf(numbers_, sizeof numbers_, "%g;", n);
-        s += numbers_;
-      }
-  }
-  if (c.compare != Compare::Equal) s += c.compare == Compare::Above ? "|above" : "|below";
-  if (c.inner) s += " <" + Summary(*c.inner) + ">";
-  return s;
+  return ArgsText(c);
 }
 
 TEST(ScenarioParser, EveryCommandParses) {
@@ -58,121 +36,119 @@ TEST(ScenarioParser, EveryCommandParses) {
     const char* summary;
   };
   const Case cases[] = {
-      {"device memory 2048", "device memory||||2048,0|-|off"},
-      {"device network off", "device network||||0,0|-|off"},
-      {"device network on", "device network||||0,0|-|on"},
-      {"analytics unavailable", "analytics||||0,0|-|off"},
-      {"analytics available", "analytics||||0,0|-|on"},
-      {"pref TotalCash 500", "pref|TotalCash|||0,0|500|off"},
-      {"pref AvtarName \"Ada Lovelace\"", "pref|AvtarName|||0,0|\"Ada Lovelace\"|off"},
-      {"value MainMenio.levelNo 2", "value|MainMenio.levelNo|||2,0|-|off"},
-      {"scenes \"../fixtures\"", "scenes|../fixtures|||0,0|-|off"},
-      {"allow warnings", "allow warnings||||0,0|-|off"},
-      {"launch", "launch||||0,0|-|off"},
-      {"load GamePlay", "load|GamePlay|||0,0|-|off"},
-      {"player Car", "player|Car|||0,0|-|off"},
-      {"timescale 0.6", "timescale||||0.6,0|-|off"},
-      {"wait 2.5", "wait||||2.5,0|-|off"},
-      {"frames 3", "frames||||3,0|-|off"},
-      {"press MainMenio.LevelBtn[2]", "press|MainMenio.LevelBtn[2]|||0,0|-|off"},
-      {"call GameManager.Pause", "call|GameManager.Pause|||0,0|-|off"},
-      {"call MainMenio.levels 3", "call|MainMenio.levels|||0,0|3|off"},
-      {"call Splash_1.Ad \"https://example.org\"",
-       "call|Splash_1.Ad|||0,0|\"https://example.org\"|off"},
-      {"type profilee.NameField \"Ada\"", "type|profilee.NameField|||0,0|\"Ada\"|off"},
-      {"speed 50", "speed||||50,0|-|off"},
-      {"speed 20 of Truck", "speed||Truck||20,0|-|off"},
-      {"enter tag:finishL2", "enter|tag:finishL2|||0,0|-|off"},
-      {"enter Gate by Truck", "enter|Gate|Truck||0,0|-|off"},
-      {"leave Gate", "leave|Gate|||0,0|-|off"},
-      {"collide Wall by car", "collide|Wall|car||0,0|-|off"},
-      {"teleport Start", "teleport|Start|||0,0|-|off"},
-      {"teleport Start Truck", "teleport|Start|Truck||0,0|-|off"},
-      {"drive to tag:finish at 40", "drive|tag:finish|||40,0|-|off"},
-      {"drive to Gate at 40 by Truck", "drive|Gate|Truck||40,0|-|off"},
-      {"touch begin 10 20.5", "touch begin||||10,20.5|-|off"},
-      {"touch move -3 4", "touch move||||-3,4|-|off"},
-      {"touch end", "touch end||||0,0|-|off"},
-      {"touch move 1 2 finger 3", "touch move||||1,2|-|off"},
-      {"touch cancel finger 9", "touch cancel||||0,0|-|off"},
-      {"touch count 2", "touch count||||2,0|-|off"},
-      {"mouse down", "mouse down||||0,0|-|off"},
-      {"mouse move 1.5 -2", "mouse move||||1.5,-2|-|off"},
-      {"mouse up", "mouse up||||0,0|-|off"},
-      {"mark", "mark||||0,0|-|off"},
-      {"expect active A", "expect active|A|||0,0|-|off"},
-      {"expect inactive A/B", "expect inactive|A/B|||0,0|-|off"},
-      {"expect shown A/#0", "expect shown|A/#0|||0,0|-|off"},
-      {"expect absent car", "expect absent|car|||0,0|-|off"},
+      {"device memory 2048", "device memory|2048"},
+      {"device network off", "device network|off"},
+      {"device network on", "device network|on"},
+      {"analytics unavailable", "analytics|off"},
+      {"analytics available", "analytics|on"},
+      {"pref TotalCash 500", "pref|TotalCash|500"},
+      {"pref AvtarName \"Ada Lovelace\"", "pref|AvtarName|\"Ada Lovelace\""},
+      {"value MainMenio.levelNo 2", "value|MainMenio.levelNo|2"},
+      {"scenes \"../fixtures\"", "scenes|../fixtures"},
+      {"allow warnings", "allow warnings"},
+      {"launch", "launch"},
+      {"load GamePlay", "load|GamePlay"},
+      {"player Car", "player|Car"},
+      {"timescale 0.6", "timescale|0.6"},
+      {"wait 2.5", "wait|2.5"},
+      {"frames 3", "frames|3"},
+      {"press MainMenio.LevelBtn[2]", "press|MainMenio.LevelBtn[2]"},
+      {"call GameManager.Pause", "call|GameManager.Pause|-"},
+      {"call MainMenio.levels 3", "call|MainMenio.levels|3"},
+      {"call Splash_1.Ad \"https://example.org\"", "call|Splash_1.Ad|\"https://example.org\""},
+      {"type profilee.NameField \"Ada\"", "type|profilee.NameField|Ada"},
+      {"speed 50", "speed|50|"},
+      {"speed 20 of Truck", "speed|20|Truck"},
+      {"enter tag:finishL2", "enter|tag:finishL2|"},
+      {"enter Gate by Truck", "enter|Gate|Truck"},
+      {"leave Gate", "leave|Gate|"},
+      {"collide Wall by car", "collide|Wall|car"},
+      {"teleport Start", "teleport|Start|"},
+      {"teleport Start Truck", "teleport|Start|Truck"},
+      {"drive to tag:finish at 40", "drive|tag:finish|40|"},
+      {"drive to Gate at 40 by Truck", "drive|Gate|40|Truck"},
+      {"touch begin 10 20.5", "touch begin|10|20.5|0"},
+      {"touch move -3 4", "touch move|-3|4|0"},
+      {"touch end", "touch end|0|0|0"},
+      {"touch move 1 2 finger 3", "touch move|1|2|3"},
+      {"touch cancel finger 9", "touch cancel|0|0|9"},
+      {"touch count 2", "touch count|2"},
+      {"mouse down", "mouse down"},
+      {"mouse move 1.5 -2", "mouse move|1.5|-2"},
+      {"mouse up", "mouse up"},
+      {"mark", "mark"},
+      {"expect active A", "expect active|A"},
+      {"expect inactive A/B", "expect inactive|A/B"},
+      {"expect shown A/#0", "expect shown|A/#0"},
+      {"expect absent car", "expect absent|car"},
       {"expect enabled Main Camera:Camera", ""},  // a path with a space must be quoted
-      {"expect enabled \"Main Camera:Camera\"", "expect enabled|Main Camera||Camera|0,0|-|off"},
-      {"expect disabled tag:Player:Animator", "expect disabled|tag:Player||Animator|0,0|-|off"},
-      {"expect interactable B", "expect interactable|B|||0,0|-|off"},
-      {"expect locked B", "expect locked|B|||0,0|-|off"},
-      {"expect text T \"500\"", "expect text|T|||0,0|\"500\"|off"},
-      {"expect pref TotalCash 500", "expect pref|TotalCash|||0,0|500|off"},
-      {"expect pref AvtarName \"Ada\"", "expect pref|AvtarName|||0,0|\"Ada\"|off"},
-      {"expect pref Levels0 absent", "expect pref|Levels0|||0,0|-|off"},
-      {"expect value MainMenio.levelNo 1", "expect value|MainMenio.levelNo|||1,0|-|off"},
-      {"expect scene GamePlay", "expect scene|GamePlay|||0,0|-|off"},
-      {"expect timescale 0", "expect timescale||||0,0|-|off"},
-      {"expect volume 0.5", "expect volume||||0.5,0|-|off"},
-      {"expect speed 50 of Truck", "expect speed||Truck||50,0|-|off"},
-      {"expect drag 15", "expect drag||||15,0|-|off"},
-      {"expect kinematic", "expect kinematic||||0,0|-|off"},
-      {"expect dynamic Truck", "expect dynamic||Truck||0,0|-|off"},
-      {"expect at Start", "expect at|Start|||0,0|-|off"},
-      {"expect at Start Truck", "expect at|Start|Truck||0,0|-|off"},
-      {"expect playing tag:Music", "expect playing|tag:Music|||0,0|-|off"},
-      {"expect silent Music", "expect silent|Music|||0,0|-|off"},
-      {"expect count interstitial 1", "expect count|interstitial|||1,0|-|off"},
-      {"expect count banner bottom-left 2", "expect count|banner bottom-left|||2,0|-|off"},
-      {"expect count hide bottom-left 1", "expect count|hide bottom-left|||1,0|-|off"},
-      {"expect count hide Panel 1", "expect count|hide|||1,0|-|off|Panel"},
-      {"expect count load GamePlay 1", "expect count|load|||1,0|-|off|GamePlay"},
-      {"expect count open 5", "expect count|open|||5,0|-|off"},
-      {"expect count log \"Level Failed!\" 1", "expect count|log|||1,0|-|off|\"Level Failed!"},
-      {"expect count warn 0", "expect count|warn|||0,0|-|off"},
+      {"expect enabled \"Main Camera:Camera\"", "expect enabled|Main Camera|Camera"},
+      {"expect disabled tag:Player:Animator", "expect disabled|tag:Player|Animator"},
+      {"expect interactable B", "expect interactable|B"},
+      {"expect locked B", "expect locked|B"},
+      {"expect text T \"500\"", "expect text|T|500"},
+      {"expect pref TotalCash 500", "expect pref|TotalCash|500"},
+      {"expect pref AvtarName \"Ada\"", "expect pref|AvtarName|\"Ada\""},
+      {"expect pref Levels0 absent", "expect pref|Levels0|-"},
+      {"expect value MainMenio.levelNo 1", "expect value|MainMenio.levelNo|1"},
+      {"expect scene GamePlay", "expect scene|GamePlay"},
+      {"expect timescale 0", "expect timescale|0"},
+      {"expect volume 0.5", "expect volume|0.5"},
+      {"expect speed 50 of Truck", "expect speed|=|50|Truck"},
+      {"expect drag 15", "expect drag|15|"},
+      {"expect kinematic", "expect kinematic|"},
+      {"expect dynamic Truck", "expect dynamic|Truck"},
+      {"expect at Start", "expect at|Start|"},
+      {"expect at Start Truck", "expect at|Start|Truck"},
+      {"expect playing tag:Music", "expect playing|tag:Music"},
+      {"expect silent Music", "expect silent|Music"},
+      {"expect count interstitial 1", "expect count|interstitial|-|off|1"},
+      {"expect count banner bottom-left 2", "expect count|banner bottom-left|-|off|2"},
+      {"expect count hide bottom-left 1", "expect count|hide bottom-left|-|off|1"},
+      {"expect count hide Panel 1", "expect count|hide|Panel|off|1"},
+      {"expect count load GamePlay 1", "expect count|load|GamePlay|off|1"},
+      {"expect count open 5", "expect count|open|-|off|5"},
+      {"expect count log \"Level Failed!\" 1", "expect count|log|Level Failed!|on|1"},
+      {"expect count warn 0", "expect count|warn|-|off|0"},
       {"within 7.5 expect shown Player.YouWinPanel",
-       "within||||7.5,0|-|off <expect shown|Player.YouWinPanel|||0,0|-|off>"},
+       "within|7.5|<expect shown|Player.YouWinPanel>"},
       // expect field: CLASS.FIELD or PATH:TYPE.PROPERTY, [i], and the value's kinds.
       {"expect field DriftScoreDisplayL_4.levelScoreThresholds[4] 5000",
-       "expect field|||DriftScoreDisplayL_4|0,0|-|off|levelScoreThresholds[4]=5000;"},
+       "expect field||DriftScoreDisplayL_4|levelScoreThresholds|[4]|5000|="},
       {"expect field \"Main Camera:Camera.farClipPlane\" 150",
-       "expect field|Main Camera||Camera|0,0|-|off|farClipPlane=150;"},
+       "expect field|Main Camera|Camera|farClipPlane|-|150|="},
       {"expect field tag:Player:Light.enabled false",
-       "expect field|tag:Player||Light|0,0|-|off|enabled=false"},
+       "expect field|tag:Player|Light|enabled|-|false|="},
       {"expect field @ScrollUV:MeshRenderer.textureOffset 1 -1.5",
-       "expect field|@ScrollUV||MeshRenderer|0,0|-|off|textureOffset=1;-1.5;"},
-      {"expect field Label:Text.text \"Lap 1\"",
-       "expect field|Label||Text|0,0|-|off|text=\"Lap 1\""},
+       "expect field|@ScrollUV|MeshRenderer|textureOffset|-|1 -1.5|="},
+      {"expect field Label:Text.text \"Lap 1\"", "expect field|Label|Text|text|-|\"Lap 1\"|="},
       {"expect field GameManager.LevelBtn[2]/#0:Image.fillAmount 1",
-       "expect field|GameManager.LevelBtn[2]/#0||Image|0,0|-|off|fillAmount=1;"},
+       "expect field|GameManager.LevelBtn[2]/#0|Image|fillAmount|-|1|="},
       {"expect field car:Transform.position[2] below 20",
-       "expect field|car||Transform|20,0|-|off|position[2]=20;|below"},
+       "expect field|car|Transform|position|[2]|20|below"},
       {"expect field RenderSettings.shadowDistance above 49.5",
-       "expect field|||RenderSettings|49.5,0|-|off|shadowDistance=49.5;|above"},
+       "expect field||RenderSettings|shadowDistance|-|49.5|above"},
       {"within 2 expect field Image.fillAmount 0",
-       "within||||2,0|-|off <expect field|||Image|0,0|-|off|fillAmount=0;>"},
+       "within|2|<expect field||Image|fillAmount|-|0|=>"},
       // Setters.
-      {"show Canvas/Panel", "show|Canvas/Panel|||0,0|-|off"},
-      {"hide \"Main Camera\"", "hide|Main Camera|||0,0|-|off"},
-      {"set GameManager.check 2", "set|||GameManager|0,0|-|off|check=2;"},
-      {"set Tuning.levels[1] -25", "set|||Tuning|0,0|-|off|levels[1]=-25;"},
-      {"set Tuning.label \"a b\"", "set|||Tuning|0,0|-|off|label=\"a b\""},
-      {"set Light.enabled false", "set|||Light|0,0|-|off|enabled=false"},
-      {"set Tuning.offset 1 2 3", "set|||Tuning|0,0|-|off|offset=1;2;3;"},
+      {"show Canvas/Panel", "show|Canvas/Panel"},
+      {"hide \"Main Camera\"", "hide|Main Camera"},
+      {"set GameManager.check 2", "set||GameManager|check|-|2"},
+      {"set Tuning.levels[1] -25", "set||Tuning|levels|[1]|-25"},
+      {"set Tuning.label \"a b\"", "set||Tuning|label|-|\"a b\""},
+      {"set Light.enabled false", "set||Light|enabled|-|false"},
+      {"set Tuning.offset 1 2 3", "set||Tuning|offset|-|1 2 3"},
       // place: the offset is kept in its own numbers.
-      {"place car at Centre", "place|Centre|car||0,0|-|off"},
+      {"place car at Centre", "place|car|Centre|0 0 0"},
       {"place Truck at @PlayerStayInRadiusMeters offset 0 0 49.5",
-       "place|@PlayerStayInRadiusMeters|Truck||0,0|-|off"},
+       "place|Truck|@PlayerStayInRadiusMeters|0 0 49.5"},
       // slide: either sign, held until changed.
-      {"slide 2", "slide||||2,0|-|off"},
-      {"slide -1.5 of Truck", "slide||Truck||-1.5,0|-|off"},
+      {"slide 2", "slide|2|"},
+      {"slide -1.5 of Truck", "slide|-1.5|Truck"},
       // Comparisons of speed.
-      {"expect speed above 20", "expect speed||||20,0|-|off|above"},
-      {"expect speed below 5.5 of Truck", "expect speed||Truck||5.5,0|-|off|below"},
-      {"within 3 expect speed below 1", "within||||3,0|-|off <expect speed||||1,0|-|off|below>"},
+      {"expect speed above 20", "expect speed|above|20|"},
+      {"expect speed below 5.5 of Truck", "expect speed|below|5.5|Truck"},
+      {"within 3 expect speed below 1", "within|3|<expect speed|below|1|>"},
   };
   for (const Case& c : cases) {
     if (!*c.summary) {
@@ -186,24 +162,18 @@ TEST(ScenarioParser, EveryCommandParses) {
 TEST(ScenarioParser, EscapesInTexts) {
   struct Case {
     const char* line;
-    const char* text;
+    const char* parsed;
   };
   const Case cases[] = {
-      {R"(expect text T "two\nlines")", "two\nlines"},
-      {R"(expect text T "say \"hi\"")", "say \"hi\""},
-      {R"(expect text T "C:\\cars")", "C:\\cars"},
-      {R"(expect text T "\\n")", "\\n"},
-      {R"(expect text T "\\\"")", "\\\""},
-      {R"(expect text T "")", ""},
-      {R"(expect field Text.text "a\nb")", "a\nb"},
+      {R"(expect text T "two\nlines")", "expect text|T|two\nlines"},
+      {R"(expect text T "say \"hi\"")", "expect text|T|say \"hi\""},
+      {R"(expect text T "C:\\cars")", "expect text|T|C:\\cars"},
+      {R"(expect text T "\\n")", "expect text|T|\\n"},
+      {R"(expect text T "\\\"")", "expect text|T|\\\""},
+      {R"(expect text T "")", "expect text|T|"},
+      {R"(expect field Text.text "a\nb")", "expect field||Text|text|-|\"a\nb\"|="},
   };
-  for (const Case& c : cases) {
-    Command command = ParseOne(c.line);
-    const std::string* text = std::get_if<std::string>(&command.value);
-    if (!text) text = std::get_if<std::string>(&command.fieldValue);
-    ASSERT_NE(text, nullptr) << c.line;
-    EXPECT_EQ(*text, c.text) << c.line;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Summary(ParseOne(c.line)), c.parsed) << c.line;
   EXPECT_EQ(ParseError(R"(expect text T "tab\there")"),
             R"(bad.scn:1: unknown escape \t in a text (\n, \" and \\ are known))");
   EXPECT_EQ(ParseError(R"(expect text T "end\)"), "bad.scn:1: unterminated text (a \" is missing)");
@@ -212,11 +182,9 @@ TEST(ScenarioParser, EscapesInTexts) {
 }
 
 TEST(ScenarioParser, PlaceKeepsItsOffset) {
-  Command c = ParseOne("place car at Centre offset -1.5 0 49.5");
-  EXPECT_EQ(c.offset.x, -1.5);
-  EXPECT_EQ(c.offset.y, 0);
-  EXPECT_EQ(c.offset.z, 49.5);
-  EXPECT_EQ(ParseOne("place car at Centre").offset, Vec3{});
+  EXPECT_EQ(Summary(ParseOne("place car at Centre offset -1.5 0 49.5")),
+            "place|car|Centre|-1.5 0 49.5");
+  EXPECT_EQ(Summary(ParseOne("place car at Centre")), "place|car|Centre|0 0 0");
 }
 
 TEST(ScenarioParser, CommentsBlankLinesAndLineNumbers) {
@@ -229,9 +197,9 @@ TEST(ScenarioParser, CommentsBlankLinesAndLineNumbers) {
       "f.scn");
   ASSERT_EQ(s.commands.size(), 3u);
   EXPECT_EQ(s.commands[0].line, 3);
-  EXPECT_EQ(s.commands[1].target, "MainMenio.LevelBtn[2]/#0");
+  EXPECT_EQ(Summary(s.commands[1]), "press|MainMenio.LevelBtn[2]/#0");
   EXPECT_EQ(s.commands[1].where(), "f.scn:4");
-  EXPECT_EQ(std::get<std::string>(s.commands[2].value), "a # is text");
+  EXPECT_EQ(Summary(s.commands[2]), "expect text|T|a # is text");
   EXPECT_FALSE(s.allowWarnings);
   EXPECT_TRUE(ParseScenario("allow warnings\n", "f.scn").allowWarnings);
 }
@@ -341,7 +309,7 @@ TEST(ScenarioParser, Utf8TextsOfEveryLengthAreKept) {
   Scenario s = ParseScenario("\xEF\xBB\xBFtype Name \"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x9a\x97\"\n",
                              "ok.scn");
   ASSERT_EQ(s.commands.size(), 1u);
-  EXPECT_EQ(std::get<std::string>(s.commands[0].value), "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x9a\x97");
+  EXPECT_EQ(Summary(s.commands[0]), "type|Name|Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x9a\x97");
 }
 
 TEST(ScenarioParser, MissingFileIsAnError) {

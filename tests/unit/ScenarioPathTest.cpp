@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/GameComponents.hpp"
-#include "app/PathResolver.hpp"
+#include "app/runner/PathResolver.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"

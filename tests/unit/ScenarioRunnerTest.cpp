@@ -2,9 +2,10 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 #include "platform/core/ComponentRegistry.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/store/MemoryPreferenceStore.hpp"
@@ -22,12 +23,13 @@ class AdvertSite : public Component {
     s.Object("LoadingPanel", &AdvertSite::LoadingPanel);
     s.Objects("Panels", &AdvertSite::Panels, Need::Optional);
     s.Action("Go", &AdvertSite::Go);
+    s.Operation("Break", &AdvertSite::LoadingScene);
   }
   void Go() { LoadingScene(); }
   ObjectRef LoadingPanel;
   ObjectRefList Panels;
 
- private:
+  // An operation other components would call: no button binds it.
   Task LoadingScene() {
     co_await AdvertBreak(*this, LoadingPanel, Banner::ShowThenHide);
     game().LoadScene("Next");
@@ -290,7 +292,12 @@ TEST(ScenarioRunner, FailuresNameTheLineAndWhatWasFound) {
       {"load Site\npress Canvas/Plain\n",
        "inline.scn:2: cannot press Canvas/Plain: it has no Button"},
       {"load Site\ncall Nope.Go\n", "inline.scn:2: call: no component class Nope"},
-      {"load Site\ncall AdvertSite.Stop\n", "inline.scn:2: call: AdvertSite has no action Stop"},
+      {"load Site\ncall AdvertSite.Stop\n",
+       "inline.scn:2: call: AdvertSite has no action or operation Stop"},
+      {"load Site\ncall AdvertSite.Brake\n",
+       "inline.scn:2: call: AdvertSite has no action or operation Brake; closest: Break"},
+      {"load Site\ncall AdvertSite.Break 1\n",
+       "inline.scn:2: call: AdvertSite.Break takes no argument"},
       {"load Site\ncall AdvertSite.Go 3\n", "inline.scn:2: call: AdvertSite.Go takes no argument"},
       {"load Next\ncall AdvertSite.Go\n", "inline.scn:2: call: no AdvertSite in scene \"Next\""},
       {"load Nowhere\n",
@@ -308,6 +315,27 @@ TEST(ScenarioRunner, FailuresNameTheLineAndWhatWasFound) {
       {"load Site\nspeed 30\n",
        "inline.scn:2: path \"car\": found nothing (no player vehicle in this scene)"},
       {"load Site\nenter Canvas/Title by Car\n", "inline.scn:2: Canvas/Title has no BoxVolume"},
+      // A command that could not take effect fails instead of passing unseen.
+      {"load Site\nplayer Car\nset VehicleController.engineRunning false\nspeed 30\n",
+       "inline.scn:4: speed: the engine of Car is off, so it cannot hold 30 km/h"},
+      {"load Site\nplayer Car\nset VehicleController.enabled false\nspeed 0.5\n",
+       "inline.scn:4: speed: the VehicleController of Car is disabled, so it cannot hold 0.5 km/h"},
+      {"load Site\nplayer Car\nhide Car\nspeed 30\n",
+       "inline.scn:4: speed: Car is inactive, so it cannot hold 30 km/h"},
+      {"load Site\nhide Truck\nspeed 5 of Truck\n",
+       "inline.scn:3: speed: Truck is inactive, so it cannot hold 5 km/h"},
+      {"load Site\nhide Gate\nenter Gate by Car\n",
+       "inline.scn:3: enter: Gate is inactive, so no physics step reports it"},
+      {"load Site\nset BoxVolume.enabled false\nenter Gate by Car\n",
+       "inline.scn:3: enter: the BoxVolume of Gate is disabled, so no physics step reports it"},
+      {"load Site\nhide Car\nleave Gate by Car\n",
+       "inline.scn:3: leave: Car is inactive, so no physics step reports it"},
+      {"load Site\nhide Wall\ncollide Wall by Car\n",
+       "inline.scn:3: collide: Wall is inactive, so no physics step reports it"},
+      {"load Site\nhide Truck\ncollide Truck by Car\n",
+       "inline.scn:3: collide: Truck is inactive, so no physics step reports it"},
+      {"load Site\nset Rigidbody.enabled false\ncollide Wall by Car\n",
+       "inline.scn:3: collide: the Rigidbody of Car is disabled, so no physics step reports it"},
       {"load Site\nplayer Car\nteleport Road/W1\ndrive to Gate at 36\n",
        "inline.scn:4: drive: did not reach Gate within 600 s of game time (the body stopped at 0, "
        "0, 200)"},
@@ -482,6 +510,44 @@ expect count show Canvas/Hidden 1
 expect count hide Canvas/Title 1
 expect count hide 1
 )");
+}
+
+// What cannot take effect and is still allowed: stopping a car that cannot drive, and input that
+// no car takes (a recorded session carries it), noted once in the timeline as it starts being
+// ignored and never in the game's trace.
+TEST(ScenarioRunner, InputThatNoCarTakesIsNotedOnceInTheTimeline) {
+  Outcome o = Play(R"(load Site
+input 1 0 0
+input 0 0 0
+player Car
+input 1 0 0
+set VehicleController.enabled false
+speed 0
+input 1 0 0
+input 0 1 0
+set VehicleController.enabled true
+input 0 1 0
+set VehicleController.engineRunning false
+input 1 0 0
+)");
+  ASSERT_TRUE(o.result.passed) << o.result.failure << "\n" << o.timeline;
+  const std::string noted = "ignored            input  no car takes the input: ";
+  std::vector<std::string> lines;
+  for (std::size_t at = o.timeline.find(noted); at != std::string::npos;
+       at = o.timeline.find(noted, at + 1))
+    lines.push_back(
+        o.timeline.substr(at + noted.size(), o.timeline.find('\n', at) - at - noted.size()));
+  EXPECT_EQ(lines, (std::vector<std::string>{"the scene has no player's car",
+                                             "the VehicleController of Car is disabled",
+                                             "the engine of Car is off"}))
+      << o.timeline;
+  EXPECT_EQ(o.trace.find("ignored"), std::string::npos) << o.trace;
+}
+
+TEST(ScenarioRunner, CallRunsAnOperationAsOtherComponentsWould) {
+  ExpectPasses(
+      "load Site\nmark\ncall AdvertSite.Break\nwithin 6.1 expect scene Next\n"
+      "expect count interstitial 1\n");
 }
 
 TEST(ScenarioRunner, AFailureStopsTheFile) {

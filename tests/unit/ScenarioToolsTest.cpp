@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Commands.hpp"
-#include "app/ScenarioReport.hpp"
 #include "app/Version.hpp"
+#include "app/runner/ScenarioReport.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 #include "tests/unit/support/ProgramRun.hpp"
 
@@ -401,6 +401,23 @@ TEST_F(ScenarioTools, TheGuidesExamplesAreWhatTheProgramPrints) {
   played.replace(played.find(fresh.prefsPath), fresh.prefsPath.size(),
                  "/home/ada/.local/share/tarmac/prefs.sqlite3");
   EXPECT_EQ(GuideExampleAfter("On a fresh store:"), "$ tarmac play-through --quiet\n" + played);
+}
+
+// A manager's button actions and the operations its components call are listed apart: a scene
+// binds only the first, `call` reaches both.
+TEST_F(ScenarioTools, DescribeListsOperationsApartFromButtonActions) {
+  std::ostringstream out;
+  ASSERT_EQ(DescribeScene("Parking", TARMAC_TEST_DATA_DIR "/../../scenes", out), 0) << out.str();
+  const std::string text = out.str();
+  const std::size_t manager = text.find("\n  GamePlayParking\n");
+  ASSERT_NE(manager, std::string::npos) << text;
+  const std::size_t actions = text.find("    actions: Pause resume restart next home", manager);
+  const std::size_t operations = text.find("    operations: complete fail\n", manager);
+  ASSERT_NE(actions, std::string::npos) << text;
+  ASSERT_NE(operations, std::string::npos) << text;
+  EXPECT_LT(actions, operations);
+  EXPECT_EQ(text.substr(actions, operations - actions).find(" complete"), std::string::npos)
+      << "an operation among the button actions";
 }
 
 TEST_F(ScenarioTools, PlayThroughEndsWithTheProgressKeptInTheStore) {

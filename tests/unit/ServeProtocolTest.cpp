@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "app/PathResolver.hpp"
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
-#include "app/ServeGame.hpp"
-#include "app/ServeProtocol.hpp"
+#include "app/runner/PathResolver.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
+#include "app/serve/ServeGame.hpp"
+#include "app/serve/ServeProtocol.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/packages/VehicleController.hpp"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ServeServer.hpp"
+#include "app/serve/ServeServer.hpp"
 
 namespace tarmac {
 namespace {

@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/Closest.hpp"
 #include "app/Commands.hpp"
-#include "app/Scenario.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/runner/Closest.hpp"
+#include "app/runner/Scenario.hpp"
+#include "app/runner/ScenarioRunner.hpp"
 
 namespace tarmac {
 namespace {
@@ -56,7 +56,8 @@ TEST(ClosestNamesTest, AMistypedNameInAScenarioNamesTheClosestOnes) {
   };
   const Case cases[] = {
       {"call Game_Ply.SceneChange", "no component class Game_Ply; closest: Game_Play"},
-      {"call Game_Play.Scenechange", "has no action Scenechange; closest: SceneChange"},
+      {"call Game_Play.Scenechange",
+       "has no action or operation Scenechange; closest: SceneChange"},
       {"expect shown Game_Play.Loadingpannel", "closest: Game_Play.Loadingpanel"},
       {"expect shown Canvs", "closest: Canvas"},
       {"expect shown Canvas/Menu/Retyr", "closest: Retry"},
