@@ -272,7 +272,7 @@ void GameManager::coinsdouble() {
   // The panel is on its way out: no video is asked for under the loading panel.
   if (sceneChange().pending()) return;
   // The label is not refreshed: the new balance shows on the next screen.
-  RewardCoins(game(), kRewardedCredit);
+  RewardCoins(game(), kRewardedVideoCoins);
 }
 
 void GameManager::ChangeCamera() {

@@ -63,9 +63,9 @@ class GameManager : public Component, public GuardsSceneChange {
   std::int32_t check = 0;
   ComponentRef<Text> totalcoins;
 
-  // Coins credited at every start of a career level, and by the double-coins video.
+  // Coins credited at every start of a career level (the double-coins video credits
+  // kRewardedVideoCoins).
   static constexpr int kLevelStartCredit = 500;
-  static constexpr int kRewardedCredit = 100;
   // Drag that lets a paused car coast to a halt, and the drag that releases it.
   static constexpr double kPauseDrag = 5.0;
   static constexpr double kReleaseDrag = 0.01;

@@ -461,7 +461,7 @@ void Gamemanager_Openworld::musicOf() {
 
 void Gamemanager_Openworld::rewardedads() {
   // The label is not refreshed: the new balance shows after the next credit.
-  RewardCoins(game(), kRewardedCredit);
+  RewardCoins(game(), kRewardedVideoCoins);
 }
 
 // ---- Walking and driving -----------------------------------------------------------------------

@@ -116,7 +116,6 @@ class Gamemanager_Openworld : public Component, public GuardsSceneChange {
   static constexpr double kSlowDrag = 10;
   static constexpr double kReleaseDrag = 0.01;
   static constexpr int kMissionCredit = 500;
-  static constexpr int kRewardedCredit = 100;
   static constexpr double kOfferTimeScale = 0.6;
   // The mission indices, also the open-world level numbers.
   enum Mission { kCheckpoints, kStunt, kMaintainSpeed, kBoxes, kStayInRadius, kSpeedCheck };

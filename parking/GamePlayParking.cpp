@@ -201,11 +201,11 @@ Task GamePlayParking::homedelay() {
 
 void GamePlayParking::rewardedads() {
   // The label is not refreshed: the new balance shows on the next screen.
-  RewardCoins(game(), kRewardedCredit);
+  RewardCoins(game(), kRewardedVideoCoins);
 }
 
 void GamePlayParking::coinsdouble() {
-  RewardCoins(game(), kRewardedCredit);
+  RewardCoins(game(), kRewardedVideoCoins);
 }
 
 void GamePlayParking::setcontrolsarrow() {

@@ -67,7 +67,6 @@ class GamePlayParking : public Component, public GuardsSceneChange {
   // The last parking level, on which there is no next level to offer.
   static constexpr int kLastLevel = 4;
   static constexpr int kCompletionCredit = 500;
-  static constexpr int kRewardedCredit = 100;
   // Drag that holds a paused car, and the drag it drives on again with.
   static constexpr double kPauseDrag = 15.0;
   static constexpr double kResumeDrag = 0.0;

@@ -272,7 +272,7 @@ void Gamemanager_racing::musicOf() {
 
 void Gamemanager_racing::rewardedads() {
   // The label is not refreshed: the new balance shows on the next screen.
-  RewardCoins(game(), kRewardedCredit);
+  RewardCoins(game(), kRewardedVideoCoins);
 }
 
 bool Gamemanager_racing::BeginLoss(const char* how) {

@@ -81,9 +81,8 @@ class Gamemanager_racing : public Component, public GuardsSceneChange {
   ObjectRefList end_pint;
   ComponentRef<Text> totalcoins;
 
-  // Coins for a race won at the finish, and for the rewarded video.
+  // Coins for a race won at the finish.
   static constexpr int kRaceWinCredit = 500;
-  static constexpr int kRewardedCredit = 100;
   // AIcars[0] to [3] take part in every race.
   static constexpr int kRacingCarCount = 4;
 

@@ -7,6 +7,9 @@ namespace tarmac {
 
 class Game;
 
+// What every mode's rewarded video for coins credits.
+inline constexpr std::int32_t kRewardedVideoCoins = 100;
+
 // Asks for a rewarded video when the device reports any network; false (nothing asked) offline.
 bool RequestRewardedVideo(Game& game);
 // A rewarded video for coins: asks for it and credits the coins at once ("TotalCash", read, add,
