@@ -28,3 +28,9 @@ if [ ! -f web/node_modules/.package-lock.json ] ||
   [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi
+
+# A commit that leaves a generated scene stale is refused (scripts/hooks/pre-commit).
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+  [ "$(git config --get core.hooksPath || true)" != scripts/hooks ]; then
+  git config core.hooksPath scripts/hooks
+fi
