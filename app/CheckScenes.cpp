@@ -4,6 +4,7 @@
 
 #include "app/Commands.hpp"
 #include "app/GameComponents.hpp"
+#include "app/SceneContent.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -68,6 +69,7 @@ std::vector<std::string> CheckSceneFile(Game& game, const std::string& path) {
   std::unique_ptr<Scene> scene = BuildScene(game, path, "check", -1, errors);
   if (scene && errors.empty()) {
     for (std::string& e : DuplicatedManagers(*scene)) errors.push_back(path + ": " + e);
+    for (std::string& e : CheckSceneContent(*scene)) errors.push_back(path + ": " + e);
   }
   return errors;
 }

@@ -543,8 +543,9 @@ class ScenarioRun {
   void DriveInput(const Command& c) {
     GameObject* car = SceneGame(c).vehicles().playerVehicle();
     if (!car) Fail(c, "input: the scene has no player's car");
-    ApplyDrivingInput(Need<VehicleController>(c, *car, "VehicleController"),
-                      {c.number, c.number2, c.number3, c.number4});
+    auto& controller = Need<VehicleController>(c, *car, "VehicleController");
+    ApplyDrivingInput(controller,
+                      AsPlayerMeansIt(controller, {c.number, c.number2, c.number3, c.number4}));
   }
 
   void TouchInput(const Command& c) {
@@ -1141,7 +1142,9 @@ const std::vector<CommandSpec>& ScenarioCommands() {
       Act("input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
           "the player's driving input, held until the next: the throttle -1 (full reverse) to 1, "
           "the brake and handbrake 0 to 1, the wheel -1 (left) to 1 (right), as a browser "
-          "session records it. `input 1 0 -0.5`, `input -1 0 0`, `input 0 0 0 1`",
+          "session records it; the brake alone given at a standstill (or while reversing) "
+          "reverses, as the browser's brake pedal does. `input 1 0 -0.5`, `input -1 0 0`, "
+          "`input 0 0 0 1`",
           ParseDrivingInput, &R::DriveInput),
       Act("enter", G::Acting, {"enter VOLUME [by BODY]"},
           "place the body at the trigger volume's centre; the next physics step reports the "
