@@ -124,6 +124,7 @@ json DescribeObject(const GameObject& object) {
           {"parent", object.parent() ? json(object.parent()->id()) : json(nullptr)},
           {"name", object.name()},
           {"path", object.Path()},
+          {"traceName", object.TraceName()},  // how the events of the trace name it
           {"tag", object.tag()},
           {"active", object.activeSelf()},
           {"shown", object.activeInHierarchy()},

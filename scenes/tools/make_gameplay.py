@@ -197,7 +197,7 @@ def rule_card(number):
     """The level's rule, at the top left under the advert banner."""
     return place(panel("RuleCard", active=True, children=[
         text("Level", "Level %d" % number, style="heading"),
-        text("Rule", RULES[number - 1])]), "top-left", (16, 64), (400, 150))
+        text("Rule", RULES[number - 1])]), "top-left", (16, 64), (420, 200))
 
 
 def notice(name, words, heading=None, y=230, width=560, children=(), active=False):

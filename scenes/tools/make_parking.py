@@ -238,15 +238,17 @@ def car(index, levels):
 
 def canvas():
     switch = "Canvas/UI/ControlSwitch"
-    control_switch = place(obj("ControlSwitch", components=[
+    # Both faces of the control switch in one place, left of the camera button.
+    face = dict(anchor="top-right", offset=(16 + 2 * (BUTTON + 12), 152), size=(260, BUTTON))
+    control_switch = obj("ControlSwitch", components=[
         comp("ArrowWheel", SteerControl="Canvas/UI/ControlSwitch/SteerControl",
              ArrowControl="Canvas/UI/ControlSwitch/ArrowControl")], children=[
         # Built for the steering wheel, a fresh start's style; the switch itself shows the button
         # of the style not in use whenever it comes into view.
-        labelled("SteerControl", "steering", "Steering wheel", "wheel", "ArrowWheel", switch,
-                 active=False),
-        labelled("ArrowControl", "Arrow", "Arrow buttons", "arrows", "ArrowWheel", switch)]),
-        "top-right", (16 + 2 * (BUTTON + 12), 152), (240, BUTTON))
+        place(labelled("SteerControl", "steering", "Steering wheel", "wheel", "ArrowWheel",
+                       switch, active=False), **face),
+        place(labelled("ArrowControl", "Arrow", "Arrow buttons", "arrows", "ArrowWheel", switch),
+              **face)])
     top_right = dict(anchor="top-right", size=(BUTTON, BUTTON))
     ui = place(obj("UI", children=[
         place(labelled("PauseBtn", "Pause", "Pause", "pause", key="Escape"), offset=(16, 152),

@@ -16,7 +16,7 @@ const drawable = (object) => object.components?.some((c) => UI_TYPES.includes(c.
 const ICONS = {
   coin: '●', heart: '❤', chance: '❤', pause: '❚❚', camera: '◉', home: '⌂', retry: '↻', next: '▶',
   play: '▶', video: '▶▢', music: '♪', 'music-off': '♪̸', engine: '⚿', door: '⇥', levels: '☰',
-  clock: '◷', flag: '⚑', radius: '◎', limit: '50', drift: '↯', wheel: '◎', arrows: '◀▶',
+  settings: '⚙', exit: '✕', back: '◀', clock: '◷', flag: '⚑', radius: '◎', limit: '50', drift: '↯', wheel: '◎', arrows: '◀▶',
   lock: '🔒︎', cross: '✖', 'indicator-left': '◀', 'indicator-right': '▶', goodjob: '✔ Good job!',
   warning: '⚠ Too fast!', barrier_warning: '⚠', loading: '◌', health: '', black: '',
   'lamp-red': '', 'lamp-yellow': '', 'lamp-green': '', splash_logo: 'TARMAC',
@@ -165,7 +165,7 @@ export class Panels {
   button(o, button) {
     const element = document.createElement('button');
     const { label, icon } = button.fields;
-    if (icon) element.append(this.icon(icon));
+    if (icon && iconOf(icon)) element.append(this.icon(icon));
     let words = label || component(o, 'Text')?.fields.text || '';
     for (const child of this.children(o.id)) {
       if (!child.shown) continue;
