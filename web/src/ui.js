@@ -127,12 +127,13 @@ export class Panels {
       const layout = owner ? component(owner, 'Layout').fields : null;
       const box = document.createElement('div');
       box.className = layout ? 'panel laid-out' : 'panel flow';
-      box.dataset.path = owner?.path ?? '';
       if (layout) this.place(box, layout, scale);
       if (layout?.modal) box.classList.add('modal');
       else if (modal) box.inert = true; // under the dimmed view: nothing there takes a touch
-      // A box that is a button or a single label is that thing alone, with no card around it.
+      // A box that is a button or a single label is that thing alone, with no card around it
+      // (the element inside names the object); a panel's box names its panel.
       if (members.length === 1 && members[0].id === id) box.classList.add('bare');
+      else box.dataset.path = owner?.path ?? '';
       for (const o of members) box.append(this.element(o));
       this.root.append(box);
     }
