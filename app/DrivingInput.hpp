@@ -12,6 +12,21 @@ struct DrivingInput {
   double handbrake = 0;  // 0..1
 };
 
+// Below this speed the brake pedal reverses instead.
+inline constexpr double kReverseBelowKmh = 1.0;
+
+// The brake pressed at a standstill, or held while reversing, reverses, as in any car game;
+// judged once, when the input is given. The result is what a session records, so a replay does
+// not depend on the car's speed: an input that already reverses stays as it is.
+inline DrivingInput AsPlayerMeansIt(const VehicleController& controller, DrivingInput input) {
+  if (input.throttle == 0 && input.brake > 0 &&
+      (controller.speedKmh() < kReverseBelowKmh || controller.forwardKmh() < 0)) {
+    input.throttle = -input.brake;
+    input.brake = 0;
+  }
+  return input;
+}
+
 // Held by the car until the next input. Any pull of the handbrake locks the rear wheels: the car
 // brakes and its tyres lose most of their grip, so a turn with it slides.
 inline void ApplyDrivingInput(VehicleController& controller, const DrivingInput& input) {

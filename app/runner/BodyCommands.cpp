@@ -94,7 +94,7 @@ void TakeInput(ScenarioRun& run, const InputArgs& a) {
   Game& game = run.SceneGame();
   GameObject* car = game.vehicles().playerVehicle();
   auto* controller = car ? car->GetComponent<VehicleController>() : nullptr;
-  if (controller) ApplyDrivingInput(*controller, a.input);
+  if (controller) ApplyDrivingInput(*controller, AsPlayerMeansIt(*controller, a.input));
   std::string ignored = !car          ? "the scene has no player's car"
                         : !controller ? car->TraceName() + " has no VehicleController"
                                       : CannotDrive(*car, *controller);
@@ -360,7 +360,9 @@ std::vector<CommandSpec> BodyCommands() {
           "input", G::Acting, {"input THROTTLE BRAKE STEER [HANDBRAKE]"},
           "the player's driving input, held until the next: the throttle -1 (full reverse) to 1, "
           "the brake and handbrake 0 to 1, the wheel -1 (left) to 1 (right), as a browser "
-          "session records it. `input 1 0 -0.5`, `input -1 0 0`, `input 0 0 0 1`",
+          "session records it; the brake alone given at a standstill (or while reversing) "
+          "reverses, as the browser's brake pedal does. `input 1 0 -0.5`, `input -1 0 0`, "
+          "`input 0 0 0 1`",
           ParseInput, TakeInput)
           .Needs("a loaded scene. No car has to take it, as a recorded session carries such "
                  "input: with no player's car, or one that cannot drive (inactive, its "

@@ -26,8 +26,6 @@ double Quantize(double value, double step) {
 
 constexpr double kPedalStep = 0.001;
 constexpr double kPixelStep = 0.01;
-// Below this speed the brake pedal reverses instead.
-constexpr double kReverseBelowKmh = 1.0;
 
 std::string Number(double value) {
   char text[32];
@@ -164,16 +162,11 @@ void ServeGame::Drive(double throttle, double brake, double steer, double handbr
     throw ProtocolError("no driving now: the driving controls are hidden");
   }
   if (release && !driving_) return;
-  // The brake pressed at a standstill, or held while reversing, reverses, as in any car game.
   // Recorded as the input it became, so a replay does not depend on the car's speed.
-  if (throttle == 0 && brake > 0 &&
-      (controller->speedKmh() < kReverseBelowKmh || controller->forwardKmh() < 0)) {
-    throttle = -brake;
-    brake = 0;
-  }
-  Record("input " + Number(throttle) + " " + Number(brake) + " " + Number(steer) +
-         (handbrake > 0 ? " " + Number(handbrake) : ""));
-  ApplyDrivingInput(*controller, {throttle, brake, steer, handbrake});
+  DrivingInput input = AsPlayerMeansIt(*controller, {throttle, brake, steer, handbrake});
+  Record("input " + Number(input.throttle) + " " + Number(input.brake) + " " + Number(input.steer) +
+         (input.handbrake > 0 ? " " + Number(input.handbrake) : ""));
+  ApplyDrivingInput(*controller, input);
   driving_ = !release;
 }
 

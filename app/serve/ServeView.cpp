@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/components/Camera.hpp"
+#include "platform/components/Layout.hpp"
 #include "platform/components/MeshRenderer.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/ComponentRegistry.hpp"
@@ -11,6 +12,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/packages/CharacterController.hpp"
 #include "platform/packages/MinimapRenderer.hpp"
+#include "platform/packages/VehicleController.hpp"
 
 namespace tarmac {
 
@@ -132,6 +134,7 @@ json DescribeObject(const GameObject& object) {
           {"parent", object.parent() ? json(object.parent()->id()) : json(nullptr)},
           {"name", object.name()},
           {"path", object.Path()},
+          {"traceName", object.TraceName()},  // how the events of the trace name it
           {"tag", object.tag()},
           {"active", object.activeSelf()},
           {"shown", object.activeInHierarchy()},
@@ -141,18 +144,13 @@ json DescribeObject(const GameObject& object) {
 }
 
 bool DrivingControlsShown(const Scene& scene) {
-  bool bound = false;
+  bool declared = false;
   for (GameObject* object : scene.Order())
-    for (const auto& component : object->components())
-      for (const FieldDesc& field : component->type().fields) {
-        if (field.kind != FieldKind::Object || (field.name != "UI" && field.name != "VHXCanvas"))
-          continue;
-        GameObject* controls = field.getObjects(*component).front().get();
-        if (!controls) continue;
-        bound = true;
-        if (controls->activeInHierarchy()) return true;
-      }
-  return !bound;
+    if (auto* layout = object->GetComponent<Layout>(); layout && layout->drivingControls) {
+      if (object->activeInHierarchy()) return true;
+      declared = true;
+    }
+  return !declared;
 }
 
 json DescribeState(Game& game) {
@@ -165,6 +163,9 @@ json DescribeState(Game& game) {
   state["mainCamera"] = camera ? json(camera->gameObject().id()) : json(nullptr);
   GameObject* car = game.vehicles().playerVehicle();
   state["car"] = car ? json(car->id()) : json(nullptr);
+  // What a speedometer shows: the speed as the car's vehicle controller reports it, in km/h.
+  auto* controller = car ? car->GetComponent<VehicleController>() : nullptr;
+  state["speed"] = controller ? std::round(controller->speedKmh() * 10) / 10 : 0.0;
   state["driving"] = scene && car && car->activeInHierarchy() && DrivingControlsShown(*scene);
   state["onFoot"] = scene && OnFoot(*scene);
   state["minimapCamera"] = scene ? MinimapCamera(*scene) : json(nullptr);

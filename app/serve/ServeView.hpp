@@ -24,9 +24,9 @@ nlohmann::json DescribeObject(const GameObject& object);
 // An object's components with their value fields (object references become object ids).
 nlohmann::json DescribeComponents(const GameObject& object);
 
-// Whether the scene's driving controls are shown: the objects bound to a manager's "UI" field
-// (the modes) or "VHXCanvas" field (the career). A scene that binds none has no driving to
-// take away, so driving input is let through.
+// Whether the scene's driving controls are shown: the objects whose Layout the scene declares
+// its driving controls. A scene that declares none has no driving to take away, so driving
+// input is let through.
 bool DrivingControlsShown(const Scene& scene);
 
 // The parts of the game that are not objects: the main camera, volume, controls to draw.

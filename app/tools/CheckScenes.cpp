@@ -2,9 +2,10 @@
 #include <filesystem>
 #include <set>
 
-#include "app/tools/CameraCheck.hpp"
 #include "app/Commands.hpp"
 #include "app/GameComponents.hpp"
+#include "app/tools/CameraCheck.hpp"
+#include "app/tools/SceneContent.hpp"
 #include "platform/core/Game.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -70,6 +71,7 @@ std::vector<std::string> CheckSceneFile(Game& game, const std::string& path) {
   if (scene && errors.empty()) {
     for (std::string& e : DuplicatedManagers(*scene)) errors.push_back(path + ": " + e);
     for (std::string& e : UnaimedCameras(*scene)) errors.push_back(path + ": " + e);
+    for (std::string& e : CheckSceneContent(*scene)) errors.push_back(path + ": " + e);
   }
   return errors;
 }

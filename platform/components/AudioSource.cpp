@@ -6,6 +6,8 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
   s.String("clip", &AudioSource::clip_);
   s.Bool("loop", &AudioSource::loop_);
   s.Bool("playOnAwake", &AudioSource::playOnAwake_);
+  s.String("cue", &AudioSource::cue);
+  s.String("caption", &AudioSource::caption);
 }
 
 void AudioSource::OnEnable() {

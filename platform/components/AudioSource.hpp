@@ -22,6 +22,13 @@ class AudioSource : public Component {
   bool loop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
 
+  // For front ends that play or caption the sound; the game never reads them. cue: the kind of
+  // sound ("music", "tick", "warning", "win" or "cue"), so a client picks its sound by what the
+  // scene says, not by the object's name. caption: what a player who cannot hear it reads
+  // (empty: the clip's name).
+  std::string cue = "cue";
+  std::string caption;
+
  private:
   std::string clip_;
   bool loop_ = false;

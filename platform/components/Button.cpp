@@ -5,6 +5,11 @@ namespace tarmac {
 void Button::Describe(Schema<Button>& s) {
   s.Bool("interactable", &Button::interactable_);
   s.Actions("onClick", &Button::onClick_);
+  s.String("label", &Button::label);
+  s.String("icon", &Button::icon);
+  s.String("key", &Button::key);
+  s.String("toggle", &Button::toggle);
+  s.String("pedal", &Button::pedal);
 }
 
 void Button::SetInteractable(bool interactable) {

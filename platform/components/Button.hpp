@@ -16,6 +16,17 @@ class Button : public Component {
   void Press();
   const std::vector<ActionBinding>& onClick() const { return onClick_; }
 
+  // How front ends draw and reach the button; the game never reads them.
+  std::string label;  // the words on it, as a player reads them
+  std::string icon;   // a picture drawn beside the label (or alone): "pause", "camera", ...
+  std::string key;    // the key of a keyboard that presses it too: "Escape" for a pause button
+  // The faces of one switch carry the same toggle name; where several are shown at once, the
+  // last one in scene order is drawn (an "off" face lies over its "on" face).
+  std::string toggle;
+  // A button a pedal presses instead of a finger: "gas" when the gas pedal goes down, "gas-up"
+  // when it is let go. Drawn as the pedal, not as a button of its own.
+  std::string pedal;
+
  private:
   bool interactable_ = true;
   std::vector<ActionBinding> onClick_;

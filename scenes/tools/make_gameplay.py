@@ -33,10 +33,12 @@ Run from the repository root:  python3 scenes/tools/make_gameplay.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (PAVEMENT_Y, SHARED_VALUES, WALKWAY_HALF_WIDTH, aim, binding, button, camera,
-                      check_clear, comp, display, follow, kerb_run, mirror, obj, on_pavement,
-                      panel, pavement, route, run, sound, volume)
+from scenelib import (BUTTON, PAVEMENT_Y, REFERENCE, SHARED_VALUES, WALKWAY_HALF_WIDTH, aim,
+                      binding, button, camera, check_clear, comp, dialog, display, follow, image,
+                      kerb_run, mirror, obj, on_pavement, panel, pavement, place, route, run, sound,
+                      text, volume)
 
+REFERENCE_SIZE = REFERENCE
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
 CAR_COUNT = 5
@@ -175,10 +177,40 @@ class Level:
         check_clear(self.root, self.waypoints, self.geometry, CAR_REACH)
         for place in self.places() + [self.at(0)]:
             check_clear(self.root, [place, place], self.geometry, CAR_REACH)
-        # The street comes last: the level's other children keep their places.
+        # The street and the rule card come last: the level's other children keep their places.
         return obj("Level%d" % self.number, active=False,
                    children=[obj("Start", pos=self.at(0)), route("Route", self.waypoints)] +
-                   self.children + [obj("Street", children=self.geometry)])
+                   self.children + [obj("Street", children=self.geometry),
+                                    rule_card(self.number)])
+
+
+# Each level's rule, in the words its card shows while the level runs (a child of the level, so
+# it shows exactly while the level does).
+RULES = [
+    "Switch on the left indicator ◀ before each of the three gates. Two misses fail the level.",
+    "Stop at a red light and go on green: wait for the countdown. Two red lights fail the level.",
+    "Keep to 50 km/h or less: a speed camera stands past the limit sign. Stay on the road.",
+    "Stop for the people crossing, then drive on. Hitting anyone fails the level.",
+    "Keep moving through the marked stretch: standing still there fails the level.",
+    "Drive to the end of the road, make a U-turn and come back to the finish.",
+    "Stop at each stop line until GO shows, then drive on. Passing without stopping fails.",
+    "Stay on the main road: never turn into a one-way street. Two wrong turns fail the level.",
+]
+
+
+def rule_card(number):
+    """The level's rule, at the top left under the advert banner."""
+    return place(panel("RuleCard", active=True, children=[
+        text("Level", "Level %d" % number, style="heading"),
+        text("Rule", RULES[number - 1])]), "top-left", (16, 64), (420, 200))
+
+
+def notice(name, words, heading=None, y=230, width=560, children=(), active=False):
+    """A message the game shows for a moment (a warning, a bonus): across the top middle, over
+    nothing a player presses."""
+    lines = ([text("Heading", heading, style="heading")] if heading else []) + [text("Text", words)]
+    return place(panel(name, active=active, children=lines + list(children)), "top", (0, y),
+                 (width, 110 if heading else 80))
 
 
 def checkpoint_ring():
@@ -242,9 +274,13 @@ def level1():
     lv.gate("Ind3", "Ind", 140)
     finish_area(lv, "finish", 200, ["WithoutClaping", "ClapingPublic", "EndCamera2"], "Target")
     # The rule checker's OK only releases the car; the button closes its panel itself.
-    lv.add(panel("OkayPanel", children=[button("OkBtn", on_players("OkayBtn"),
-                                               switch=dict(hide=["Levels/Level1/OkayPanel"]))]))
-    lv.add(panel("BonusPointPanel"))
+    lv.add(dialog(panel("OkayPanel", children=[
+        text("Heading", "Indicator gates ahead", style="heading"),
+        text("Text", "Read the rule card at the top left: press Indicator ◀ before each "
+                     "gate. Then press OK and drive on."),
+        button("OkBtn", on_players("OkayBtn"), label="OK",
+               switch=dict(hide=["Levels/Level1/OkayPanel"]))]), (640, 380)))
+    lv.add(notice("BonusPointPanel", "You signalled left before the gate.", "Good job!"))
     lv.route([lv.at(0), lv.at(230)])
     lv.street(230 + STREET_BEYOND_END)
     return lv, cps
@@ -256,12 +292,23 @@ def traffic_light(suffix, lamp_z, lv):
         obj("Green" + suffix, active=False)])
 
 
-def countdown(suffix, names, lamps=()):
+def lamps(suffix):
+    return [image(colour + "Png" + suffix, "lamp-" + colour.lower(), active=False)
+            for colour in ("Red", "Yellow", "Green")]
+
+
+# The light on screen: its lamps and countdown at the top right, under the speedometer.
+LIGHT_PLACE = dict(anchor="top-right", offset=(16, 250), size=(240, 190))
+
+
+def countdown(suffix, names, lamp_images=()):
     four, three, two, one = names
-    return panel("AllNumbers" + suffix, active=True, children=list(lamps) + [
-        obj("YNumber1" + suffix), obj(four, active=False), obj(three, active=False),
-        obj(two, active=False), obj(one, active=False), obj("GoText" + suffix, active=False),
-        obj("WarningSP" + suffix, active=False)])
+    return place(panel("AllNumbers" + suffix, active=True, children=list(lamp_images) + [
+        text("YNumber1" + suffix, "Traffic light ahead"),
+        text(four, "4", active=False, style="big"), text(three, "3", active=False, style="big"),
+        text(two, "2", active=False, style="big"), text(one, "1", active=False, style="big"),
+        text("GoText" + suffix, "GO!", active=False, style="big"),
+        text("WarningSP" + suffix, "Wait for green", active=False)]), **LIGHT_PLACE)
 
 
 def level2():
@@ -283,17 +330,15 @@ def level2():
     # The light display shows the light now running. The first light's images stand with its
     # countdown, which its stop line hides for good (the first light stays green); the second
     # light's images sit in their own panel inside the display, which "LightOn2" shows again.
-    lv.add(panel("TLightPanel"))
-    lv.add(panel("TrafficLightPngPanel", active=True, children=[
-        panel("TrafficLightPngPanel1", active=True, children=[
-            obj("RedPng1", active=False), obj("YellowPng1", active=False),
-            obj("GreenPng1", active=False)])]))
-    lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"], [
-        obj("RedPng", active=False), obj("YellowPng", active=False),
-        obj("GreenPng", active=False)]))
+    lv.add(notice("TLightPanel", "Stop at the line while the light is red; go on green.",
+                  "Traffic light ahead"))
+    lv.add(place(panel("TrafficLightPngPanel", active=True, children=[
+        panel("TrafficLightPngPanel1", active=True, children=lamps("1"))]), **LIGHT_PLACE))
+    lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"], lamps("")))
     lv.add(countdown("1", ["Number44", "Number33", "Number22", "Number11"]))
-    lv.add(panel("ExcellentPanel"))
-    lv.add(panel("TLNotFollowPanel"))
+    lv.add(notice("ExcellentPanel", "You waited for the green light.", "Excellent!"))
+    lv.add(notice("TLNotFollowPanel", "You drove through a red light. Once more fails the level.",
+                  "Red light!"))
     lv.route([lv.at(0), lv.at(320)])
     lv.street(320 + STREET_BEYOND_END)
     return lv, cps
@@ -313,8 +358,9 @@ def level3():
     finish_area(lv, "finishL3", 200, ["WithoutClaping3", "ClapingPublic3", "endingCam3"])
     lv.add(obj("ArrowSign2", active=False, pos=lv.at(20, 6)))
     lv.add(obj("LeftSign1", pos=lv.at(25, 6)))
-    lv.add(panel("SpeedLImit50Panel"))
-    lv.add(panel("speedLimitExceeded"))
+    lv.add(notice("SpeedLImit50Panel", "Keep to 50 km/h or less from here. Press Gas to go on.",
+                  "Speed limit 50", y=360))
+    lv.add(notice("speedLimitExceeded", "Slow down to 50 km/h or less!", "Too fast!"))
     lv.route([lv.at(0), lv.at(230)])
     # The wrong turn and the place the speed camera sends the car to are side streets.
     lv.street(230 + STREET_BEYOND_END, [(100, 1), (120, -1)])
@@ -346,7 +392,8 @@ def level4():
                components=[comp("Rigidbody", kinematic=True, halfSize=[0.3, 0.4, 0.3])]))
     finish_area(lv, "finishL4", 180, ["WithoutClaping4", "ClapingPublic4", "endingCam4"])
     lv.add(obj("ArrowSigns", active=False, pos=lv.at(20, 6)))
-    lv.add(panel("walkingPeoplePanel"))
+    lv.add(notice("walkingPeoplePanel", "Wait until they have crossed, then press Gas.",
+                  "People crossing"))
     lv.route([lv.at(0), lv.at(210)])
     # The cone stands in a side street; the people cross the road at z 80.
     lv.street(210 + STREET_BEYOND_END, [(50, 1)], crossings=[80])
@@ -385,7 +432,8 @@ def level6():
                 back, 180.0, parent=finishing)
     lv.add(finishing)
     lv.add(obj("PropobjP", active=False, pos=lv.at(20, back + 6)))
-    lv.add(panel("UTurnPanel"))
+    lv.add(notice("UTurnPanel", "Turn round at the end of the road. Press Gas to go on.",
+                  "Make a U-turn"))
     lv.route([lv.at(0), lv.at(100), lv.at(108, back / 2), lv.at(100, back), lv.at(-10, back)])
     # One wide street holds both lanes and the turning circle beyond z 100.
     lv.street(108 + STREET_BEYOND_END, right=back + 10.0)
@@ -412,8 +460,8 @@ def level7():
               "BoxD1")
     finish_area(lv, "finishL7", 255, ["WithoutClaping7", "ClapingPublic7", "endingCam7"])
     lv.add(obj("ArrowSign7", active=False, pos=lv.at(50, 6)))
-    lv.add(panel("PleaseStopPanelLev7"))
-    lv.add(panel("GoPanelLev7"))
+    lv.add(notice("PleaseStopPanelLev7", "Stop the car at the line and wait.", "Stop!"))
+    lv.add(notice("GoPanelLev7", "You stopped: drive on.", "GO!", y=360))
     lv.route([lv.at(0), lv.at(285)])
     lv.street(285 + STREET_BEYOND_END)
     return lv, cps
@@ -428,8 +476,11 @@ def level8():
     lv.gate("WrongWay2", "Wrong", 110, -OFF_ROAD)
     lv.gate("FinishV", "FinishV", 150)
     finish_area(lv, "finishL8", 170, ["WithoutClaping8", "ClapingPublic8", "endingCam8"])
-    lv.add(panel("VoilationPanelLev8", children=[
-        obj("Red_X_Pngs", components=[comp("Animator", enabled=False, bools=["cross"])])]))
+    lv.add(notice("VoilationPanelLev8", "That street is one-way. Twice fails the level.",
+                  "Wrong way!", children=[
+                      obj("Red_X_Pngs", components=[comp("Animator", enabled=False,
+                                                         bools=["cross"]),
+                                                    comp("Image", sprite="cross")])]))
     lv.route([lv.at(0), lv.at(200)])
     # The one-way side streets.
     lv.street(200 + STREET_BEYOND_END, [(70, 1), (110, -1)])
@@ -452,6 +503,33 @@ def find(levels, name):
         if found:
             return found
     raise KeyError(name)
+
+
+# What each sound is, for the client that plays and captions it: its kind and its words. The
+# clips keep their names (the trace reports them).
+def sound_meaning(name):
+    table = [("LevelFailAudio", "warning", "level failed"), ("BonusAudio", "win", "checkpoint"),
+             ("winClappingAudio", "win", "applause"), ("winAudio", "win", "you win"),
+             ("UseLeftIndAudio", "cue", "use the left indicator"),
+             ("GoodJobAudio", "win", "good job"),
+             ("InsNotFollowAudio", "warning", "instruction not followed"),
+             ("ReplayAudio", "warning", "try again"), ("WarningSound", "warning", "get ready"),
+             ("GoAudio", "cue", "go"), ("Go", "cue", "go"), ("Excellent", "win", "excellent"),
+             ("TrafficLightNotFAudio", "warning", "red light"),
+             ("SpeedLimit50", "cue", "speed limit 50"),
+             ("speedLimitExceededAudio", "warning", "too fast"),
+             ("PedestrianCAudio", "cue", "people crossing"), ("MandieSound", "warning", "crash"),
+             ("TakeAU_Turn", "cue", "make a U-turn"), ("PleaseStopAudio", "cue", "please stop"),
+             ("WarningAudioLev8", "warning", "wrong way")]
+    for prefix, cue, caption in table:
+        if name.startswith(prefix):
+            return cue, caption
+    raise KeyError(name)
+
+
+def level_sound(name):
+    cue, caption = sound_meaning(name)
+    return sound(name, cue=None if cue == "cue" else cue, caption=caption)
 
 
 def level_sounds():
@@ -542,63 +620,102 @@ def car(index, levels, cps):
 
 
 INDICATOR = "Canvas/Vhxcanvas/VHXCanvas/IndicatorData/"
+# The indicator switches at the bottom middle, left and right of each other; each off face lies
+# over its on face while that indicator blinks, and its lamp above it.
+LEFT_SWITCH = dict(anchor="bottom", offset=(-130, 16), size=(220, BUTTON))
+RIGHT_SWITCH = dict(anchor="bottom", offset=(130, 16), size=(220, BUTTON))
 
 
-def indicator_button(name, action, show, hide, active=True):
-    """A press tells the rule checker and switches the indicator's look; each off button is drawn
-    over its on button while that indicator blinks."""
-    return button(name, on_players(action), active=active,
-                  switch=dict(show=[INDICATOR + n for n in show],
-                              hide=[INDICATOR + n for n in hide]))
+def indicator_button(name, action, show, hide, label, toggle, where, active=True):
+    """A press tells the rule checker and switches the indicator's look."""
+    return place(button(name, on_players(action), active=active, label=label, toggle=toggle,
+                        switch=dict(show=[INDICATOR + n for n in show],
+                                    hide=[INDICATOR + n for n in hide])), **where)
+
+
+def result_panel(name, heading, words, buttons, coins=None):
+    children = [text("Heading", heading, style="heading"), text("Text", words)]
+    if coins:
+        children.append(text("Coins", coins, icon="coin"))
+    return dialog(panel(name, children=children + buttons), (640, 400))
 
 
 def canvas():
     indicator = panel("IndicatorData", active=True, children=[
         indicator_button("Left_Ind_Btn_On", "LeftIndicatorOn",
                          ["Left_Ind_Btn_Off", "Back_L_Png", "Indicator_Sound"],
-                         ["Right_Ind_Btn_Off", "Back_R_Png"]),
+                         ["Right_Ind_Btn_Off", "Back_R_Png"], "Indicator \u25c0", "left indicator",
+                         LEFT_SWITCH),
         indicator_button("Left_Ind_Btn_Off", "LeftIndicatorOff", [],
-                         ["Left_Ind_Btn_Off", "Back_L_Png", "Indicator_Sound"], active=False),
+                         ["Left_Ind_Btn_Off", "Back_L_Png", "Indicator_Sound"],
+                         "\u25c0 Indicator off", "left indicator", LEFT_SWITCH, active=False),
         indicator_button("Right_Ind_Btn_On", "RightIndicatorOn",
                          ["Right_Ind_Btn_Off", "Back_R_Png", "Indicator_Sound"],
-                         ["Left_Ind_Btn_Off", "Back_L_Png"]),
+                         ["Left_Ind_Btn_Off", "Back_L_Png"], "Indicator \u25b6", "right indicator",
+                         RIGHT_SWITCH),
         indicator_button("Right_Ind_Btn_Off", "LeftIndicatorOff", [],
-                         ["Right_Ind_Btn_Off", "Back_R_Png", "Indicator_Sound"], active=False),
-        obj("Back_L_Png", active=False), obj("Back_R_Png", active=False),
+                         ["Right_Ind_Btn_Off", "Back_R_Png", "Indicator_Sound"],
+                         "Indicator off \u25b6", "right indicator", RIGHT_SWITCH, active=False),
+        place(image("Back_L_Png", "indicator-left", active=False), "bottom", (-130, 112),
+              (90, 60)),
+        place(image("Back_R_Png", "indicator-right", active=False), "bottom", (130, 112),
+              (90, 60)),
         obj("Indicator_Sound", active=False,
-            components=[comp("AudioSource", clip="indicator", loop=True, playOnAwake=True)])])
-    controls = panel("VHXCanvas", active=True, children=[
-        button("RaceBtn", on_players("Racepress")),
-        button("RaceUpBtn", on_players("raceup")),
-        button("PauseBtn", [on_manager("Pause")]),
-        button("CameraBtn", [on_manager("ChangeCamera")]),
-        indicator])
+            components=[comp("AudioSource", clip="indicator", loop=True, playOnAwake=True,
+                             cue="tick")])])
+    controls = place(panel("VHXCanvas", active=True, children=[
+        # The accelerator's press and release: the gas pedal presses them, as a finger on the
+        # pedal would, and releases the car an instruction braked.
+        button("RaceBtn", on_players("Racepress"), label="Gas", pedal="gas"),
+        button("RaceUpBtn", on_players("raceup"), label="Gas released", pedal="gas-up"),
+        place(button("PauseBtn", [on_manager("Pause")], label="Pause", icon="pause",
+                     key="Escape"), "top-right", (16, 152), (BUTTON, BUTTON)),
+        place(button("CameraBtn", [on_manager("ChangeCamera")], label="Camera", icon="camera"),
+              "top-right", (16 + BUTTON + 12, 152), (BUTTON, BUTTON)),
+        place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
+              (200, 80)),
+        indicator]), driving=True)
     hud = panel("Vhxcanvas", active=True, children=[
         controls,
-        obj("KMHLabelNumber", active=False, components=[comp("Text", text="0")]),
-        panel("Heart", active=True, children=[obj("Heart1"), obj("Heart2")])])
+        place(text("KMHLabelNumber", "Limit 50 km/h", active=False, icon="limit"), "top-right",
+              (232, 60), (220, 80)),
+        place(panel("Heart", active=True, children=[image("Heart1", "heart"),
+                                                    image("Heart2", "heart")]),
+              "top", (0, 72), (160, 60))])
 
     def result_buttons(with_next):
-        buttons = [button("HomeBtn", [on_manager("Home")]), button("RetryBtn", [retry()])]
+        buttons = [button("HomeBtn", [on_manager("Home")], label="Home", icon="home"),
+                   button("RetryBtn", [retry()], label="Retry", icon="retry")]
         if with_next:
-            buttons = [button("NextBtn", [on_manager("NextScene")]),
-                       button("DoubleCoinsBtn", [on_manager("coinsdouble")])] + buttons
+            buttons = [button("NextBtn", [on_manager("NextScene")], label="Next", icon="next"),
+                       button("DoubleCoinsBtn", [on_manager("coinsdouble")],
+                              label="Double coins", icon="video")] + buttons
         return buttons
+
+    def win_panel(name):
+        return result_panel(name, "Level complete", "You drove by the rules all the way.",
+                            result_buttons(True), coins="+500 coins")
     return obj("Canvas", children=[
         hud,
-        obj("CoinsLabel", components=[comp("Text", text="0")]),
-        panel("PasuedPanel", children=[button("ResumeBtn", [on_manager("Resume")]),
-                                       button("HomeBtn", [on_manager("Home")])]),
+        place(text("CoinsLabel", "0", icon="coin"), "top", (0, 8), (240, 56)),
+        dialog(panel("PasuedPanel", children=[
+            text("Heading", "Paused", style="heading"),
+            button("ResumeBtn", [on_manager("Resume")], label="Resume", icon="play"),
+            button("HomeBtn", [on_manager("Home")], label="Home", icon="home")]), (640, 320)),
         # The win panels sit in one complete panel, which the next-level button hides.
         panel("LevelCompletePanel", active=True, children=[
-            panel("YouWinPanel", children=result_buttons(True)),
-            panel("YouWinPanel2", children=result_buttons(True))]),
-        panel("LevelFailPanel1", children=result_buttons(False)),
-        panel("WarningPanel"),
-        panel("GoodJobPanelL5"),
-        panel("GoodJobPanelL6"),
-        panel("BlackScreenPanel"),
-        panel("LoadingPanel"),
+            win_panel("YouWinPanel"), win_panel("YouWinPanel2")]),
+        result_panel("LevelFailPanel1", "Level failed",
+                     "You broke the level's rule. Read its card and try again.",
+                     result_buttons(False)),
+        notice("WarningPanel", "You did not follow the rule. One more miss fails the level.",
+               "Warning!"),
+        notice("GoodJobPanelL5", "You kept to the rule.", "Good job!"),
+        notice("GoodJobPanelL6", "You kept to the rule.", "Good job!"),
+        place(panel("BlackScreenPanel", children=[image("Black", "black")]), "center",
+              size=REFERENCE_SIZE),
+        dialog(panel("LoadingPanel", children=[text("Text", "Loading\u2026", style="heading")]),
+               (420, 140)),
     ])
 
 
@@ -634,10 +751,11 @@ def scene():
                                           rotationDamping=1.0)],
             children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
                       mirror("MirrorCamL"), mirror("MirrorCameraR")]),
-        obj("Music", children=[sound("BGMusic", "driving", loop=True, play_on_awake=True),
+        obj("Music", children=[sound("BGMusic", "driving", loop=True, play_on_awake=True,
+                                     cue="music", caption="driving music"),
                                sound("UIMusic", "results", loop=True, play_on_awake=True,
-                                     active=False)]),
-        obj("Sounds", children=[sound(n) for n in level_sounds()]),
+                                     active=False, cue="music", caption="results music")]),
+        obj("Sounds", children=[level_sound(n) for n in level_sounds()]),
         canvas(),
         obj("Vhxplayer", children=[car(i, levels, cps) for i in range(CAR_COUNT)]),
         obj("Levels", children=[lv.build() for lv in levels]),

@@ -43,8 +43,8 @@ import math
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (binding, button, camera, comp, display, follow, minimap_camera, obj, panel,
-                      route, run, sound, text, volume)
+from scenelib import (BUTTON, REFERENCE, binding, button, camera, comp, dialog, display, follow,
+                      image, minimap_camera, obj, panel, place, route, run, sound, text, volume)
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -78,7 +78,8 @@ def car(index):
         comp("Player_OpenWorld", gamemanager=MANAGER, youwin="Canvas/CarYouWin"),
         comp("mission_2CheckPointTimer", enabled=False, **manager,
              checkpoints=["Missions/CheckpointCourse/Checkpoint%d" % i for i in range(5)],
-             timerText="Canvas/MintsText", checkpointText="Canvas/CheckpointText"),
+             timerText="Canvas/MissionClock/MintsText",
+             checkpointText="Canvas/MissionClock/CheckpointText"),
         comp("VHXMaintainSpeedMission", enabled=False, **manager, **controller,
              # The label reads "s / 20 s" and the log speaks of 20 seconds: the scene makes it so.
              requiredDuration=20.0, missionTimerText="Canvas/MaintainSpeedHud/TimerText"),
@@ -298,53 +299,100 @@ def routes():
 
 # ---- The canvas -------------------------------------------------------------------------------
 
+# The six missions in a player's words: what the offer and the instruction panels say.
+MISSIONS = [
+    ("Checkpoint run", "Drive through every checkpoint before the 60-second clock runs out."),
+    ("Stunt course", "Drive over the ramps and reach the end of the course."),
+    ("Hold the speed", "Keep your speed inside the band until the 20-second count is full."),
+    ("Boxes", "Hit the blue and the yellow boxes; keep clear of the red ones."),
+    ("Stay close", "Keep the car within 50 m of the mission's centre."),
+    ("Speed check", "Keep under 60 km/h as you pass the speed check."),
+]
+
+
 def canvas():
     ui = "Canvas/UI"
+    top_right = dict(anchor="top-right", size=(BUTTON, BUTTON))
 
     def result_buttons(with_next=True):
-        b = [button("RestartBtn", [on_manager("restart")]),
-             button("HomeBtn", [on_manager("home")]),
-             button("LevelsBtn", [on_manager("Levels")]),
-             button("RewardBtn", [on_manager("rewardedads")])]
+        b = [button("RestartBtn", [on_manager("restart")], label="Retry", icon="retry"),
+             button("HomeBtn", [on_manager("home")], label="Home", icon="home"),
+             button("LevelsBtn", [on_manager("Levels")], label="Levels", icon="levels"),
+             button("RewardBtn", [on_manager("rewardedads")], label="+100 coins", icon="video")]
         if with_next:
-            b.insert(0, button("NextBtn", [on_manager("next")]))
+            b.insert(0, button("NextBtn", [on_manager("next")], label="Next", icon="next"))
         return b
 
-    offers = [panel("Offer%d" % i, [button("StartBtn", [on_manager(STARTERS[i])])])
-              for i in range(6)]
+    def heading(words):
+        return text("Title", words, style="heading")
+
+    # An offer shows while the car stands in a mission's marker, slowed; the player may drive on.
+    offers = [place(panel("Offer%d" % i, [
+        heading(MISSIONS[i][0]), text("Text", MISSIONS[i][1]),
+        button("StartBtn", [on_manager(STARTERS[i])], label="Start mission", icon="play")]),
+        "bottom", (0, 130), (600, 300)) for i in range(6)]
     instructions = []
     for i in range(6):
         path = "Canvas/Instruction%d" % i
         # The OK closes its panel and gives the driving controls back.
-        instructions.append(panel("Instruction%d" % i, [
-            button("OkBtn", [on_manager("Okbtn" if i == 0 else "OK")],
-                   switch=dict(hide=[path], show=[ui]))]))
+        instructions.append(dialog(panel("Instruction%d" % i, [
+            heading(MISSIONS[i][0]), text("Text", MISSIONS[i][1]),
+            button("OkBtn", [on_manager("Okbtn" if i == 0 else "OK")], label="OK",
+                   switch=dict(hide=[path], show=[ui]))]), (640, 360)))
+
+    def hud(name, children, active=True):
+        """A mission's display at the top middle, under the coins."""
+        return place(panel(name, children, active=active), "top", (0, 72), (420, 110))
     return obj("Canvas", children=[
-        text("CoinsLabel", "0"),
-        panel("UI", [button("PauseBtn", [on_manager("Pause")])]),
-        panel("StartEngine", [button("StartBtn", [on_manager("startenginee")],
-                                     switch=dict(hide=["Canvas/StartEngine"], show=[]))]),
-        panel("DoorButton", [button("EnterBtn", [on_manager("OnEnterCarButtonClicked")])]),
-        panel("CloseDoorButton", [button("ExitBtn", [on_manager("ExitCarRoutine")])]),
-        panel("BlackPanel"),
-        panel("LoadingPanel"),
-        panel("PausePanel", [button("ResumeBtn", [on_manager("resume")]),
-                             button("MusicOnBtn", [on_manager("musicOn")]),
-                             button("MusicOffBtn", [on_manager("musicOf")])] +
-              result_buttons(with_next=False)),
-        panel("FailPanel", result_buttons()),
-        panel("CompletePanel", result_buttons()),
-        panel("YouWin"),
-        panel("CarYouWin"),
-        panel("FinishPanel"),
-        text("MintsText", "", active=False),
-        text("CheckpointText", "", active=False),
-        panel("MaintainSpeedHud", [text("TimerText")]),
-        panel("BoxesHud", [text("StatusText"),
-                           obj("HealthLine", components=[comp("Image", sprite="health")])]),
-        panel("RadiusHud", [text("DistanceText")]),
-        panel("SpeedCheckHud", [obj("Speed"),
-                                obj("Message", components=[comp("Image", enabled=False)])]),
+        place(text("CoinsLabel", "0", icon="coin"), "top", (0, 8), (240, 56)),
+        place(panel("UI", [
+            place(button("PauseBtn", [on_manager("Pause")], label="Pause", icon="pause",
+                         key="Escape"), offset=(16, 152), **top_right),
+            place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
+                  (200, 80))]), driving=True),
+        place(panel("StartEngine", [button("StartBtn", [on_manager("startenginee")],
+                                           label="Start engine", icon="engine",
+                                           switch=dict(hide=["Canvas/StartEngine"], show=[]))]),
+              "bottom", (0, 150), (360, BUTTON)),
+        place(panel("DoorButton", [button("EnterBtn", [on_manager("OnEnterCarButtonClicked")],
+                                          label="Get in", icon="door")]),
+              "bottom-right", (16, 200), (240, BUTTON)),
+        place(panel("CloseDoorButton", [button("ExitBtn", [on_manager("ExitCarRoutine")],
+                                               label="Get out", icon="door")]),
+              "top-right", (16 + BUTTON + 12, 152), (200, BUTTON)),
+        place(panel("BlackPanel", [image("Black", "black")]), size=REFERENCE),
+        dialog(panel("LoadingPanel", [text("Text", "Loading\u2026", style="heading")]),
+               (420, 140)),
+        dialog(panel("PausePanel", [
+            heading("Paused"),
+            button("ResumeBtn", [on_manager("resume")], label="Resume", icon="play"),
+            # The two faces of the music switch: the client draws the one that fits the music.
+            button("MusicOnBtn", [on_manager("musicOn")], label="Music on", icon="music",
+                   toggle="Music"),
+            button("MusicOffBtn", [on_manager("musicOf")], label="Music off", icon="music-off",
+                   toggle="Music")] +
+            result_buttons(with_next=False)), (640, 440)),
+        dialog(panel("FailPanel", [heading("Mission failed"),
+                                   text("Text", "The mission's rule was broken.")] +
+                     result_buttons()), (640, 440)),
+        dialog(panel("CompletePanel", [heading("Level complete"),
+                                       text("Coins", "0", icon="coin")] + result_buttons()),
+               (640, 440)),
+        place(panel("YouWin", [heading("Mission complete!"), text("Text", "+500 coins")]), "top",
+              (0, 230), (480, 110)),
+        place(panel("CarYouWin", [heading("You win!")]), "top", (0, 230), (480, 90)),
+        place(panel("FinishPanel", [heading("Finish!"), text("Text", "You reached the finish.")]),
+              "top", (0, 230), (480, 110)),
+        hud("MissionClock", [text("MintsText", "", active=False, icon="clock"),
+                             text("CheckpointText", "", active=False, icon="flag")]),
+        hud("MaintainSpeedHud", [text("TimerText", icon="clock")], active=False),
+        hud("BoxesHud", [text("StatusText"),
+                         obj("HealthLine", components=[comp("Image", sprite="health")])],
+            active=False),
+        hud("RadiusHud", [text("DistanceText", icon="radius")], active=False),
+        hud("SpeedCheckHud", [text("Speed", "0", live="speed", icon="limit"),
+                              obj("Message", components=[comp("Image", enabled=False)])],
+            active=False),
     ] + offers + instructions)
 
 
@@ -360,8 +408,8 @@ def manager():
         stridercontroller="stridercontroller",
         striderPos="Places/striderPos",
         Directional_Light="Directional_Light",
-        mints_text="Canvas/MintsText",
-        checkpoint_text="Canvas/CheckpointText",
+        mints_text="Canvas/MissionClock/MintsText",
+        checkpoint_text="Canvas/MissionClock/CheckpointText",
         addloadingpannel="Canvas/LoadingPanel",
         pause_p="Canvas/PausePanel",
         failpanel="Canvas/FailPanel",
@@ -409,9 +457,12 @@ def scene():
         camera("DriveCamera", enabled=False, extra=[follow()]),
         obj("Minimap", children=[obj("MinimapRender", components=[comp("MinimapRenderer")])]),
         obj("Music", active=False, components=[
-            comp("AudioSource", clip="openworld", loop=True, playOnAwake=True)]),
-        obj("Sounds", children=[sound("BlueBoxSound"), sound("RedBoxSound"),
-                                sound("SpeedCheckAudio"), sound("WinAudio")]),
+            comp("AudioSource", clip="openworld", loop=True, playOnAwake=True, cue="music",
+                 caption="open-world music")]),
+        obj("Sounds", children=[sound("BlueBoxSound", cue="win", caption="box collected"),
+                                sound("RedBoxSound", cue="warning", caption="red box hit"),
+                                sound("SpeedCheckAudio", caption="speed check"),
+                                sound("WinAudio", cue="win", caption="you win")]),
         canvas(),
         character(),
         obj("Player", children=[car(i) for i in range(CAR_COUNT)]),

@@ -24,8 +24,8 @@ Run from the repository root:  python3 scenes/tools/make_parking.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (PAVEMENT_Y, aim, binding, button, camera, check_clear, comp, display,
-                      mirror, obj, on_pavement, pavement, route, run, sound)
+from scenelib import (BUTTON, PAVEMENT_Y, aim, binding, button, camera, check_clear, comp, dialog,
+                      display, mirror, obj, on_pavement, pavement, place, route, run, sound, text)
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -67,9 +67,12 @@ def cone(pos):
     return o
 
 
-def labelled(name, action, component=MANAGER, target=MANAGER, active=True):
-    """A button labelled with its name that runs one action, the manager's unless told."""
-    return button(name, [binding(target, component, action)], active=active, label=name)
+def labelled(name, action, label, icon=None, component=MANAGER, target=MANAGER, active=True,
+             key=None):
+    """A button with the player's words on it that runs one action, the manager's unless
+    told."""
+    return button(name, [binding(target, component, action)], active=active, label=label,
+                  icon=icon, key=key)
 
 
 class Level:
@@ -157,6 +160,11 @@ class Level:
             obj("Claps", active=False, pos=self.at(bystanders, self.spot_z),
                 components=[comp("Animator", bools=["clap"])]),
             self.lot(),
+            # The level and its goal at the top left, shown while the level is.
+            place(obj("LevelCard", children=[
+                text("Name", "Parking %d" % self.number, style="heading"),
+                text("Goal", "Park in the marked spot. Two barrier touches fail the level.")]),
+                "top-left", (16, 64), (400, 150)),
         ])
 
 
@@ -242,48 +250,70 @@ def car(index, levels):
                        components=[comp("ParticleEffect", maxParticles=300)]),
                    camera("CelebrationCamera", active=False, pos=CELEBRATION_EYE,
                           rot=aim(CELEBRATION_EYE, [0.0, 0.3, 0.0]), fixed_shot=True),
-                   obj("Warning", active=False, pos=[0, 2.5, 0],
-                       components=[comp("Image", sprite="barrier_warning")])])
+                   place(obj("Warning", active=False, pos=[0, 2.5, 0],
+                             components=[comp("Image", sprite="barrier_warning")], children=[
+                                 text("Text", "You touched a barrier: once more fails the "
+                                              "level.")]), "top", (0, 230), (560, 110))])
 
 
 def canvas():
+    switch = "Canvas/UI/ControlSwitch"
+    # Both faces of the control switch in one place, left of the camera button.
+    face = dict(anchor="top-right", offset=(16 + 2 * (BUTTON + 12), 152), size=(260, BUTTON))
     control_switch = obj("ControlSwitch", components=[
         comp("ArrowWheel", SteerControl="Canvas/UI/ControlSwitch/SteerControl",
              ArrowControl="Canvas/UI/ControlSwitch/ArrowControl")], children=[
         # Built for the steering wheel, a fresh start's style; the switch itself shows the button
         # of the style not in use whenever it comes into view.
-        labelled("SteerControl", "steering", "ArrowWheel", "Canvas/UI/ControlSwitch",
-                 active=False),
-        labelled("ArrowControl", "Arrow", "ArrowWheel", "Canvas/UI/ControlSwitch")])
-    ui = obj("UI", children=[
-        labelled("PauseBtn", "Pause"),
-        labelled("CameraBtn", "ChangeCamera"),
+        place(labelled("SteerControl", "steering", "Steering wheel", "wheel", "ArrowWheel",
+                       switch, active=False), **face),
+        place(labelled("ArrowControl", "Arrow", "Arrow buttons", "arrows", "ArrowWheel", switch),
+              **face)])
+    top_right = dict(anchor="top-right", size=(BUTTON, BUTTON))
+    ui = place(obj("UI", children=[
+        place(labelled("PauseBtn", "Pause", "Pause", "pause", key="Escape"), offset=(16, 152),
+              **top_right),
+        place(labelled("CameraBtn", "ChangeCamera", "Camera", "camera"),
+              offset=(16 + BUTTON + 12, 152), **top_right),
         control_switch,
-        obj("Chances", children=[
+        place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
+              (200, 80)),
+        # The two barrier touches the level allows, drawn as hearts that go as they are used.
+        place(obj("Chances", children=[
             obj("Chance1", components=[comp("Image", sprite="chance")]),
-            obj("Chance2", components=[comp("Image", sprite="chance")])])])
+            obj("Chance2", components=[comp("Image", sprite="chance")])]),
+            "top", (0, 72), (160, 60))]), driving=True)
+
+    def result(name, heading, words, buttons, extra=()):
+        return dialog(obj(name, active=False, children=[
+            text("Title", heading, style="heading")] + ([text("Text", words)] if words else []) +
+            list(extra) + buttons), (640, 420))
     return obj("Canvas", children=[
         ui,
-        obj("Pausepanel", active=False, children=[
-            labelled("ResumeBtn", "resume"),
-            labelled("RestartBtn", "restart"),
-            labelled("HomeBtn", "home"),
-            labelled("ArrowsBtn", "setcontrolsarrow"),
-            labelled("SteeringBtn", "setcontrolsStearing")]),
-        obj("Completepanel", active=False, children=[
-            obj("Coins", components=[comp("Text", text="0")]),
-            labelled("NextBtn", "next"),
-            labelled("RestartBtn", "restart"),
-            labelled("HomeBtn", "home"),
-            labelled("DoubleCoinsBtn", "coinsdouble"),
+        dialog(obj("Pausepanel", active=False, children=[
+            text("Title", "Paused", style="heading"),
+            labelled("ResumeBtn", "resume", "Resume", "play"),
+            labelled("RestartBtn", "restart", "Retry", "retry"),
+            labelled("HomeBtn", "home", "Home", "home"),
+            labelled("ArrowsBtn", "setcontrolsarrow", "Arrow buttons", "arrows"),
+            labelled("SteeringBtn", "setcontrolsStearing", "Steering wheel", "wheel")]),
+            (640, 420)),
+        result("Completepanel", "Level complete", None, [
+            labelled("NextBtn", "next", "Next", "next"),
+            labelled("RestartBtn", "restart", "Retry", "retry"),
+            labelled("HomeBtn", "home", "Home", "home"),
+            labelled("DoubleCoinsBtn", "coinsdouble", "Double coins", "video"),
             # The level-complete jingle plays as the panel shows.
-            sound("LevelComplete", "level_complete", play_on_awake=True)]),
-        obj("Failpanel", active=False, children=[
-            labelled("RestartBtn", "restart"),
-            labelled("HomeBtn", "home"),
-            labelled("RewardBtn", "rewardedads")]),
-        obj("LoadingPanel", active=False, children=[
-            obj("Label", components=[comp("Text", text="Loading...")])]),
+            sound("LevelComplete", "level_complete", play_on_awake=True, cue="win",
+                  caption="level complete")],
+            [obj("Coins", components=[comp("Text", text="0", icon="coin")])]),
+        result("Failpanel", "Level failed", "You touched the barriers twice.", [
+            labelled("RestartBtn", "restart", "Retry", "retry"),
+            labelled("HomeBtn", "home", "Home", "home"),
+            labelled("RewardBtn", "rewardedads", "+100 coins", "video")]),
+        dialog(obj("LoadingPanel", active=False, children=[
+            obj("Label", components=[comp("Text", text="Loading\u2026", style="heading")])]),
+            (420, 140)),
     ])
 
 
@@ -320,9 +350,9 @@ def scene():
             children=[obj("Pivot", children=[camera("MainCamera", active=True)]),
                       mirror("MirrorCamL", active=False), mirror("MirrorCameraR", active=False)]),
         obj("Music", components=[comp("AudioSource", clip="parking_music", loop=True,
-                                      playOnAwake=True)]),
-        obj("Sounds", children=[sound("Clap", "clap", loop=True),
-                                sound("Victory", "victory")]),
+                                      playOnAwake=True, cue="music", caption="parking music")]),
+        obj("Sounds", children=[sound("Clap", "clap", loop=True, cue="win", caption="applause"),
+                                sound("Victory", "victory", cue="win", caption="you win")]),
         canvas(),
         obj("player", children=[car(i, levels) for i in range(len(CARS))]),
         obj("Levels", children=[lv.build() for lv in levels]),

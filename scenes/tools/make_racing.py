@@ -27,8 +27,8 @@ Run from the repository root:  python3 scenes/tools/make_racing.py
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
-from scenelib import (PAVEMENT_Y, aim, binding, button, camera, comp, display, obj, painted,
-                      pavement, route, run, text, volume)
+from scenelib import (BUTTON, PAVEMENT_Y, aim, binding, button, camera, comp, dialog, display, obj,
+                      painted, pavement, place, route, run, sound, text, volume)
 
 from make_presentation import add_to_racing
 
@@ -70,45 +70,74 @@ def on_manager(action):
     return binding(MANAGER, "Gamemanager_racing", action)
 
 
+LEVEL_NAMES = ["Race 1", "Race 2", "Race 3", "Drift 1", "Drift 2"]
+
+
 def way_out_buttons(with_next):
     buttons = []
     if with_next:
-        buttons.append(button("Next", [on_manager("next")], label="Next"))
-    buttons += [button("Restart", [on_manager("restart")], label="Restart"),
-                button("Home", [on_manager("home")], label="Home"),
-                button("Levels", [on_manager("Levels")], label="Levels")]
+        buttons.append(button("Next", [on_manager("next")], label="Next", icon="next"))
+    buttons += [button("Restart", [on_manager("restart")], label="Retry", icon="retry"),
+                button("Home", [on_manager("home")], label="Home", icon="home"),
+                button("Levels", [on_manager("Levels")], label="Levels", icon="levels")]
     return buttons
 
 
+def level_card(n):
+    """The level's name at the top left, shown while the level is."""
+    return place(obj("LevelCard", children=[text("Name", LEVEL_NAMES[n], style="heading")]),
+                 "top-left", (16, 64), (300, 70))
+
+
 def canvas():
-    ui = obj("UI", active=False, children=[
-        button("Pause", [on_manager("Pause")], label="Pause"),
-        button("MusicOn", [on_manager("musicOn")], label="Music on"),
-        button("MusicOff", [on_manager("musicOf")], label="Music off"),
-    ])
+    top_right = dict(anchor="top-right", size=(BUTTON, BUTTON))
+    ui = place(obj("UI", active=False, children=[
+        place(button("Pause", [on_manager("Pause")], label="Pause", icon="pause", key="Escape"),
+              offset=(16, 152), **top_right),
+        # The two faces of the music switch: the client draws the one that fits the music.
+        place(button("MusicOn", [on_manager("musicOn")], label="Music on", icon="music",
+                     toggle="bgm"), offset=(16 + BUTTON + 12, 152), **top_right),
+        place(button("MusicOff", [on_manager("musicOf")], label="Music off", icon="music-off",
+                     toggle="bgm"), offset=(16 + BUTTON + 12, 152), **top_right),
+        place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
+              (200, 80)),
+    ]), driving=True)
     # The start press also takes the button away, so the race is started once.
-    start = button("StartEngine", [on_manager("startenginee")], label="Start engine",
-                   switch=dict(hide=["Canvas/StartEngine"]))
-    pause = obj("PausePanel", active=False, children=[
-        button("Resume", [on_manager("resume")], label="Resume")] + way_out_buttons(False))
-    fail = obj("FailPanel", active=False, children=[text("Title", "You lost")] +
-               way_out_buttons(False) +
-               [button("Rewarded", [on_manager("rewardedads")], label="+100 coins")])
-    complete = obj("CompletePanel", active=False, children=[
-        text("Title", "Race complete"), text("Coins", "0")] + way_out_buttons(True) +
-        [button("Rewarded", [on_manager("rewardedads")], label="+100 coins")])
+    start = place(button("StartEngine", [on_manager("startenginee")], label="Start engine",
+                         icon="engine", switch=dict(hide=["Canvas/StartEngine"])),
+                  "bottom", (0, 150), (360, BUTTON))
+    pause = dialog(obj("PausePanel", active=False, children=[
+        text("Title", "Paused", style="heading"),
+        button("Resume", [on_manager("resume")], label="Resume", icon="play")] +
+        way_out_buttons(False)), (640, 340))
+    fail = dialog(obj("FailPanel", active=False, children=[
+        text("Title", "Race lost", style="heading"),
+        text("Text", "A computer car finished first, or you left the road.")] +
+        way_out_buttons(False) +
+        [button("Rewarded", [on_manager("rewardedads")], label="+100 coins", icon="video")]),
+        (640, 420))
+    complete = dialog(obj("CompletePanel", active=False, children=[
+        text("Title", "Level complete", style="heading"), text("Coins", "0", icon="coin")] +
+        way_out_buttons(True) +
+        [button("Rewarded", [on_manager("rewardedads")], label="+100 coins", icon="video")]),
+        (640, 420))
     instructions = []
     for n, words in enumerate(INSTRUCTIONS):
         # The OK hides the instruction it sits on.
-        instructions.append(obj("Instruction%d" % n, active=False, children=[
+        instructions.append(dialog(obj("Instruction%d" % n, active=False, children=[
+            text("Title", LEVEL_NAMES[n], style="heading"),
             text("Text", words),
-            button("Ok", [], label="OK", switch=dict(hide=["Canvas/Instruction%d" % n]))]))
+            button("Ok", [], label="OK", switch=dict(hide=["Canvas/Instruction%d" % n]))]),
+            (640, 340)))
     return obj("Canvas", children=[
         ui, start,
-        obj("BlackPanel", active=False),
-        obj("AddLoadingPanel", active=False, children=[text("Label", "Loading...")]),
+        place(obj("BlackPanel", active=False, components=[comp("Image", sprite="black")]),
+              size=(1280, 720)),
+        dialog(obj("AddLoadingPanel", active=False, children=[
+            text("Label", "Loading\u2026", style="heading")]), (420, 140)),
         pause, fail, complete,
-        obj("YouWin", active=False, children=[text("Label", "You win!")]),
+        place(obj("YouWin", active=False, children=[text("Label", "You win!", style="heading")]),
+              "top", (0, 230), (480, 100)),
     ] + instructions)
 
 
@@ -160,7 +189,7 @@ def race_level(n):
         children.append(volume("Offroad" + side, "fail", [x, 0.0, half_length],
                                [FAIL_STRIP_HALF_WIDTH, 3.0, half_length]))
     children.append(celebration(0.0, finish + 30.0))
-    return obj("Level%d" % n, active=False, children=children)
+    return obj("Level%d" % n, active=False, children=children + [level_card(n)])
 
 
 def drift_level(n):
@@ -178,8 +207,11 @@ def drift_level(n):
         route("Route", pad),
         pavement("Pad", x - PAD_MARGIN, x + 120.0 + PAD_MARGIN, -PAD_MARGIN, 120.0 + PAD_MARGIN),
         obj("DriftScore", components=[score]),
-        obj("DriftHud", children=[text("Score", "0"), text("Drifting", "Drifting!", active=False)]),
+        place(obj("DriftHud", children=[text("Score", "0", icon="drift", style="big"),
+                                        text("Drifting", "Drifting!", active=False)]),
+              "top", (0, 72), (360, 110)),
         celebration(x + 60.0, 60.0),
+        level_card(n),
     ])
 
 
@@ -254,7 +286,8 @@ def scene():
         obj("DriveCameraRig", components=[comp("VehicleCamera", mode=0, distance=6.0,
                                                rotationDamping=3.0)],
             children=[obj("Pivot", children=[camera("DriveCamera")])]),
-        obj("bgm", components=[comp("AudioSource", clip="race", loop=True, playOnAwake=True)]),
+        obj("bgm", components=[comp("AudioSource", clip="race", loop=True, playOnAwake=True,
+                                    cue="music", caption="race music")]),
         environment(),
         track(),
         canvas(),

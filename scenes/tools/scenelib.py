@@ -152,18 +152,68 @@ def painted(name, kind, x0, x1, z0, z1, pos_y=PAVEMENT_Y, thickness=0.02, color=
     return obj(name, pos=centre, components=[display(kind, half, color=color)])
 
 
-def text(name, value="", active=True):
-    return obj(name, active=active, components=[comp("Text", text=value)])
+def _given(**fields):
+    return {k: v for k, v in fields.items() if v}
 
 
-def sound(name, clip=None, loop=False, play_on_awake=False, active=True):
-    """An audio source; its clip is named after the object unless given."""
+def text(name, value="", active=True, icon=None, style=None, live=None):
+    """A label. icon: a picture drawn before it ("coin"); style: "heading" or "big"; live: a value
+    of the game's state the client shows instead ("speed")."""
+    return obj(name, active=active, components=[
+        comp("Text", text=value, **_given(icon=icon, style=style, live=live))])
+
+
+def image(name, sprite, active=True):
+    """A picture: the client draws the sprites it knows ("heart", "lamp-red", ...) as icons."""
+    return obj(name, active=active, components=[comp("Image", sprite=sprite)])
+
+
+def sound(name, clip=None, loop=False, play_on_awake=False, active=True, cue=None, caption=None):
+    """An audio source; its clip is named after the object unless given. cue: the kind of sound a
+    client plays for it ("music", "tick", "warning", "win"; "cue" unless given); caption: what a
+    player who cannot hear it reads (the clip's name unless given)."""
     fields = {"clip": clip or name}
     if loop:
         fields["loop"] = True
     if play_on_awake:
         fields["playOnAwake"] = True
+    fields.update(_given(cue=cue, caption=caption))
     return obj(name, active=active, components=[comp("AudioSource", **fields)])
+
+
+# The screen the layouts measure in: a landscape 1280x720 reference, which the client scales to
+# its viewport. The advert banners cover its corners (check-scenes refuses a button there): the
+# top banners 320x50 each, the bottom-left rectangle 300x250. A button is at least BUTTON tall,
+# 44 px on a 844x390 phone.
+REFERENCE = (1280, 720)
+BUTTON = 88
+
+
+def layout(anchor="center", offset=(0, 0), size=(0, 0), modal=False, driving=False):
+    """Where an object sits on the screen: anchor (a corner, an edge or "center"), the offset from
+    it towards the middle and the size, in reference pixels. modal: drawn over a dimmed view;
+    driving: the scene's driving controls, while which driving input counts."""
+    fields = {"anchor": anchor}
+    if any(offset):
+        fields["offset"] = [float(offset[0]), float(offset[1]), 0.0]
+    if any(size):
+        fields["size"] = [float(size[0]), float(size[1]), 0.0]
+    if modal:
+        fields["modal"] = True
+    if driving:
+        fields["drivingControls"] = True
+    return comp("Layout", **fields)
+
+
+def place(o, anchor="center", offset=(0, 0), size=(0, 0), modal=False, driving=False):
+    """Lays the object out (its Layout goes after its other components); gives the object."""
+    o.setdefault("components", []).append(layout(anchor, offset, size, modal, driving))
+    return o
+
+
+def dialog(o, size=(640, 420)):
+    """A panel the player must answer: centred, modal, clear of every advert corner."""
+    return place(o, "center", size=size, modal=True)
 
 
 def static_box(name, kind, x0, x1, z0, z1, bottom, top):
@@ -228,15 +278,18 @@ def binding(target, component, action):
 _SWITCHED = "_switched"
 
 
-def button(name, bindings, active=True, label=None, switch=None):
-    """A button whose press runs the bindings in order. label: the text drawn on it, a "Label"
-    child. switch: the fields of a PanelSwitch on the button (hide, show: lists of paths), which
-    the press runs after the bindings."""
-    components = [comp("Button", onClick=list(bindings))]
+def button(name, bindings, active=True, label=None, switch=None, icon=None, key=None,
+           toggle=None, pedal=None):
+    """A button whose press runs the bindings in order. label: the words on it; icon: a picture
+    beside them; key: the keyboard key that presses it too ("Escape"); toggle: the switch whose
+    face it is (of the faces shown, the client draws the last); pedal: the pedal that presses it
+    ("gas", "gas-up"). switch: the fields of a PanelSwitch on the button (hide, show: lists of
+    paths), which the press runs after the bindings."""
+    components = [comp("Button", onClick=list(bindings),
+                       **_given(label=label, icon=icon, key=key, toggle=toggle, pedal=pedal))]
     if switch is not None:
         components.append(comp("PanelSwitch", **switch))
-    o = obj(name, active=active, components=components,
-            children=[text("Label", label)] if label is not None else None)
+    o = obj(name, active=active, components=components)
     if switch is not None:
         o[_SWITCHED] = True
     return o

@@ -37,6 +37,71 @@ constexpr const char* kAimedCameras = R"({"objects": [
   {"name": "Mirror", "components": [{"type": "Camera", "fields": {"targetTexture": "mirror"}}]}
 ]})";
 
+// One object in a scene with the one manager, to show what the screen checks refuse.
+std::string WithScreen(const std::string& object) {
+  return R"({"objects": [
+  {"name": "Canvas", "children": [{"name": "BlackPanel", "components": [{"type": "Image"}]}, )" +
+         object + R"(]},
+  {"name": "Splash", "components": [{"type": "Splash", "fields": {"BlackPanel": "Canvas/BlackPanel"}}]}
+]})";
+}
+
+std::string LaidOutButton(const std::string& anchor, int x, int y, int w, int h) {
+  return R"({"name": "Go", "components": [{"type": "Button", "fields": {"label": "Go"}},
+    {"type": "Layout", "fields": {"anchor": ")" +
+         anchor + R"(", "offset": [)" + std::to_string(x) + ", " + std::to_string(y) +
+         R"(, 0], "size": [)" + std::to_string(w) + ", " + std::to_string(h) + R"(, 0]}}]})";
+}
+
+// What a player could not read or reach: a panel with nothing on it, a button that says nothing,
+// a button off the screen, under an advert corner or too small for a finger on a phone.
+TEST(CheckScenesTest, RefusesAScreenAPlayerCouldNotReadOrReach) {
+  struct Case {
+    const char* name;
+    std::string object;
+    const char* expected;  // part of the output; nullptr: the scene passes
+  };
+  const Case cases[] = {
+      {"a laid-out button clear of the corners", LaidOutButton("bottom", 0, 16, 200, 88), nullptr},
+      {"an empty panel",
+       R"({"name": "Empty", "components": [{"type": "Layout", "fields": {"anchor": "center"}}]})",
+       "Canvas/Empty: a panel the scene can show has nothing to draw"},
+      {"a panel whose content is a hidden child's text",
+       R"({"name": "Note", "components": [{"type": "Layout"}], "children": [
+         {"name": "Text", "active": false, "components": [{"type": "Text", "fields": {"text": "Hi"}}]}]})",
+       nullptr},
+      {"a button with no words", R"({"name": "Mute", "components": [{"type": "Button"}]})",
+       "Canvas/Mute: a button with no label"},
+      {"a button labelled by its child's text",
+       R"({"name": "Ok", "components": [{"type": "Button"}], "children": [
+         {"name": "Label", "components": [{"type": "Text", "fields": {"text": "OK"}}]}]})",
+       nullptr},
+      {"a button off the right edge", LaidOutButton("right", -40, 300, 120, 88),
+       "puts a button outside the 1280x720 screen"},
+      {"a button under the top-right banner", LaidOutButton("top-right", 16, 8, 120, 88),
+       "puts a button under an advert corner"},
+      {"a button over the bottom-left rectangle", LaidOutButton("bottom-left", 200, 16, 200, 88),
+       "puts a button under an advert corner"},
+      {"a button too small for a phone", LaidOutButton("center", 0, 0, 200, 60),
+       "is under 44 px on a phone"},
+      {"an unknown anchor", LaidOutButton("middle", 0, 0, 200, 88), "anchor \"middle\" is none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string pattern = (fs::temp_directory_path() / "tarmac-screen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    std::ofstream(dir / "build.json") << R"({"scenes": [{"name": "A", "file": "a.json"}]})";
+    std::ofstream(dir / "a.json") << WithScreen(c.object);
+    std::ostringstream out;
+    EXPECT_EQ(CheckScenes(dir.string(), out), c.expected ? 1 : 0) << out.str();
+    if (c.expected) {
+      EXPECT_NE(out.str().find(c.expected), std::string::npos) << out.str();
+    }
+    fs::remove_all(dir);
+  }
+}
+
 TEST(CheckScenesTest, RefusesWhatNoGameCouldRunWithAClearError) {
   struct Case {
     const char* name;

@@ -1,9 +1,12 @@
-// The player's input: the keyboard on the desktop (arrows or WASD, space for the handbrake,
-// Escape for the scene's pause button), and on a touch screen the controls of the style the
-// player chose in the game (pedals and buttons, or a steering wheel), the on-foot joystick, and
-// the drag camera by finger. Driving input is sent only while the server says the scene's
-// driving controls are shown; on foot the same keys and the joystick walk. The brake pressed at
-// a standstill reverses (the server decides, from the car's speed).
+// The player's input: the keyboard (arrows or WASD, space for the handbrake, and the keys the
+// scene gives its buttons: Escape for the pause button), the on-screen controls of the style the
+// player chose in the game (pedals and arrow buttons, or a steering wheel) at the bottom corners,
+// the on-foot joystick, and the drag camera by finger. Driving input is sent only while the
+// server says the scene's driving controls are shown; on foot the same keys and the joystick
+// walk. The brake pressed at a standstill reverses (the server decides, from the car's speed).
+// The gas pedal also presses the buttons the scene hangs on it (its accelerator's press and
+// release), as a finger on a phone's pedal would.
+import { REFERENCE } from './ui.js';
 
 // Mouse movement axes per pixel of pointer movement.
 const MOUSE_AXIS_PER_PIXEL = 0.1;
@@ -15,6 +18,18 @@ const MOST_FINGERS = 10;
 const WALK_FINGER = MOST_FINGERS - 1;
 const WALK_ORIGIN = { x: 5000, y: 5000 };
 const WALK_TRAVEL = 100;
+
+// Where the on-screen controls sit, in reference pixels from their corner (x from the side, y from
+// the bottom) and their size: the steering on the left above the advert rectangle, the pedals in
+// the bottom-right corner.
+const PLACES = {
+  left: { side: 'left', x: 16, y: 266, size: 120 },
+  right: { side: 'left', x: 152, y: 266, size: 120 },
+  wheel: { side: 'left', x: 16, y: 262, size: 200 },
+  stick: { side: 'left', x: 16, y: 262, size: 200 },
+  gas: { side: 'right', x: 16, y: 16, size: 150 },
+  brake: { side: 'right', x: 182, y: 16, size: 130 },
+};
 
 const KEYS = {
   ArrowUp: 'up', KeyW: 'up', ArrowDown: 'down', KeyS: 'down',
@@ -41,9 +56,10 @@ export class Controls {
 
   key(e, down) {
     if (e.target instanceof HTMLInputElement) return;
-    if (down && e.code === 'Escape') {
-      const pause = this.panels.findButton(/pause/i);
-      if (pause) this.send({ type: 'press', id: pause.id });
+    const button = down && !e.repeat ? this.panels.findButtonForKey(e.key) : null;
+    if (button) {
+      e.preventDefault();
+      this.send({ type: 'press', id: button.id });
       return;
     }
     const key = KEYS[e.code];
@@ -69,6 +85,11 @@ export class Controls {
   push() {
     const driving = !!this.game.state.driving;
     const input = this.input();
+    const gas = driving && input.throttle > 0;
+    if (gas !== !!this.gas) {
+      this.gas = gas;
+      for (const button of this.panels.pedalButtons(gas ? 'gas' : 'gas-up')) this.send({ type: 'press', id: button.id });
+    }
     this.walk(this.game.state.onFoot ? input.steer : 0, this.game.state.onFoot ? input.throttle - input.brake : 0);
     const text = driving ? JSON.stringify(input) : '';
     if (text === this.sent) return;
@@ -80,23 +101,33 @@ export class Controls {
   update() {
     this.push();
     const s = this.game.state;
-    const layout = !this.touchScreen ? '' : s.onFoot ? 'stick' : s.driving ? s.style : '';
-    if (layout === this.layout) return;
-    this.layout = layout;
+    const scale = Math.min(innerWidth / REFERENCE.width, innerHeight / REFERENCE.height);
+    // A desktop shows the pedals too, for the mouse; the keyboard drives beside them.
+    const layout = s.onFoot && this.touchScreen ? 'stick' : s.driving ? s.style : '';
+    const key = `${layout} ${scale}`;
+    if (key === this.layout) return;
+    this.layout = key;
     this.root.replaceChildren();
     this.touch = { throttle: 0, brake: 0, steer: 0, handbrake: 0 };
     if (layout === 'buttons') {
-      this.pad('◀', { left: '16px' }, 'steer', -1);
-      this.pad('▶', { left: '100px' }, 'steer', 1);
+      this.pad('◀', this.at('left', scale), 'steer', -1);
+      this.pad('▶', this.at('right', scale), 'steer', 1);
     } else if (layout === 'wheel') {
-      this.wheel();
+      this.wheel(this.at('wheel', scale));
     } else if (layout === 'stick') {
-      this.stick();
+      this.stick(this.at('stick', scale));
     }
     if (layout === 'buttons' || layout === 'wheel') {
-      this.pad('Brake', { right: '100px' }, 'brake', 1);
-      this.pad('Gas', { right: '16px' }, 'throttle', 1);
+      this.pad('Brake', this.at('brake', scale), 'brake', 1);
+      this.pad('Gas', this.at('gas', scale), 'throttle', 1);
     }
+  }
+
+  // The CSS position and size of a control at this scale.
+  at(name, scale) {
+    const { side, x, y, size } = PLACES[name];
+    const px = (v) => `${Math.round(v * scale)}px`;
+    return { [side]: px(x), bottom: px(y), width: px(size), height: px(size) };
   }
 
   // The walk finger: down when the stick or a key is pushed, moved as it changes, up when let
@@ -133,9 +164,10 @@ export class Controls {
     this.root.append(pad);
   }
 
-  wheel() {
+  wheel(position) {
     const wheel = document.createElement('div');
     wheel.className = 'wheel';
+    Object.assign(wheel.style, position);
     wheel.dataset.control = 'wheel';
     let start = null;
     const angle = (e) => {
@@ -156,9 +188,10 @@ export class Controls {
   }
 
   // On foot the joystick walks: forward and turning, through the walk finger.
-  stick() {
+  stick(position) {
     const stick = document.createElement('div');
     stick.className = 'stick';
+    Object.assign(stick.style, position);
     stick.dataset.control = 'stick';
     const knob = document.createElement('div');
     knob.className = 'knob';
@@ -167,7 +200,7 @@ export class Controls {
       const r = stick.getBoundingClientRect();
       const x = Math.max(-1, Math.min(1, (e.clientX - r.left - r.width / 2) / (r.width / 2)));
       const y = Math.max(-1, Math.min(1, (e.clientY - r.top - r.height / 2) / (r.height / 2)));
-      knob.style.transform = `translate(${x * 40}px, ${y * 40}px)`;
+      knob.style.transform = `translate(${x * r.width * 0.33}px, ${y * r.height * 0.33}px)`;
       this.touch = { throttle: Math.max(0, -y), brake: Math.max(0, y), steer: x, handbrake: 0 };
       this.push();
     };

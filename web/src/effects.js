@@ -2,13 +2,8 @@
 // cue per sound, a caption for every sound (a muted player still knows), advert placeholders,
 // notices for opened addresses and the debug overlay of log lines.
 
-const cueOf = (name) => {
-  if (/music|bgm/i.test(name)) return 'music';
-  if (/ind|tick/i.test(name)) return 'tick';
-  if (/fail|warn|wrong|notfollow|exceed/i.test(name)) return 'warning';
-  if (/win|clap|excellent|good|bonus/i.test(name)) return 'win';
-  return 'cue';
-};
+// An interstitial placeholder closes itself after this long, as real ones do, or by its button.
+const INTERSTITIAL_SECONDS = 5;
 
 const cueNotes = {
   tick: [[1200, 0.03]],
@@ -48,12 +43,12 @@ export class Effects {
 
   event(e) {
     if (['log', 'warn', 'load', 'refused'].includes(e.kind)) this.debugLine(`${e.frame} ${e.kind} ${e.subject} ${e.detail}`);
-    if (e.kind === 'play') this.play(e.subject);
+    if (e.kind === 'play') this.play(e.subject, e.detail);
     else if (e.kind === 'stop' || e.kind === 'pause') this.stopMusic(e.subject);
     else if (e.kind === 'hide') this.stopMusicUnder(e.subject);
     else if (e.kind.startsWith('banner ')) this.banner(e.kind.slice(7));
     else if (e.kind === 'hide bottom-left') this.adverts.querySelector('.banner.bottom-left')?.remove();
-    else if (e.kind === 'interstitial') this.cover('Advert', 0);
+    else if (e.kind === 'interstitial') this.cover('Advert', 0, INTERSTITIAL_SECONDS);
     else if (e.kind === 'rewarded') this.cover('Rewarded video', 3);
     else if (e.kind === 'open') this.notice(e.subject);
     else if (e.kind === 'vibrate') navigator.vibrate?.(200);
@@ -66,10 +61,18 @@ export class Effects {
     setTimeout(() => line.remove(), 2500);
   }
 
-  play(path) {
-    const name = path.split('/').pop();
-    const cue = cueOf(name);
-    this.caption(`♪ ${name.replace(/([a-z])([A-Z])/g, '$1 $2')}`);
+  // The sound as the scene declares it: its kind and caption (the clip's name when it has none).
+  sound(path, clip) {
+    const object = [...this.game.objects.values()].find((o) => o.traceName === path || o.path === path);
+    const fields = object?.components?.find((c) => c.type === 'AudioSource')?.fields ?? {};
+    const cue = cueNotes[fields.cue] || fields.cue === 'music' ? fields.cue : 'cue';
+    const words = fields.caption || (fields.clip ?? clip ?? '').replace(/[_-]+/g, ' ').replace(/([a-z])([A-Z])/g, '$1 $2').toLowerCase();
+    return { cue, words };
+  }
+
+  play(path, clip) {
+    const { cue, words } = this.sound(path, clip);
+    if (words) this.caption(`♪ ${words}`);
     const ctx = this.context();
     if (!ctx) return;
     // Music keeps playing silently while the volume is 0, so turning it up is heard at once.
@@ -137,7 +140,7 @@ export class Effects {
     this.adverts.append(banner);
   }
 
-  cover(title, countdown) {
+  cover(title, countdown, closeAfter = 0) {
     const cover = document.createElement('div');
     cover.className = 'cover';
     cover.dataset.advert = title;
@@ -161,6 +164,7 @@ export class Effects {
         }
       }, 1000);
     }
+    if (closeAfter > 0) setTimeout(() => cover.remove(), closeAfter * 1000);
     this.adverts.append(cover);
   }
 

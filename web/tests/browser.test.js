@@ -534,8 +534,10 @@ const MODES = [
     await drive(page, 1);
   } },
   { scene: 'Gameplay_racing', shot: 'racing', play: async (page) => {
-    // Level 0's intro of 30.5 s, then the start press.
-    await click(page, 'Canvas/StartEngine', 40000);
+    // Level 0's intro of 30.5 s, then its instruction, answered before the start press (it is
+    // modal: the start button waits under it).
+    await click(page, 'Canvas/Instruction0/Ok', 40000);
+    await click(page, 'Canvas/StartEngine');
     await page.waitForFunction(() => window.tarmac.game.state.driving, null, { timeout: 5000 });
     await drive(page, 2);
   } },
