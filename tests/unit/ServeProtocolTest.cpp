@@ -150,6 +150,9 @@ class BreakableStore final : public PreferenceStore {
   }
   std::optional<PreferenceValue> Find(std::string_view k) override { return Sound().Find(k); }
   std::vector<std::pair<std::string, PreferenceValue>> List() override { return Sound().List(); }
+  PreferenceValue Claim(std::string_view k, std::string_view v) override {
+    return Sound().Claim(k, v);
+  }
 
  private:
   MemoryPreferenceStore& Sound() {
