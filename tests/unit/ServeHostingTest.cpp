@@ -176,7 +176,8 @@ TEST_F(ServeHostingTest, AfterAThousandOpeningsAndClosingsTheFullCapIsTaken) {
       case 3: {
         PageClient page(server_->port());
         page.Hello(player);
-        for (int n = 0; n < 30; ++n) page.Send(refused);
+        page.NextOf("scene");
+        for (int n = 0; n < 300; ++n) page.Send(refused);
         page.Reset();
         break;
       }
