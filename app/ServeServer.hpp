@@ -11,9 +11,11 @@
 
 namespace tarmac {
 
-// Games one server plays at once unless told otherwise: what one core holds at 60 frames a second
-// in the busiest scene, measured by the load test (README, "Hosted play").
-constexpr int kDefaultMostPlayers = 8;
+// Games one server plays at once unless told otherwise. The server plays every game on one thread,
+// so this is what one core holds at 60 frames a second in the busiest scene (a race, every page
+// driving), as the load test measures it: 64 games took 81 % of a core with no gap between frames
+// over 19 ms, 80 saturated it. A quarter is left spare for scene loads and slower machines.
+constexpr int kDefaultMostPlayers = 48;
 
 struct ServeSettings {
   int port = 8080;  // 0: any free port (the address printed says which)

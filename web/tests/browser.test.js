@@ -143,7 +143,7 @@ test('a WebGL context exists in the page', async () => {
 });
 
 test('a malformed message is answered with an error and the game goes on', async () => {
-  const { url, log } = await serve();
+  const { url, log } = await serve(['--max-players', '8']);
   const page = await browser.newPage();
   await page.goto(url);
   await waitScene(page, 'Splash');

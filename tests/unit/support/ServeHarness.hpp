@@ -3,7 +3,9 @@
 // that speak to it over real sockets as the browser does: the server's faults live in its
 // sockets and timers, which only a real connection reaches.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -97,6 +99,15 @@ class RunningServer {
   }
   int port() const { return server_->port(); }
   SharedLog& log() { return logBuffer_; }
+  // The CPU time the server's thread has used: all of the server's work runs on it.
+  std::chrono::nanoseconds cpuTime() {
+    clockid_t clock;
+    timespec used{};
+    if (pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &used) != 0)
+      return {};
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+  }
 
  private:
   SharedLog logBuffer_;
