@@ -1,5 +1,6 @@
 #include "platform/store/OpenStore.hpp"
 
+#include "platform/store/PostgresPreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 
 namespace tarmac {
@@ -10,6 +11,7 @@ bool IsPostgresAddress(std::string_view where) {
 
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& where,
                                                      std::chrono::milliseconds writeWait) {
+  if (IsPostgresAddress(where)) return std::make_unique<PostgresPreferenceStore>(where, writeWait);
   // Only the game's own default place gets its folders made: on a fresh machine nothing else
   // creates them, while a mistyped explicit path should be an error, not a new tree of folders.
   auto sqlite = where.empty()
