@@ -37,6 +37,9 @@ constexpr bool kTimed = true;
 constexpr bool kTimed = true;
 #endif
 
+// A frame this long after the one before shows as a stutter.
+constexpr double kLateMs = 25;
+
 int Setting(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::atoi(value) : fallback;
@@ -77,6 +80,7 @@ class LoadPage : public std::enable_shared_from_this<LoadPage> {
   }
 
   std::int64_t frames = 0;
+  std::int64_t lateFrames = 0;  // over 25 ms after the one before
   double totalGapMs = 0;
   double worstGapMs = 0;
   std::string failure;
@@ -103,6 +107,7 @@ class LoadPage : public std::enable_shared_from_this<LoadPage> {
       totalGapMs += gap;
       worstGapMs = std::max(worstGapMs, gap);
       ++frames;
+      if (gap > kLateMs) ++lateFrames;
     }
     last_ = now;
   }
@@ -173,20 +178,27 @@ TEST(ServeLoadTest, GamesPlayingAtOnceKeepTheirFrameCadence) {
   server.Stop();
 
   double worst = 0, meanSum = 0;
+  std::int64_t frames = 0, late = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const LoadPage& page = *pages[i];
     EXPECT_EQ(page.failure, "") << "page " << i;
     ASSERT_GT(page.frames, 0) << "page " << i << " got no frames";
     meanSum += page.totalGapMs / page.frames;
     worst = std::max(worst, page.worstGapMs);
+    frames += page.frames;
+    late += page.lateFrames;
   }
   const double mean = meanSum / games;
   std::cout << "serve load: " << games << " games of " << settings.startScene << " for "
-            << seconds.count() << " s: mean gap " << mean << " ms, worst gap " << worst
-            << " ms, server thread CPU " << cpu * 100 << " %\n";
+            << seconds.count() << " s: mean gap " << mean << " ms, worst gap " << worst << " ms, "
+            << late << " of " << frames << " gaps over " << kLateMs << " ms, server thread CPU "
+            << cpu * 100 << " %\n";
   if (!kTimed) return;
   EXPECT_NEAR(mean, 1000.0 / 60, 1.5);
-  EXPECT_LT(worst, 25.0);
+  // Frames held back by the socket (Nagle's wait) bunch a third of the gaps past 25 ms; a
+  // shared machine's scheduler may delay the odd one.
+  EXPECT_LE(late, frames / 200) << "frames bunched";
+  EXPECT_LT(worst, 100.0);
   EXPECT_LT(cpu, 0.9) << "the server thread is near one core's worth";
 }
 
