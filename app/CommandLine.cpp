@@ -202,6 +202,12 @@ int RunCommandLine(int argc, char** argv) {
       ->type_name("MB")
       ->check(CLI::Range(1, 1 << 20));
   serve->add_flag("--offline", serveSettings.offline, "The device reports no network");
+  serve
+      ->add_option("--origin", serveSettings.origins,
+                   "Behind a proxy: the page's public origin, e.g. https://game.example.com "
+                   "(WebSocket upgrades from it are taken; repeatable)")
+      ->type_name("ORIGIN")
+      ->check(kNotEmpty);
 
   try {
     app.parse(argc, argv);

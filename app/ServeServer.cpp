@@ -90,7 +90,7 @@ constexpr int kMostHttpConnections = 64;
 // After the process ran out of file descriptors, the pause before accepting again.
 constexpr std::chrono::milliseconds kAcceptBackoff{100};
 // Bytes queued to a page that does not read, beside the message count.
-constexpr std::size_t kMostQueuedBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMostQueuedBytes = 4 * 1024 * 1024;
 // On shutdown, how long the pages get to take their close frames.
 constexpr std::chrono::seconds kShutdownGrace{1};
 
@@ -574,7 +574,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       Refuse(request, http::status::not_found, "no WebSocket here; the game's is /ws");
       return;
     }
-    if (!IsOwnOrigin(origin, host, settings.host, settings.port)) {
+    if (!IsOwnOrigin(origin, host, settings.host, settings.port) &&
+        !IsPublicOrigin(origin, settings.origins)) {
       server_.Log("refused a WebSocket from origin \"" + LogText(origin, 100) + "\" (host \"" +
                   LogText(host, 100) + "\")");
       Refuse(request, http::status::forbidden,
@@ -829,6 +830,13 @@ bool IsOwnOrigin(std::string_view origin, std::string_view hostHeader, const std
   beast::error_code error;
   asio::ip::make_address(HostName(want), error);
   return !error;
+}
+
+bool IsPublicOrigin(std::string_view origin, const std::vector<std::string>& origins) {
+  std::string wanted = Lower(origin);
+  if (wanted.empty() || wanted == "null") return false;
+  return std::any_of(origins.begin(), origins.end(),
+                     [&](const std::string& allowed) { return Lower(allowed) == wanted; });
 }
 
 std::optional<fs::path> StaticFilePath(const fs::path& root, std::string_view target) {

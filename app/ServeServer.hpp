@@ -13,8 +13,8 @@ namespace tarmac {
 
 // Games one server plays at once unless told otherwise. The server plays every game on one thread,
 // so this is what one core holds at 60 frames a second in the busiest scene (a race, every page
-// driving), as the load test measures it: 64 games took 81 % of a core with no gap between frames
-// over 19 ms, 80 saturated it. A quarter is left spare for scene loads and slower machines.
+// driving), as the load test measures it: 64 games took 85 % of a core with no gap between frames
+// over 25 ms, 80 saturated it. A third is left spare for scene loads and slower machines.
 constexpr int kDefaultMostPlayers = 48;
 
 struct ServeSettings {
@@ -29,6 +29,9 @@ struct ServeSettings {
   int memoryMB = 4096;
   bool offline = false;
   int maxPlayers = kDefaultMostPlayers;  // games at once; more are told "server full"
+  // The page's public origins behind a proxy ("https://game.example.com"): upgrades from them are
+  // taken whatever Host the proxy passes.
+  std::vector<std::string> origins;
 };
 
 // The largest client message taken, bytes; a larger one closes its connection.
@@ -71,6 +74,8 @@ std::vector<std::string> OwnHosts(const std::string& host, int port);
 // own address (the Host it was reached under, which must be one of ours).
 bool IsOwnOrigin(std::string_view origin, std::string_view hostHeader, const std::string& host,
                  int port);
+// Whether origin is one of the public origins the server was given (scheme, name and port alike).
+bool IsPublicOrigin(std::string_view origin, const std::vector<std::string>& origins);
 // The file under root that the request target names, or nothing for a target that leaves root,
 // names a hidden file or is not a regular file. "/" is index.html.
 std::optional<std::filesystem::path> StaticFilePath(const std::filesystem::path& root,

@@ -245,6 +245,15 @@ TEST_F(ServeHostingTest, PageClosesAndResetsAreLogged) {
   EXPECT_TRUE(server_->log().WaitFor("ended: the connection was lost"));
 }
 
+TEST_F(ServeHostingTest, BehindAProxyThePagesPublicOriginIsTaken) {
+  ServeSettings settings;
+  settings.origins = {"https://game.example.com"};
+  Start(settings);
+  EXPECT_TRUE(PageClient(server_->port(), "https://game.example.com").upgraded());
+  EXPECT_FALSE(PageClient(server_->port(), "https://evil.example").upgraded());
+  EXPECT_TRUE(PageClient(server_->port()).upgraded());
+}
+
 // The reply's status line to a raw request.
 std::string StatusLine(int port, const std::string& request) {
   boost::asio::io_context io;
