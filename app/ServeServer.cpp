@@ -687,6 +687,7 @@ struct ServeServer::Impl {
   asio::steady_timer shutdown{io};
   bool acceptPending = false;
   bool backingOff = false;
+  bool shortOfDescriptors = false;
   std::chrono::steady_clock::time_point shutdownBy;
 
   ~Impl() {
@@ -704,8 +705,11 @@ struct ServeServer::Impl {
       acceptPending = false;
       if (error == asio::error::operation_aborted) return;
       if (OutOfDescriptors(error)) {
-        server.Log("out of file descriptors: " + error.message() + "; accepting again in " +
-                   std::to_string(kAcceptBackoff.count()) + " ms");
+        // Told once a shortage, not at every retry.
+        if (!shortOfDescriptors)
+          server.Log("out of file descriptors: " + error.message() + "; retrying every " +
+                     std::to_string(kAcceptBackoff.count()) + " ms");
+        shortOfDescriptors = true;
         backingOff = true;
         backoff.expires_after(kAcceptBackoff);
         backoff.async_wait([this](beast::error_code) {
@@ -715,6 +719,8 @@ struct ServeServer::Impl {
         return;
       }
       if (!error) {
+        if (shortOfDescriptors) server.Log("accepting again");
+        shortOfDescriptors = false;
         beast::error_code ignored;
         // Each frame goes out at once: Nagle's wait against the page's delayed acknowledgements
         // would bunch frames while the player drives.

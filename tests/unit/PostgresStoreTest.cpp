@@ -19,8 +19,7 @@
 #include "platform/store/PlayerPreferenceStore.hpp"
 #include "platform/store/PostgresPreferenceStore.hpp"
 #include "support/ServeHarness.hpp"
-
-extern char** environ;
+#include "support/ServeProcess.hpp"
 
 namespace tarmac {
 namespace {
@@ -39,39 +38,6 @@ fs::path PostgresBin() {
   for (const char* dir : {"/usr/bin", "/usr/local/bin"})
     if (fs::exists(fs::path(dir) / "initdb") && fs::exists(fs::path(dir) / "pg_ctl")) return dir;
   return {};
-}
-
-// Starts a program; its pid, with its standard output on *out when asked.
-pid_t Spawn(const std::vector<std::string>& args, int* out = nullptr) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int pipeEnds[2] = {-1, -1};
-  if (out) {
-    if (pipe(pipeEnds) != 0) return -1;
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  if (out) {
-    close(pipeEnds[1]);
-    *out = pipeEnds[0];
-  }
-  return pid;
-}
-
-int RunToEnd(const std::vector<std::string>& args) {
-  pid_t pid = Spawn(args);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int FreePort() {
@@ -94,8 +60,8 @@ class PostgresServer {
     return server.release();
   }
   ~PostgresServer() {
-    RunToEnd(As({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-m", "immediate",
-                 "-w", "stop"}));
+    testing::RunToEnd(As({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-m",
+                          "immediate", "-w", "stop"}));
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
@@ -121,13 +87,13 @@ class PostgresServer {
         return (whyNot = "cannot hand the folder to the postgres user", false);
     }
     int port = FreePort();
-    if (RunToEnd(As({(bin_ / "initdb").string(), "-D", (dir_ / "data").string(), "-U", "tarmac",
-                     "--auth=trust", "-E", "UTF8", "--no-sync"})) != 0)
+    if (testing::RunToEnd(As({(bin_ / "initdb").string(), "-D", (dir_ / "data").string(), "-U",
+                              "tarmac", "--auth=trust", "-E", "UTF8", "--no-sync"})) != 0)
       return (whyNot = "initdb failed", false);
     std::string options = "-p " + std::to_string(port) + " -k " + dir_.string() +
                           " -c listen_addresses=127.0.0.1 -c fsync=off";
-    if (RunToEnd(As({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-l",
-                     (dir_ / "log").string(), "-o", options, "-w", "start"})) != 0)
+    if (testing::RunToEnd(As({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-l",
+                              (dir_ / "log").string(), "-o", options, "-w", "start"})) != 0)
       return (whyNot = "pg_ctl could not start the server (see " + (dir_ / "log").string() + ")",
               false);
     address_ = "postgresql://tarmac@127.0.0.1:" + std::to_string(port) + "/postgres";
@@ -250,36 +216,6 @@ TEST_F(PostgresStoreTest, AFailedConnectionNamesTheStoreWithoutItsPassword) {
   }
 }
 
-// A `tarmac serve` process on the store; its port once it listens.
-struct ServeProcess {
-  pid_t pid = -1;
-  int port = 0;
-  explicit ServeProcess(const std::string& store) {
-    int out = -1;
-    pid =
-        Spawn({TARMAC_BIN, "serve", "--port", "0", "--store", store, "--start", "MainMenio"}, &out);
-    std::string text;
-    char c;
-    while (text.find("/\n") == std::string::npos && read(out, &c, 1) == 1) text += c;
-    close(out);
-    auto colon = text.rfind(':');
-    if (colon != std::string::npos) port = std::atoi(text.c_str() + colon + 1);
-  }
-  void Kill() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-    }
-  }
-  ~ServeProcess() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 // A game's start in the main menu credits 500 coins; its first scene reaches the page only once
 // that credit is committed.
 bool PlayOnce(int port, const std::string& player) {
@@ -292,7 +228,7 @@ bool PlayOnce(int port, const std::string& player) {
 }
 
 TEST_F(PostgresStoreTest, TwoServersShareTheSavesAndAKilledOneLosesOrDoublesNoCredit) {
-  ServeProcess first(address()), second(address());
+  testing::ServeProcess first({"--store", address()}), second({"--store", address()});
   ASSERT_GT(first.port, 0);
   ASSERT_GT(second.port, 0);
   const std::string player = testing::NewPlayerId();

@@ -7,12 +7,14 @@
 
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
+#include <fstream>
 
 #include "platform/store/LockedPreferenceStore.hpp"
 #include "platform/store/OpenStore.hpp"
 #include "platform/store/PlayerPreferenceStore.hpp"
 #include "platform/store/SqlitePreferenceStore.hpp"
 #include "support/ServeHarness.hpp"
+#include "support/ServeProcess.hpp"
 
 namespace tarmac {
 namespace {
@@ -350,6 +352,63 @@ TEST_F(ServeHostingTest, AStoreDeletedWhileServingIsReported) {
   EXPECT_NE((*answer)["message"].get<std::string>().find("deleted or replaced while in use"),
             std::string::npos)
       << answer->dump();
+}
+
+}  // namespace
+}  // namespace tarmac
+
+namespace tarmac {
+namespace {
+
+// The CPU time a process has used, from /proc.
+std::chrono::milliseconds ProcessCpu(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stol(field);
+    if (i == 15) system = std::stol(field);
+  }
+  return std::chrono::milliseconds((user + system) * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+// A server out of file descriptors pauses its accepting instead of spinning on the error, and
+// takes pages again once connections close.
+TEST(ServeDescriptorsTest, OutOfFileDescriptorsTheServerWaitsAndRecovers) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / ("tarmac-fds-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string log = (dir / "serve.log").string();
+  testing::ServeProcess server({"--prefs", (dir / "prefs.sqlite3").string(), "--max-players", "2"},
+                               {"prlimit", "--nofile=40:40", "--"}, log);
+  ASSERT_GT(server.port, 0);
+  std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> idle;
+  boost::asio::io_context io;
+  for (int i = 0; i < 60; ++i) {
+    idle.push_back(std::make_unique<boost::asio::ip::tcp::socket>(io));
+    boost::beast::error_code ignored;
+    idle.back()->connect(
+        {boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port)},
+        ignored);
+  }
+  std::this_thread::sleep_for(200ms);
+  const auto before = ProcessCpu(server.pid);
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(ProcessCpu(server.pid) - before, 300ms) << "the server spun on its accept";
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("out of file descriptors"), std::string::npos) << text;
+
+  idle.clear();
+  std::this_thread::sleep_for(300ms);
+  PageClient page(server.port);
+  ASSERT_TRUE(page.upgraded());
+  page.Hello(NewPlayerId());
+  EXPECT_TRUE(page.NextOf("scene"));
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 }  // namespace

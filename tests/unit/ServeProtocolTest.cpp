@@ -162,6 +162,24 @@ class BreakableStore final : public PreferenceStore {
   MemoryPreferenceStore store_;
 };
 
+// A served game passes its events to the page and keeps none: a long session (or a page pressing
+// all day) must not grow the server without end.
+TEST(ServeMemoryTest, AServedGameKeepsNoTraceOfItsOwn) {
+  MemoryPreferenceStore store;
+  ServeGameOptions options;
+  options.startScene = "Presentation_demo";
+  ServeGame game(store, options);
+  game.Start();
+  std::size_t passedOn = 0;
+  for (int i = 0; i < 120; ++i) {
+    game.RunFrame();
+    for (const nlohmann::json& message : game.TakeMessages())
+      if (message.contains("events")) passedOn += message["events"].size();
+  }
+  EXPECT_GT(passedOn, 0u);
+  EXPECT_TRUE(game.game().trace().Events().empty());
+}
+
 // The game's own code failing (here its store) stops that game with the reason, from an input
 // or from a frame; nothing escapes to the server, and a stopped game runs no further frame.
 TEST(ServeFaultTest, AFailingStoreStopsTheGameWithItsReason) {
