@@ -188,7 +188,11 @@ class GameSession : public std::enable_shared_from_this<GameSession> {
   // The server is stopping: a close frame, then the socket.
   void Shutdown() {
     if (stopped_) return;
-    Close(websocket::close_code::going_away);
+    // Before the handshake is through there is no WebSocket to send a close frame on.
+    if (phase_ == Phase::Upgrading)
+      Finish("the server stopped during the upgrade");
+    else
+      Close(websocket::close_code::going_away);
   }
 
   bool stopped() const { return stopped_; }

@@ -146,6 +146,18 @@ TEST_F(ServeHostingTest, AMalformedOrForgedPlayerIdIsRefusedAndNeverStored) {
   EXPECT_EQ(ListPlayers(*store_).size(), 1u);
 }
 
+// The reply's status line to a raw request.
+std::string StatusLine(int port, const std::string& request) {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket socket(io);
+  socket.connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+  boost::beast::error_code error;
+  boost::asio::write(socket, boost::asio::buffer(request), error);
+  std::string reply;
+  boost::asio::read_until(socket, boost::asio::dynamic_buffer(reply), "\r\n", error);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
 // However a page leaves (a close, a reset, silence, a failed upgrade, a flood of refused
 // messages then a reset), its slot is free again: after 1,000 of them the server takes its
 // full cap at once, and no game of a page that left runs on.
@@ -155,8 +167,12 @@ TEST_F(ServeHostingTest, AfterAThousandOpeningsAndClosingsTheFullCapIsTaken) {
   Start(settings);
   const std::string player = NewPlayerId();
   const std::string refused = R"({"type":"fly"})";
+  const std::string port = std::to_string(server_->port());
+  const std::string keyless = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                              "\r\nOrigin: http://127.0.0.1:" + port +
+                              "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n";
   for (int i = 0; i < 1000; ++i) {
-    switch (i % 6) {
+    switch (i % 7) {
       case 0: {
         PageClient page(server_->port());
         page.Hello(player);
@@ -195,6 +211,9 @@ TEST_F(ServeHostingTest, AfterAThousandOpeningsAndClosingsTheFullCapIsTaken) {
         page.Close();
         break;
       }
+      case 6:  // an upgrade that fails after its slot was taken: no key
+        EXPECT_EQ(StatusLine(server_->port(), keyless), "HTTP/1.1 400 Bad Request");
+        break;
     }
   }
   std::vector<std::unique_ptr<PageClient>> pages;
@@ -212,6 +231,28 @@ TEST_F(ServeHostingTest, AfterAThousandOpeningsAndClosingsTheFullCapIsTaken) {
   EXPECT_EQ((*full)["type"], "full");
   EXPECT_EQ((*full)["message"], "server full: 4 games are playing; try again later");
   EXPECT_EQ(extra.WaitClosed(), 1013);
+}
+
+// A page that sends but never reads: its queue fills, and it is dropped with a log line while
+// the game's own timer keeps running; its game stops there, and its slot comes back.
+TEST_F(ServeHostingTest, APageThatStopsReadingIsDroppedAndItsSlotComesBack) {
+  ServeSettings settings;
+  settings.maxPlayers = 1;
+  settings.startScene = "Presentation_demo";
+  Start(settings);
+  {
+    PageClient deaf(server_->port(), "", 2048);
+    deaf.Hello(NewPlayerId());
+    const std::string refused = R"({"type":"fly"})";
+    for (int n = 0; n < 100000; ++n) deaf.Send(refused);
+    ASSERT_TRUE(server_->log().WaitFor("the page stopped reading", 10s)) << server_->log().Text();
+  }
+  std::this_thread::sleep_for(100ms);
+  PageClient next(server_->port());
+  next.Hello(NewPlayerId());
+  auto first = next.Next();
+  ASSERT_TRUE(first);
+  EXPECT_EQ((*first)["type"], "scene") << first->dump();
 }
 
 // A flood of refused messages costs the log a few lines, and no text of the page's reaches it
@@ -254,18 +295,6 @@ TEST_F(ServeHostingTest, BehindAProxyThePagesPublicOriginIsTaken) {
   EXPECT_TRUE(PageClient(server_->port(), "https://game.example.com").upgraded());
   EXPECT_FALSE(PageClient(server_->port(), "https://evil.example").upgraded());
   EXPECT_TRUE(PageClient(server_->port()).upgraded());
-}
-
-// The reply's status line to a raw request.
-std::string StatusLine(int port, const std::string& request) {
-  boost::asio::io_context io;
-  boost::asio::ip::tcp::socket socket(io);
-  socket.connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
-  boost::beast::error_code error;
-  boost::asio::write(socket, boost::asio::buffer(request), error);
-  std::string reply;
-  boost::asio::read_until(socket, boost::asio::dynamic_buffer(reply), "\r\n", error);
-  return reply.substr(0, reply.find("\r\n"));
 }
 
 TEST_F(ServeHostingTest, OversizedRequestsGetTheirStatus) {
@@ -377,6 +406,8 @@ std::chrono::milliseconds ProcessCpu(pid_t pid) {
 // A server out of file descriptors pauses its accepting instead of spinning on the error, and
 // takes pages again once connections close.
 TEST(ServeDescriptorsTest, OutOfFileDescriptorsTheServerWaitsAndRecovers) {
+  if (testing::kSanitized)
+    GTEST_SKIP() << "out of descriptors, the sanitizers' own checks fail (they open pipes)";
   namespace fs = std::filesystem;
   fs::path dir = fs::path(::testing::TempDir()) / ("tarmac-fds-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -404,7 +435,10 @@ TEST(ServeDescriptorsTest, OutOfFileDescriptorsTheServerWaitsAndRecovers) {
   idle.clear();
   std::this_thread::sleep_for(300ms);
   PageClient page(server.port);
-  ASSERT_TRUE(page.upgraded());
+  in.close();
+  in.open(log);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(page.upgraded()) << text;
   page.Hello(NewPlayerId());
   EXPECT_TRUE(page.NextOf("scene"));
   std::error_code ignored;

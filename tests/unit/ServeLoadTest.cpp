@@ -24,18 +24,8 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-// Sanitized builds run several times slower: they check the load test's workings, not its pace.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTimed = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kTimed = false;
-#else
-constexpr bool kTimed = true;
-#endif
-#else
-constexpr bool kTimed = true;
-#endif
+// Sanitized builds check the load test's workings, not its pace.
+constexpr bool kTimed = !testing::kSanitized;
 
 // A frame this long after the one before shows as a stutter.
 constexpr double kLateMs = 25;

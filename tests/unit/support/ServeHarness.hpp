@@ -31,6 +31,20 @@ namespace tarmac::testing {
 
 namespace fs = std::filesystem;
 
+// Built with AddressSanitizer: several times slower, and its checks need file descriptors of
+// their own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A log the server thread writes while the test reads it.
 class SharedLog : public std::streambuf {
  public:
@@ -124,10 +138,17 @@ class PageClient {
 
   // Connects and upgrades, with the server's own page as the origin unless told otherwise;
   // upgraded() says whether the upgrade went through.
-  explicit PageClient(int port, std::string origin = "") : ws_(io_) {
+  // receiveBuffer: the socket's receive buffer in bytes (0: the system's), small for a page that
+  // reads slowly.
+  explicit PageClient(int port, std::string origin = "", int receiveBuffer = 0) : ws_(io_) {
     boost::beast::error_code error;
     tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"),
                            static_cast<unsigned short>(port));
+    if (receiveBuffer > 0) {
+      ws_.next_layer().open(tcp::v4(), error);
+      ws_.next_layer().set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer),
+                                  error);
+    }
     ws_.next_layer().connect(endpoint, error);
     if (error) return;
     std::string host = "127.0.0.1:" + std::to_string(port);
