@@ -210,7 +210,9 @@ test('two players keep their own saves, two tabs share one, and a full server sa
   const status = await late.locator('#status');
   assert.match(await status.textContent(), /server full: 3 games are playing; try again later/);
   assert.ok(await status.isVisible());
-  await late.screenshot({ path: join(shots, 'server-full.png') });
+  await late.screenshot({ path: join(shots, 'server-full-phone.png') });
+  await late.setViewportSize({ width: 1280, height: 720 });
+  await late.screenshot({ path: join(shots, 'server-full-desktop.png') });
   assert.match(log(), /refused: server full/);
   for (const context of [ada, bo]) await context.close();
   await late.close();
