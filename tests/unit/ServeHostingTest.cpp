@@ -262,6 +262,8 @@ TEST_F(ServeHostingTest, RefusedMessagesAreLoggedSparinglyAndEscaped) {
   auto page = Play(NewPlayerId());
   const std::string forged = nlohmann::json{{"type", "fly\nserve: forged line\x1b[2J"}}.dump();
   for (int i = 0; i < 2000; ++i) page->Send(forged);
+  // A reset drops what the server has not read yet: the flood is taken before the page goes.
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(page->NextOf("error"));
   page->Reset();
   ASSERT_TRUE(server_->log().WaitFor("more refused messages not logged)"));
   std::string log = server_->log().Text();
