@@ -107,12 +107,19 @@ int RunCommandLine(int argc, char** argv) {
       ->type_name("DIR")
       ->check(kNotEmpty);
 
-  std::string prefsPath;
+  std::string prefsPath, player;
   CLI::App* prefs = app.add_subcommand("prefs", "Reads and writes the preference store");
   prefs
       ->add_option("--prefs", prefsPath,
-                   "The store file (default: the game's own; an explicit file's folder must exist)")
+                   "The store file (default: the game's own; an explicit file's folder must "
+                   "exist), or a postgresql:// address")
       ->type_name("PATH")
+      ->check(kNotEmpty);
+  prefs
+      ->add_option("--player", player,
+                   "One player's save (an id `prefs players` lists) instead of the store's own "
+                   "keys, which are the local player's")
+      ->type_name("ID")
       ->check(kNotEmpty);
   prefs->require_subcommand(1);
   CLI::App* list = prefs->add_subcommand("list", "Every key with its value");
@@ -134,12 +141,16 @@ int RunCommandLine(int argc, char** argv) {
   set->add_option("VALUE", value, "The value, e.g. 500 or Ada")->required()->type_name("VALUE");
   set->add_flag("--text", asText, "Write VALUE as text even when it reads as a number");
   set->fallthrough();
+  CLI::App* players = prefs->add_subcommand(
+      "players", "Every player who played on the store, with their last play");
+  players->fallthrough();
 
   ServeSettings serveSettings;
   CLI::App* serve = app.add_subcommand(
       "serve",
       "Serves the game to a web browser: each connection plays its own game in real time, from "
-      "the launch scene, on the shared preference store. Listens on 127.0.0.1 unless --host; "
+      "the launch scene, on its player's own save in the store. Listens on 127.0.0.1 unless "
+      "--host; "
       "Ctrl-C stops it");
   serve->add_option("--port", serveSettings.port, "TCP port (default 8080; 0: any free port)")
       ->type_name("N")
@@ -147,11 +158,25 @@ int RunCommandLine(int argc, char** argv) {
   serve->add_option("--host", serveSettings.host, "Address to listen on (default 127.0.0.1)")
       ->type_name("ADDR")
       ->check(kNotEmpty);
+  CLI::Option* servePrefs =
+      serve
+          ->add_option("--prefs", serveSettings.prefsPath,
+                       "Use the preference store at PATH (its folder must exist)")
+          ->type_name("PATH")
+          ->check(kNotEmpty);
   serve
-      ->add_option("--prefs", serveSettings.prefsPath,
-                   "Use the preference store at PATH (its folder must exist)")
-      ->type_name("PATH")
-      ->check(kNotEmpty);
+      ->add_option("--store", serveSettings.prefsPath,
+                   "The players' saves: an SQLite file (as --prefs) or a postgresql:// address "
+                   "that several servers may share")
+      ->type_name("WHERE")
+      ->check(kNotEmpty)
+      ->excludes(servePrefs);
+  serve
+      ->add_option("--max-players", serveSettings.maxPlayers,
+                   "Games playing at once; the next pages are told the server is full (default " +
+                       std::to_string(kDefaultMostPlayers) + ")")
+      ->type_name("N")
+      ->check(CLI::Range(1, 10000));
   serve->add_option("--scenes", serveSettings.scenesDir, "Scenes folder")
       ->type_name("DIR")
       ->check(kNotEmpty);
@@ -178,6 +203,12 @@ int RunCommandLine(int argc, char** argv) {
       ->type_name("MB")
       ->check(CLI::Range(1, 1 << 20));
   serve->add_flag("--offline", serveSettings.offline, "The device reports no network");
+  serve
+      ->add_option("--origin", serveSettings.origins,
+                   "Behind a proxy: the page's public origin, e.g. https://game.example.com "
+                   "(WebSocket upgrades from it are taken; repeatable)")
+      ->type_name("ORIGIN")
+      ->check(kNotEmpty);
 
   try {
     app.parse(argc, argv);
@@ -200,9 +231,10 @@ int RunCommandLine(int argc, char** argv) {
     if (*serve) return Serve(serveSettings, out, std::cerr);
     if (*check) return CheckScenes(scenesDir, out);
     if (*describe) return DescribeScene(describedScene, describeScenes, out);
-    if (*list) return PrefsList(prefsPath, out);
-    if (*get) return PrefsGet(prefsPath, key, out);
-    if (*set) return PrefsSet(prefsPath, key, value, asText, out);
+    if (*list) return PrefsList(prefsPath, out, player);
+    if (*get) return PrefsGet(prefsPath, key, out, player);
+    if (*set) return PrefsSet(prefsPath, key, value, asText, out, player);
+    if (*players) return PrefsPlayers(prefsPath, out);
   } catch (const std::exception& e) {
     // Whatever failed (the store, a file), the command ends with the message, never an abort.
     std::cerr << "tarmac: " << e.what() << '\n';

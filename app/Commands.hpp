@@ -29,11 +29,15 @@ int PlayThrough(const RunSettings& settings, std::ostream& out);
 const std::string& PlayThroughScenario();
 // `tarmac check-scenes [DIR]`: 0 when every listed scene file would load.
 int CheckScenes(const std::string& dir, std::ostream& out);
-// `tarmac prefs list|get|set`.
-int PrefsList(const std::string& path, std::ostream& out);
-int PrefsGet(const std::string& path, const std::string& key, std::ostream& out);
+// `tarmac prefs [--player ID] list|get|set`: the store's own keys (the local player's), or one
+// player's save.
+int PrefsList(const std::string& path, std::ostream& out, const std::string& player = "");
+int PrefsGet(const std::string& path, const std::string& key, std::ostream& out,
+             const std::string& player = "");
 int PrefsSet(const std::string& path, const std::string& key, const std::string& value, bool asText,
-             std::ostream& out);
+             std::ostream& out, const std::string& player = "");
+// `tarmac prefs players`: every player with their last play.
+int PrefsPlayers(const std::string& path, std::ostream& out);
 
 // `tarmac describe SCENE`: the scene's objects by path with tags and components, each component's
 // declared fields (and the objects they bind), button actions and operations, each button's bound

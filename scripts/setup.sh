@@ -10,6 +10,8 @@ packages+=(python3)
 # The browser server (Boost.Beast) and the browser tests (Debian's chromium; Node.js and npm
 # build the client, unless the machine has its own).
 packages+=(libboost-dev chromium)
+# The players' saves in PostgreSQL (libpq), and Debian's server, which the tests start on their own.
+packages+=(libpq-dev postgresql)
 command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do

@@ -48,6 +48,9 @@ void ServeGame::Start() {
   go.framesPerSecond = options_.framesPerSecond;
   go.scenesDir = options_.scenesDir;
   go.memoryMB = options_.memoryMB;
+  // A served game only passes its events on (to the page, the trace file): kept, a long
+  // session's trace would grow without end.
+  go.recordTrace = false;
   go.network = options_.online ? NetworkReachability::ViaLocalAreaNetwork
                                : NetworkReachability::NotReachable;
   if (options_.record) {

@@ -3,7 +3,10 @@
 // the parser that reads its fields and the handler that gives it to the game. A message that is
 // not JSON, names no known type or lacks a field is answered with an error, never a crash.
 //
-// Client to server, one JSON object per message:
+// Client to server, one JSON object per message. First, once, naming the player whose save the
+// game plays on (32 lowercase hexadecimal digits; anything else closes the connection):
+//   {"type":"hello","player":"0123456789abcdef0123456789abcdef"}
+// then the game's inputs:
 //   {"type":"press","id":12}                       a button press on object 12
 //   {"type":"type","id":7,"text":"Ada"}            a text typed into an input field
 //   {"type":"drive","throttle":1,"brake":0,"steer":-0.5,"handbrake":0}
@@ -11,7 +14,8 @@
 //       (finger: 0 to 9, one number per finger down; finger 0 when absent)
 //   {"type":"mouse","phase":"down|up|move","x":5,"y":-2}   (x, y: the move's pointer delta)
 // Server to client: {"type":"scene",...} at each load, {"type":"frame",...} with what changed
-// (ServeView.hpp), {"type":"error","message":...}, {"type":"ended"} when the player quit.
+// (ServeView.hpp), {"type":"error","message":...}, {"type":"ended"} when the player quit, and
+// {"type":"full","message":...} to a page the server has no room for (the connection then closes).
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -1,69 +1,42 @@
 #include <charconv>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "app/Commands.hpp"
-#include "platform/store/SqlitePreferenceStore.hpp"
+#include "app/serve/EscapedText.hpp"
+#include "platform/store/OpenStore.hpp"
+#include "platform/store/PlayerPreferenceStore.hpp"
 #include "state/PrefKeyKinds.hpp"
 
 namespace tarmac {
 
 namespace {
 
-// Opens the store and runs use on it; any failure of the store, at the open or later, ends the
-// command with the store's message (which names the file and what to do) and exit code 1.
-int WithStore(const std::string& path, std::ostream& out,
-              const std::function<int(SqlitePreferenceStore&)>& use) {
+// Opens the store and runs use on it (on one player's save when player is given); any failure of
+// the store, at the open or later, ends the command with the store's message (which names the
+// store and what to do) and exit code 1.
+int WithStore(const std::string& path, const std::string& player, std::ostream& out,
+              const std::function<int(PreferenceStore&)>& use) {
+  if (!player.empty() && !IsPlayerId(player)) {
+    out << "--player takes a player id, 32 lowercase hexadecimal digits (`tarmac prefs players` "
+           "lists them)\n";
+    return kUsageError;
+  }
   try {
-    std::unique_ptr<SqlitePreferenceStore> store =
-        path.empty()
-            ? std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::DefaultPath(),
-                                                      SqlitePreferenceStore::Folder::Create)
-            : std::make_unique<SqlitePreferenceStore>(path);
-    return use(*store);
+    std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(path);
+    if (player.empty()) {
+      PlayerPreferenceStore local(*store, "");
+      return use(local);
+    }
+    return use(*OpenPlayerSave(*store, player, false));
   } catch (const std::exception& e) {
     out << e.what() << '\n';
     return 1;
   }
 }
 
-// A text with its quotes, backslashes and control characters escaped, so that no
-// stored value can forge a line of the listing.
-std::string Escaped(const std::string& text) {
-  std::string quoted;
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        quoted += "\\\"";
-        break;
-      case '\\':
-        quoted += "\\\\";
-        break;
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\r':
-        quoted += "\\r";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\x%02x", c);
-          quoted += escape;
-        } else {
-          quoted += static_cast<char>(c);
-        }
-    }
-  }
-  return quoted;
-}
-
 std::string Quoted(const std::string& text) {
-  return "\"" + Escaped(text) + "\"";
+  return "\"" + EscapedText(text) + "\"";
 }
 
 std::string Show(const PreferenceValue& value) {
@@ -79,16 +52,17 @@ bool ParseInt32(const std::string& text, std::int32_t& out) {
 
 }  // namespace
 
-int PrefsList(const std::string& path, std::ostream& out) {
-  return WithStore(path, out, [&](SqlitePreferenceStore& store) {
+int PrefsList(const std::string& path, std::ostream& out, const std::string& player) {
+  return WithStore(path, player, out, [&](PreferenceStore& store) {
     for (const auto& [key, value] : store.List())
-      out << Escaped(key) << " = " << Show(value) << '\n';
+      out << EscapedText(key) << " = " << Show(value) << '\n';
     return 0;
   });
 }
 
-int PrefsGet(const std::string& path, const std::string& key, std::ostream& out) {
-  return WithStore(path, out, [&](SqlitePreferenceStore& store) {
+int PrefsGet(const std::string& path, const std::string& key, std::ostream& out,
+             const std::string& player) {
+  return WithStore(path, player, out, [&](PreferenceStore& store) {
     std::optional<PreferenceValue> value = store.Find(key);
     if (!value) {
       out << key << " is absent (the game reads 0 or \"\")\n";
@@ -100,7 +74,7 @@ int PrefsGet(const std::string& path, const std::string& key, std::ostream& out)
 }
 
 int PrefsSet(const std::string& path, const std::string& key, const std::string& value, bool asText,
-             std::ostream& out) {
+             std::ostream& out, const std::string& player) {
   std::int32_t number = 0;
   const bool isNumber = ParseInt32(value, number);
   if (!asText && !isNumber && keys::HoldsInteger(key)) {
@@ -109,7 +83,7 @@ int PrefsSet(const std::string& path, const std::string& key, const std::string&
            "text anyway)\n";
     return kUsageError;
   }
-  return WithStore(path, out, [&](SqlitePreferenceStore& store) {
+  return WithStore(path, player, out, [&](PreferenceStore& store) {
     if (!asText && isNumber)
       store.SetInt(key, number);
     else
@@ -117,6 +91,22 @@ int PrefsSet(const std::string& path, const std::string& key, const std::string&
     out << key << " = " << Show(*store.Find(key)) << '\n';
     return 0;
   });
+}
+
+int PrefsPlayers(const std::string& path, std::ostream& out) {
+  try {
+    std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(path);
+    std::vector<PlayerEntry> players = ListPlayers(*store);
+    if (players.empty()) out << "no player has played on this store yet\n";
+    for (const PlayerEntry& player : players)
+      out << player.id << "  last play "
+          << (player.lastPlay.empty() ? "unknown" : EscapedText(player.lastPlay))
+          << (player.local ? "  (the local player: the store's own keys)" : "") << '\n';
+    return 0;
+  } catch (const std::exception& e) {
+    out << e.what() << '\n';
+    return 1;
+  }
 }
 
 }  // namespace tarmac

@@ -43,4 +43,15 @@ std::vector<std::pair<std::string, PreferenceValue>> LockedPreferenceStore::List
   return store_.List();
 }
 
+std::vector<std::pair<std::string, PreferenceValue>> LockedPreferenceStore::ListPrefix(
+    std::string_view prefix) {
+  std::lock_guard lock(mutex_);
+  return store_.ListPrefix(prefix);
+}
+
+PreferenceValue LockedPreferenceStore::Claim(std::string_view key, std::string_view value) {
+  std::lock_guard lock(mutex_);
+  return store_.Claim(key, value);
+}
+
 }  // namespace tarmac

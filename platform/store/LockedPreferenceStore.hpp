@@ -20,6 +20,8 @@ class LockedPreferenceStore final : public PreferenceStore {
   std::optional<std::int32_t> Spend(std::string_view key, std::int32_t amount) override;
   std::optional<PreferenceValue> Find(std::string_view key) override;
   std::vector<std::pair<std::string, PreferenceValue>> List() override;
+  std::vector<std::pair<std::string, PreferenceValue>> ListPrefix(std::string_view prefix) override;
+  PreferenceValue Claim(std::string_view key, std::string_view value) override;
 
  private:
   PreferenceStore& store_;

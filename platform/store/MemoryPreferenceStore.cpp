@@ -53,4 +53,8 @@ std::vector<std::pair<std::string, PreferenceValue>> MemoryPreferenceStore::List
   return {values_.begin(), values_.end()};
 }
 
+PreferenceValue MemoryPreferenceStore::Claim(std::string_view key, std::string_view value) {
+  return values_.try_emplace(std::string(key), std::string(value)).first->second;
+}
+
 }  // namespace tarmac

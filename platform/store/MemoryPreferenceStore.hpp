@@ -25,6 +25,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
   std::optional<std::int32_t> Spend(std::string_view key, std::int32_t amount) override;
   std::optional<PreferenceValue> Find(std::string_view key) override;
   std::vector<std::pair<std::string, PreferenceValue>> List() override;
+  PreferenceValue Claim(std::string_view key, std::string_view value) override;
 
  private:
   // std::less<> so that lookups by string_view need no temporary string.

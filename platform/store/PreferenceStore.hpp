@@ -41,6 +41,11 @@ class PreferenceStore {
   virtual std::optional<PreferenceValue> Find(std::string_view key) = 0;
   // Every key with its value, sorted by key.
   virtual std::vector<std::pair<std::string, PreferenceValue>> List() = 0;
+  // The keys starting with prefix, sorted by key (a store of many players' saves lists one).
+  virtual std::vector<std::pair<std::string, PreferenceValue>> ListPrefix(std::string_view prefix);
+  // Writes the text under key unless the key holds a value already, in one transaction, so that
+  // of two writers claiming at once exactly one wins; returns what the key holds afterwards.
+  virtual PreferenceValue Claim(std::string_view key, std::string_view value) = 0;
 };
 
 }  // namespace tarmac

@@ -1,6 +1,7 @@
 #include "platform/store/SqlitePreferenceStore.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -142,6 +143,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Folder folder, co
   begin_ = Prepare("BEGIN IMMEDIATE");
   commit_ = Prepare("COMMIT");
   rollback_ = Prepare("ROLLBACK");
+  listPrefix_ = Prepare(
+      "SELECT key, int_value, text_value FROM prefs WHERE key >= ?1 AND substr(key, 1, "
+      "length(?1)) = ?1 ORDER BY key");
+  RememberFile();
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
@@ -173,6 +178,7 @@ std::int32_t SqlitePreferenceStore::GetInt(std::string_view key) {
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+  RefuseLostFile();
   Write(key, value);
 }
 
@@ -183,12 +189,14 @@ std::string SqlitePreferenceStore::GetString(std::string_view key) {
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+  RefuseLostFile();
   Write(key, value);
 }
 
 std::int32_t SqlitePreferenceStore::AddInt(std::string_view key, std::int32_t delta) {
   // IMMEDIATE takes the write lock before the read, so two instances adding credits at once
   // cannot both read the same old balance.
+  RefuseLostFile();
   StepDone(begin_.get(), "starting a transaction");
   try {
     const std::int32_t sum = Saturate(std::int64_t{GetInt(key)} + delta);
@@ -205,6 +213,7 @@ std::optional<std::int32_t> SqlitePreferenceStore::Spend(std::string_view key,
                                                          std::int32_t amount) {
   if (amount < 0) return std::nullopt;
   // The check and the debit under one write lock, as for a credit.
+  RefuseLostFile();
   StepDone(begin_.get(), "starting a transaction");
   try {
     const std::int32_t balance = GetInt(key);
@@ -241,6 +250,53 @@ std::vector<std::pair<std::string, PreferenceValue>> SqlitePreferenceStore::List
   }
   if (rc != SQLITE_DONE) FailSqlite("listing the keys");
   return entries;
+}
+
+std::vector<std::pair<std::string, PreferenceValue>> SqlitePreferenceStore::ListPrefix(
+    std::string_view prefix) {
+  sqlite3_stmt* statement = listPrefix_.get();
+  StatementUse use(statement);
+  BindText(statement, 1, prefix);
+  std::vector<std::pair<std::string, PreferenceValue>> entries;
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    entries.emplace_back(ColumnText(statement, 0), ColumnValue(statement, 1, 2));
+  }
+  if (rc != SQLITE_DONE) FailSqlite("listing the keys");
+  return entries;
+}
+
+PreferenceValue SqlitePreferenceStore::Claim(std::string_view key, std::string_view value) {
+  RefuseLostFile();
+  StepDone(begin_.get(), "starting a transaction");
+  try {
+    std::optional<PreferenceValue> held = Find(key);
+    if (!held) Write(key, value);
+    StepDone(commit_.get(), "committing");
+    return held ? std::move(*held) : PreferenceValue(std::string(value));
+  } catch (...) {
+    RollbackQuietly();
+    throw;
+  }
+}
+
+void SqlitePreferenceStore::SetBusyTimeout(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
+}
+
+void SqlitePreferenceStore::RememberFile() {
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0) Fail("cannot inspect the file after opening it");
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+}
+
+void SqlitePreferenceStore::RefuseLostFile() const {
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0 || info.st_dev != device_ || info.st_ino != inode_)
+    Fail(
+        "the file was deleted or replaced while in use, so nothing more is written to it: put "
+        "the file back, or restart to open the one now at this path");
 }
 
 void SqlitePreferenceStore::Fail(std::string_view reason) const {

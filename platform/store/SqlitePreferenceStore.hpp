@@ -1,5 +1,6 @@
 #pragma once
 // The preference store kept in one SQLite file, so that credits and settings survive a crash.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,6 +57,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::optional<std::int32_t> Spend(std::string_view key, std::int32_t amount) override;
   std::optional<PreferenceValue> Find(std::string_view key) override;
   std::vector<std::pair<std::string, PreferenceValue>> List() override;
+  std::vector<std::pair<std::string, PreferenceValue>> ListPrefix(std::string_view prefix) override;
+  PreferenceValue Claim(std::string_view key, std::string_view value) override;
+
+  // How long a write waits for another instance's write before it fails with the store's
+  // message. A server of many games waits briefly, so that one held lock fails one game's write
+  // instead of freezing every game.
+  void SetBusyTimeout(std::chrono::milliseconds wait);
 
  private:
   struct DatabaseCloser {
@@ -84,6 +92,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void Write(std::string_view key, std::string_view value);
   void StepWrite(sqlite3_stmt* statement);
   void RollbackQuietly() noexcept;
+  void RememberFile();
+  void RefuseLostFile() const;
 
   std::string path_;
   // Declared before the statements so that they are finalised before the connection closes.
@@ -94,6 +104,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   Statement begin_;
   Statement commit_;
   Statement rollback_;
+  Statement listPrefix_;
+  // The file opened, by device and inode: a store deleted or moved while in use is refused
+  // rather than written on into a file nobody will read again.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
 };
 
 }  // namespace tarmac

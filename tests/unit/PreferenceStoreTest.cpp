@@ -270,6 +270,23 @@ TYPED_TEST(PreferenceSemanticsTest, ListIsSortedByKeyBytes) {
   EXPECT_EQ(this->store().List(), expected);
 }
 
+TYPED_TEST(PreferenceSemanticsTest, ClaimWritesOnlyAnAbsentKeyAndTellsWhatItHolds) {
+  EXPECT_EQ(this->store().Claim("owner", "ada"), PreferenceValue(std::string("ada")));
+  EXPECT_EQ(this->store().Claim("owner", "bo"), PreferenceValue(std::string("ada")));
+  this->store().SetInt("count", 3);
+  EXPECT_EQ(this->store().Claim("count", "bo"), PreferenceValue(3));
+  this->Reopen();
+  EXPECT_EQ(this->store().GetString("owner"), "ada");
+}
+
+TYPED_TEST(PreferenceSemanticsTest, ListPrefixListsOnlyItsKeysInOrder) {
+  for (const char* key : {"p/b", "p", "p/a", "q/a", "p0", "o/z"}) this->store().SetInt(key, 1);
+  const std::vector<std::pair<std::string, PreferenceValue>> expected = {{"p/a", 1}, {"p/b", 1}};
+  EXPECT_EQ(this->store().ListPrefix("p/"), expected);
+  EXPECT_TRUE(this->store().ListPrefix("z/").empty());
+  EXPECT_EQ(this->store().ListPrefix("").size(), 6u);
+}
+
 class SqlitePreferenceStoreTest : public ::testing::Test {
  protected:
   TempDir dir_;
@@ -459,6 +476,47 @@ TEST_F(SqlitePreferenceStoreTest, RefusesFilesThatAreNotOurStoreWithoutTouchingT
     }
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(FolderEntries(dir.path()), entries_before);
+  }
+}
+
+// A store deleted or replaced under a running game: SQLite would write on into the unlinked
+// file, and every credit since would be lost at the next start.
+TEST_F(SqlitePreferenceStoreTest, RefusesToWriteOnAFileDeletedOrReplacedWhileInUse) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"deleted", [](const fs::path& file) { fs::remove(file); }},
+      {"moved away", [](const fs::path& file) { fs::rename(file, file.string() + ".moved"); }},
+      {"replaced",
+       [](const fs::path& file) {
+         fs::rename(file, file.string() + ".old");
+         SqlitePreferenceStore(file.string()).SetInt("other", 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite3";
+    SqlitePreferenceStore store(file.string());
+    store.SetInt("TotalCash", 500);
+    c.change(file);
+    for (auto write : std::initializer_list<void (*)(PreferenceStore&)>{
+             [](PreferenceStore& s) { s.SetInt("TotalCash", 1); },
+             [](PreferenceStore& s) { s.AddInt("TotalCash", 500); },
+             [](PreferenceStore& s) { s.Spend("TotalCash", 5); },
+             [](PreferenceStore& s) { s.SetString("AvtarName", "Ada"); },
+             [](PreferenceStore& s) { s.Claim("owner", "ada"); }}) {
+      try {
+        write(store);
+        ADD_FAILURE() << "wrote on a store file that was " << c.what;
+      } catch (const PreferenceStoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("deleted or replaced while in use"),
+                  std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos);
+      }
+    }
   }
 }
 

@@ -150,6 +150,9 @@ class BreakableStore final : public PreferenceStore {
   }
   std::optional<PreferenceValue> Find(std::string_view k) override { return Sound().Find(k); }
   std::vector<std::pair<std::string, PreferenceValue>> List() override { return Sound().List(); }
+  PreferenceValue Claim(std::string_view k, std::string_view v) override {
+    return Sound().Claim(k, v);
+  }
 
  private:
   MemoryPreferenceStore& Sound() {
@@ -158,6 +161,24 @@ class BreakableStore final : public PreferenceStore {
   }
   MemoryPreferenceStore store_;
 };
+
+// A served game passes its events to the page and keeps none: a long session (or a page pressing
+// all day) must not grow the server without end.
+TEST(ServeMemoryTest, AServedGameKeepsNoTraceOfItsOwn) {
+  MemoryPreferenceStore store;
+  ServeGameOptions options;
+  options.startScene = "Presentation_demo";
+  ServeGame game(store, options);
+  game.Start();
+  std::size_t passedOn = 0;
+  for (int i = 0; i < 120; ++i) {
+    game.RunFrame();
+    for (const nlohmann::json& message : game.TakeMessages())
+      if (message.contains("events")) passedOn += message["events"].size();
+  }
+  EXPECT_GT(passedOn, 0u);
+  EXPECT_TRUE(game.game().trace().Events().empty());
+}
 
 // The game's own code failing (here its store) stops that game with the reason, from an input
 // or from a frame; nothing escapes to the server, and a stopped game runs no further frame.

@@ -39,6 +39,18 @@ TEST(ServeServerTest, UpgradesOnlyFromItsOwnOrigin) {
         << c.origin << " / " << c.host << " on " << c.listen;
 }
 
+// Behind a proxy the Host is the proxy's business: the page's public origin is named instead.
+TEST(ServeServerTest, TakesTheNamedPublicOriginsOnly) {
+  const std::vector<std::string> origins = {"https://game.example.com", "http://10.0.0.5:8080"};
+  EXPECT_TRUE(IsPublicOrigin("https://game.example.com", origins));
+  EXPECT_TRUE(IsPublicOrigin("HTTPS://Game.Example.com", origins));
+  EXPECT_TRUE(IsPublicOrigin("http://10.0.0.5:8080", origins));
+  for (const char* refused : {"http://game.example.com", "https://game.example.com:444",
+                              "https://evil.example", "", "null", "https://game.example.com.evil"})
+    EXPECT_FALSE(IsPublicOrigin(refused, origins)) << refused;
+  EXPECT_FALSE(IsPublicOrigin("", {}));
+}
+
 TEST(ServeServerTest, ServesOnlyFilesOfTheClientFolder) {
   fs::path root = fs::path(::testing::TempDir()) / "serve-static";
   fs::remove_all(root);

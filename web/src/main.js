@@ -15,7 +15,22 @@ const game = {
   errors: [], // error messages from the server
   connected: false,
   ended: false,
+  full: false, // the server had no room for another game
 };
+
+// The player's id: 128 random bits made by this page the first time and kept in its local
+// storage, told to the server as the socket opens; the server keeps this player's save under it.
+// It never comes from the page's address, so that no link can play on another's save.
+const PLAYER_KEY = 'tarmac.player';
+function playerId() {
+  let id = null;
+  try { id = localStorage.getItem(PLAYER_KEY); } catch { /* storage refused: a save for this visit */ }
+  if (!/^[0-9a-f]{32}$/.test(id ?? '')) {
+    id = [...crypto.getRandomValues(new Uint8Array(16))].map((b) => b.toString(16).padStart(2, '0')).join('');
+    try { localStorage.setItem(PLAYER_KEY, id); } catch { /* as above */ }
+  }
+  return id;
+}
 
 const socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`);
 const send = (message) => {
@@ -58,11 +73,14 @@ function applyFrame(message) {
 
 socket.addEventListener('open', () => {
   game.connected = true;
+  socket.send(JSON.stringify({ type: 'hello', player: playerId() }));
   document.getElementById('status').textContent = 'connected';
 });
 socket.addEventListener('close', () => {
   game.connected = false;
-  document.getElementById('status').textContent = game.ended ? 'the game has ended' : 'disconnected';
+  const status = document.getElementById('status');
+  if (!game.full) status.textContent = game.ended ? 'the game has ended' : 'disconnected';
+  status.classList.toggle('full', game.full);
 });
 socket.addEventListener('message', (e) => {
   const message = JSON.parse(e.data);
@@ -72,6 +90,10 @@ socket.addEventListener('message', (e) => {
     game.errors.push(message.message);
     effects.debugLine(`error: ${message.message}`);
   } else if (message.type === 'ended') game.ended = true;
+  else if (message.type === 'full') {
+    game.full = true;
+    document.getElementById('status').textContent = message.message;
+  }
   if (message.type === 'scene' || message.state || message.changes) {
     panels.render();
     controls.update();

@@ -143,7 +143,7 @@ test('a WebGL context exists in the page', async () => {
 });
 
 test('a malformed message is answered with an error and the game goes on', async () => {
-  const { url, log } = await serve();
+  const { url, log } = await serve(['--max-players', '8']);
   const page = await browser.newPage();
   await page.goto(url);
   await waitScene(page, 'Splash');
@@ -156,26 +156,75 @@ test('a malformed message is answered with an error and the game goes on', async
   await waitScene(page, 'Splash_1', 10000);
   assert.match(log(), /refused a message: not a JSON message/);
 
-  // Eight games at once: the page's own and seven more; the ninth is refused.
+  // Eight games at once: the page's own and seven more; the ninth is told the server is full.
   const opened = await page.evaluate(async () => {
     const open = () => new Promise((resolve) => {
       const ws = new WebSocket(`ws://${location.host}/ws`);
-      ws.onopen = () => resolve({ ws, ok: true });
-      ws.onerror = () => resolve({ ws, ok: false });
+      const id = [...crypto.getRandomValues(new Uint8Array(16))].map((b) => b.toString(16).padStart(2, '0')).join('');
+      ws.onopen = () => ws.send(JSON.stringify({ type: 'hello', player: id }));
+      ws.onmessage = (e) => resolve({ ws, first: JSON.parse(e.data).type });
+      ws.onclose = () => resolve({ ws, first: 'closed' });
     });
     const sockets = [];
     for (let i = 0; i < 8; i++) sockets.push(await open());
     for (const s of sockets) s.ws.close();
-    return sockets.map((s) => s.ok);
+    return sockets.map((s) => s.first);
   });
-  assert.deepEqual(opened, [true, true, true, true, true, true, true, false]);
-  assert.match(log(), /refused a connection: 8 are playing/);
+  assert.deepEqual(opened, ['scene', 'scene', 'scene', 'scene', 'scene', 'scene', 'scene', 'full']);
+  assert.match(log(), /refused: server full: 8 games are playing/);
 
   // A message over the size cap closes its connection, and only that one.
   await page.evaluate(() => window.tarmac.socket.send('x'.repeat(20000)));
   await page.waitForFunction(() => !window.tarmac.game.connected);
   assert.match(log(), /a message over 16384 bytes: connection closed/);
   await page.close();
+});
+
+// Each browser is a player of its own (its id kept in the page's local storage), two tabs of one
+// browser are one player, and a page past the server's cap is told the server is full.
+test('two players keep their own saves, two tabs share one, and a full server says so', async () => {
+  const { url, dir, log } = await serve(['--start', 'MainMenio', '--max-players', '3']);
+  const playerOf = async (page) => {
+    await waitScene(page, 'MainMenio');
+    return page.evaluate(() => localStorage.getItem('tarmac.player'));
+  };
+  const ada = await browser.newContext();
+  const bo = await browser.newContext();
+  const adaTab = await ada.newPage();
+  await adaTab.goto(url);
+  const adaId = await playerOf(adaTab);
+  const adaSecond = await ada.newPage();
+  await adaSecond.goto(url);
+  assert.equal(await playerOf(adaSecond), adaId, 'two tabs of one browser are two players');
+  const boTab = await bo.newPage();
+  await boTab.goto(url);
+  const boId = await playerOf(boTab);
+  assert.match(adaId, /^[0-9a-f]{32}$/);
+  assert.notEqual(boId, adaId);
+
+  // The fourth game finds the server full and tells its player.
+  const late = await browser.newPage({ viewport: { width: 844, height: 390 } });
+  await late.goto(url);
+  await late.waitForFunction(() => window.tarmac.game.full);
+  await late.waitForFunction(() => !window.tarmac.game.connected);
+  const status = await late.locator('#status');
+  assert.match(await status.textContent(), /server full: 3 games are playing; try again later/);
+  assert.ok(await status.isVisible());
+  await late.screenshot({ path: join(shots, 'server-full-phone.png') });
+  await late.setViewportSize({ width: 1280, height: 720 });
+  await late.screenshot({ path: join(shots, 'server-full-desktop.png') });
+  assert.match(log(), /refused: server full/);
+  for (const context of [ada, bo]) await context.close();
+  await late.close();
+
+  // Each main-menu start credited its own player: Ada twice (two tabs), Bo once.
+  const prefs = (...args) => execFileSync(tarmac, ['prefs', '--prefs', join(dir, 'prefs.sqlite3'), ...args], { encoding: 'utf8' });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(prefs('--player', adaId, 'get', 'TotalCash').trim(), '1000');
+  assert.equal(prefs('--player', boId, 'get', 'TotalCash').trim(), '500');
+  const players = prefs('players');
+  assert.match(players, new RegExp(`${adaId}  last play .* UTC  \\(the local player`));
+  assert.match(players, new RegExp(`${boId}  last play .* UTC\n`));
 });
 
 test('the desktop session: start-up chain by clicks, career level 1 by keyboard, replayed', async () => {
