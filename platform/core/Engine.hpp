@@ -14,6 +14,7 @@ class Game;
 class Input;
 class PhysicsWorld;
 class Scheduler;
+class VehicleRegistry;
 
 class Engine {
  public:
@@ -39,6 +40,8 @@ class Engine {
   virtual PhysicsWorld& physics() = 0;
   // Touch and mouse state as the current frame sees it.
   virtual Input& input() = 0;
+  // The vehicle package's process-wide choices (control style, driving preset) and scene vehicles.
+  virtual VehicleRegistry& vehicles() = 0;
   // Runs fn at the start of the next frame, on the game thread; safe to call from any thread.
   virtual void Post(std::function<void()> fn) = 0;
   // The device's quit: whoever runs the frames stops (see Game::quitRequested).

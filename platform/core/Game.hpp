@@ -103,7 +103,7 @@ class Game final : public Engine {
   RenderSettings& render() { return render_; }
   AudioListener& listener() { return listener_; }
   Input& input() override { return input_; }
-  VehicleRegistry& vehicles() { return vehicles_; }
+  VehicleRegistry& vehicles() override { return vehicles_; }
   Tweens& tweens() { return tweens_; }
   PhysicsWorld& physics() override { return *physics_; }
   Scheduler& scheduler() override { return scheduler_; }

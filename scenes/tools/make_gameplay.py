@@ -36,6 +36,7 @@ sys.dont_write_bytecode = True  # no cache folder beside the generators
 from scenelib import (SHARED_VALUES, WALKWAY_HALF_WIDTH, binding, button, camera, check_clear,
                       comp, kerb_run, obj, on_pavement, panel, pavement, route, run, sound,
                       volume)
+from scenelib import garage_controller
 
 LEVEL_SPACING = 500.0
 OFF_ROAD = 30.0
@@ -515,7 +516,7 @@ def car(index, levels, cps):
     # Parked across the road: the level's start point gives the car its heading.
     return obj("Car%d" % index, active=False, rot=[0, 90, 0], components=[
         comp("Rigidbody", drag=0.01),
-        comp("VehicleController", topSpeed=160.0 + 10 * index),
+        garage_controller(index, 160.0 + 10 * index),
         comp("Player", **player_fields(path, levels, cps))],
         children=[obj("Effects", components=[comp("ParticleEffect", maxParticles=200)])])
 
