@@ -109,6 +109,14 @@ ComputerDriver::Ahead ComputerDriver::InLane(double offset, double behind, doubl
   return found;
 }
 
+double ComputerDriver::FollowingKmh(const Ahead& ahead) {
+  if (!ahead.inFront) return INFINITY;
+  // Slow enough to stop kStandGap behind the car ahead, with its headway kept at speed.
+  double other = std::max(0.0, ahead.speedMs);
+  double free = ahead.gap - kStandGap - kHeadwaySeconds * other;
+  return 3.6 * (free <= 0 ? other : std::sqrt(other * other + 2 * kFollowBraking * free));
+}
+
 bool ComputerDriver::LaneFree(double offset, double ahead) const {
   return !InLane(offset, kFreeBehind, ahead).any;
 }
@@ -117,23 +125,13 @@ void ComputerDriver::LookAtTraffic() {
   const double v = std::max(0.0, own_->forwardKmh() / 3.6);
   const double range = std::max(30.0, v * 3 + 15);
   const double toTarget = passOffset_ - own_->laneOffset();
-  // The lane the car is in and, pulling out or back in, the one it is moving into: a car in the
-  // lane it leaves is only crept past, while it still overlaps the car's side.
+  // Behind the car ahead in its lane, and, pulling out or back in, in the lane it moves into; the
+  // car it is pulling out past it may creep up to while their sides still overlap.
   Ahead ahead = InLane(0, 0, range);
-  double cap = INFINITY;
+  double cap = FollowingKmh(ahead);
   if (std::abs(toTarget) > 0.1) {
-    if (ahead.inFront && ahead.gap > kCreepGap)
-      cap = kCreepKmh;
-    else if (ahead.inFront)
-      cap = 0;
-    ahead = InLane(toTarget, 0, range);
-  }
-  if (ahead.inFront) {
-    // Slow enough to stop kStandGap behind the car ahead, with its headway kept at speed.
-    double other = std::max(0.0, ahead.speedMs);
-    double free = ahead.gap - kStandGap - kHeadwaySeconds * other;
-    cap = std::min(
-        cap, 3.6 * (free <= 0 ? other : std::sqrt(other * other + 2 * kFollowBraking * free)));
+    if (ahead.inFront && ahead.gap > kCreepGap) cap = std::max(cap, kCreepKmh);
+    cap = std::min(cap, FollowingKmh(InLane(toTarget, 0, range)));
   }
   own_->SetTrafficCap(cap);
 

@@ -19,8 +19,9 @@ class ComputerDriver : public Component {
   // Cruise speed, km/h.
   double speed = 60;
 
-  // What the driver sees of the road, every kLookEvery frames.
-  static constexpr int kLookEvery = 6;
+  // What the driver sees of the road, every kLookEvery frames (a sixth of a second: a driver's
+  // reaction).
+  static constexpr int kLookEvery = 10;
 
  private:
   // The nearest car ahead in the lane of the line offset metres to the right of the car: its gap
@@ -34,6 +35,8 @@ class ComputerDriver : public Component {
   // to range metres ahead (bumper to bumper).
   Ahead InLane(double offset, double behind, double range) const;
   bool LaneFree(double offset, double ahead) const;
+  // The speed, km/h, at which the car can still stop behind the car ahead (none: infinite).
+  static double FollowingKmh(const Ahead& ahead);
   void LookAtTraffic();
 
   ObjectRef route_;

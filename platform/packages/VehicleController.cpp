@@ -293,7 +293,7 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
   // comes back to it after a wide turn.
   Vec3 aim = to;
   if (cornerAhead_) {
-    aim = RouteAim(position, speedMs);
+    aim = RouteAim(position, Flat(at), speedMs);
   } else if (HasLegBefore()) {
     Vec3 from = route->children()[LegStart()]->WorldPosition();
     Vec3 along = Flat(at - from);
@@ -318,7 +318,7 @@ std::size_t VehicleController::LegStart() const {
   return waypoint_ > 0 ? waypoint_ - 1 : route_.get()->childCount() - 1;
 }
 
-Vec3 VehicleController::RouteAim(const Vec3& position, double speedMs) const {
+Vec3 VehicleController::RouteAim(const Vec3& position, const Vec3& drivenTo, double speedMs) const {
   GameObject* route = route_.get();
   const std::size_t count = route->childCount();
   auto point = [&](std::size_t i) { return Flat(route->children()[i % count]->WorldPosition()); };
@@ -332,7 +332,7 @@ Vec3 VehicleController::RouteAim(const Vec3& position, double speedMs) const {
   for (std::size_t leg = 0; leg <= count; ++leg) {
     std::size_t end = waypoint_ + leg;
     if (end >= count && !loop_) break;
-    Vec3 to = point(end);
+    Vec3 to = leg == 0 ? drivenTo : point(end);
     Vec3 along = to - from;
     double length = along.Length();
     if (length > 1e-9) {

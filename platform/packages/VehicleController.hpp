@@ -97,9 +97,10 @@ class VehicleController final : public BodyHook {
   // of dt seconds; lowers targetKmh ahead of a sharp turn.
   double SteerTowardRoute(const Vec3& position, double heading, double speedMs, double dt,
                           const Handling& h, double& targetKmh);
-  // The point the route driver aims at: ahead along the route's line (shifted by the lane
-  // offset), across the coming waypoints when cornerAhead_.
-  Vec3 RouteAim(const Vec3& position, double speedMs) const;
+  // The point the route driver aims at, from the car: ahead along the route's line (shifted by
+  // the lane offset), across the coming waypoints (the computer driver's way).
+  // drivenTo: where the waypoint being driven to stands, flat.
+  Vec3 RouteAim(const Vec3& position, const Vec3& drivenTo, double speedMs) const;
   // The leg being driven runs from waypoint LegStart() to the one driven to, if there is one.
   bool HasLegBefore() const;
   std::size_t LegStart() const;
