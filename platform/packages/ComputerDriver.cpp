@@ -16,6 +16,8 @@ namespace {
 
 // Bumper to bumper, metres, that a driver keeps to a standing car ahead.
 constexpr double kStandGap = 3.0;
+// Where the route leaves room to pass: enough to pull out past it from a standstill.
+constexpr double kPassStandGap = 8.0;
 // Seconds of the car ahead's travel kept free on top, at speed.
 constexpr double kHeadwaySeconds = 0.8;
 // The deceleration, m/s^2, a driver plans to brake with for a car ahead (the brakes give more).
@@ -109,11 +111,11 @@ ComputerDriver::Ahead ComputerDriver::InLane(double offset, double behind, doubl
   return found;
 }
 
-double ComputerDriver::FollowingKmh(const Ahead& ahead) {
+double ComputerDriver::FollowingKmh(const Ahead& ahead, double standGap) {
   if (!ahead.inFront) return INFINITY;
-  // Slow enough to stop kStandGap behind the car ahead, with its headway kept at speed.
+  // Slow enough to stop standGap behind the car ahead, with its headway kept at speed.
   double other = std::max(0.0, ahead.speedMs);
-  double free = ahead.gap - kStandGap - kHeadwaySeconds * other;
+  double free = ahead.gap - standGap - kHeadwaySeconds * other;
   return 3.6 * (free <= 0 ? other : std::sqrt(other * other + 2 * kFollowBraking * free));
 }
 
@@ -125,21 +127,23 @@ void ComputerDriver::LookAtTraffic() {
   const double v = std::max(0.0, own_->forwardKmh() / 3.6);
   const double range = std::max(30.0, v * 3 + 15);
   const double toTarget = passOffset_ - own_->laneOffset();
+  const auto* route = route_.get() ? route_.get()->GetComponent<Route>() : nullptr;
+  const bool mayPass = route && std::max(route->roomLeft, route->roomRight) >= kPassOffset;
+  const double standGap = mayPass ? kPassStandGap : kStandGap;
   // Behind the car ahead in its lane, and, pulling out or back in, in the lane it moves into; the
   // car it is pulling out past it may creep up to while their sides still overlap.
   Ahead ahead = InLane(0, 0, range);
-  double cap = FollowingKmh(ahead);
+  double cap = FollowingKmh(ahead, standGap);
   if (std::abs(toTarget) > 0.1) {
     if (ahead.inFront && ahead.gap > kCreepGap) cap = std::max(cap, kCreepKmh);
-    cap = std::min(cap, FollowingKmh(InLane(toTarget, 0, range)));
+    cap = std::min(cap, FollowingKmh(InLane(toTarget, 0, range), standGap));
   }
   own_->SetTrafficCap(cap);
 
-  const auto* route = route_.get() ? route_.get()->GetComponent<Route>() : nullptr;
   if (passOffset_ == 0) {
     bool worthPassing =
         ahead.inFront && ahead.speedMs * 3.6 < speed - kPassMarginKmh && ahead.gap < v * 2.5 + 20;
-    if (!worthPassing || !route) return;
+    if (!worthPassing || !mayPass) return;
     // The left first, as traffic passes; the right when the left has no room or is taken.
     for (double side : {-1.0, 1.0}) {
       double room = side < 0 ? route->roomLeft : route->roomRight;

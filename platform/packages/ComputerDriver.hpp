@@ -35,8 +35,9 @@ class ComputerDriver : public Component {
   // to range metres ahead (bumper to bumper).
   Ahead InLane(double offset, double behind, double range) const;
   bool LaneFree(double offset, double ahead) const;
-  // The speed, km/h, at which the car can still stop behind the car ahead (none: infinite).
-  static double FollowingKmh(const Ahead& ahead);
+  // The speed, km/h, at which the car can still stop standGap behind the car ahead (none:
+  // infinite).
+  static double FollowingKmh(const Ahead& ahead, double standGap);
   void LookAtTraffic();
 
   ObjectRef route_;
