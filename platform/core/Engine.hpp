@@ -40,7 +40,8 @@ class Engine {
   virtual PhysicsWorld& physics() = 0;
   // Touch and mouse state as the current frame sees it.
   virtual Input& input() = 0;
-  // The scene's drivable vehicles and which one the player drives (the vehicle package's record).
+  // The vehicle package's record: the scene's drivable vehicles, which one the player drives, and
+  // the process-wide choices (control style, driving preset).
   virtual VehicleRegistry& vehicles() = 0;
   // Runs fn at the start of the next frame, on the game thread; safe to call from any thread.
   virtual void Post(std::function<void()> fn) = 0;

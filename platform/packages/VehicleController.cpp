@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/services/EngineServices.hpp"
 
 namespace tarmac {
 
@@ -22,6 +25,26 @@ constexpr double kFullTurnSpeed = 5.0;
 // A route driver takes turns sharper than this at the corner speed, straighter ones faster.
 constexpr double kGentleTurnDegrees = 10.0;
 constexpr double kSharpTurnDegrees = 45.0;
+// The share of the full brake that the handbrake's locked rear wheels give.
+constexpr double kHandbrakeBrakeShare = 0.3;
+// How much faster than its grip holds the heading turns with the handbrake on.
+constexpr double kHandbrakeSwing = 2.5;
+
+// The driving presets the modes select by index: each scales the car's own figures.
+struct Preset {
+  double grip, acceleration, braking, steerRate;
+};
+constexpr Preset kPresets[] = {
+    {1.0, 1.0, 1.0, 1.0},  // 0 standard: the car as its scene gives it (career, parking)
+    {1.0, 1.0, 1.0, 1.0},  // 1 standard as well
+    {1.2, 1.1, 1.1, 1.0},  // 2 race: tyres that hold a fifth more, a tenth more pull and braking
+    {1.1, 1.0, 1.0, 1.1},  // 3 open world: a tenth more grip and a tighter turn for the streets
+};
+constexpr int kPresetCount = static_cast<int>(sizeof(kPresets) / sizeof(kPresets[0]));
+
+double Degrees(double radians) {
+  return radians * 180.0 / kPi;
+}
 
 Vec3 RightOf(double headingDegrees) {
   double a = Radians(headingDegrees);
@@ -54,7 +77,18 @@ void VehicleController::Describe(Schema<VehicleController>& s) {
   s.Float("grip", &VehicleController::grip_);
   s.Float("handbrakeGrip", &VehicleController::handbrakeGrip_);
   s.Float("steerRate", &VehicleController::steerRate_);
+  s.Float("reverseAcceleration", &VehicleController::reverseAcceleration_);
   s.Bool("engineRunning", &VehicleController::engineRunning_);
+}
+
+void VehicleController::OnEnable() {
+  // Listed while on the road, so computer drivers see the cars around them at the cost of their
+  // number, not the scene's size.
+  gameObject().scene().Enlist(typeid(VehicleController), *this);
+}
+
+void VehicleController::OnDisable() {
+  gameObject().scene().Delist(typeid(VehicleController), *this);
 }
 
 double VehicleController::speedKmh() const {
@@ -105,6 +139,27 @@ void VehicleController::SetInput(double throttle, double brake, double steer) {
   steer_ = std::clamp(steer, -1.0, 1.0);
 }
 
+VehicleController::Handling VehicleController::handling() const {
+  int index = engine().vehicles().behaviourPreset();
+  if (index < 0 || index >= kPresetCount) {
+    if (index != presetSeen_)
+      Warn("driving preset " + std::to_string(index) + " does not exist (0 to " +
+           std::to_string(kPresetCount - 1) + "): " + gameObject().TraceName() +
+           " drives on the standard one");
+    presetSeen_ = index;
+    index = 0;
+  } else {
+    presetSeen_ = index;
+  }
+  const Preset& p = kPresets[index];
+  return {acceleration_ * p.acceleration,
+          reverseAcceleration_ * p.acceleration,
+          brakeDeceleration_ * p.braking,
+          grip_ * p.grip,
+          handbrakeGrip_,
+          steerRate_ * p.steerRate};
+}
+
 bool VehicleController::SetByModel(const Rigidbody& body) const {
   // The vertical part is the world's (gravity, a ramp); the model sets the other two.
   return body.velocity.x == lastSet_.x && body.velocity.z == lastSet_.z;
@@ -150,10 +205,13 @@ void VehicleController::Slide(double metresPerSecond) {
   lastSet_ = body->velocity;
 }
 
-void VehicleController::FollowRoute(GameObject& route, double kmh, bool loop) {
+void VehicleController::FollowRoute(GameObject& route, double kmh, bool loop, bool cornerAhead) {
   route_ = route.ref();
   waypoint_ = 0;
   loop_ = loop;
+  cornerAhead_ = cornerAhead;
+  trafficCapKmh_ = INFINITY;
+  laneOffset_ = 0;
   // Start at the waypoint nearest ahead, so a car placed mid-route does not turn back.
   double best = 1e300;
   Vec3 at = gameObject().WorldPosition();
@@ -187,8 +245,9 @@ bool VehicleController::WantsToMove() const {
 }
 
 double VehicleController::SteerTowardRoute(const Vec3& position, double heading, double speedMs,
-                                           double dt, double& targetKmh) {
+                                           double dt, const Handling& h, double& targetKmh) {
   GameObject* route = route_.get();
+  targetKmh = std::min(targetKmh, trafficCapKmh_);
   const std::size_t count = route->childCount();
   // At most one lap of advances per step, so waypoints on one spot cannot spin this loop.
   for (std::size_t hops = 0; waypoint_ < count && hops <= count; ++hops) {
@@ -198,8 +257,8 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
     // Past the line across the route at the waypoint: reached, even if a little off to the side
     // (so a car that cannot turn tightly enough never circles it).
     bool passed = false;
-    if (waypoint_ > 0) {
-      Vec3 along = Flat(at - route->children()[waypoint_ - 1]->WorldPosition());
+    if (HasLegBefore()) {
+      Vec3 along = Flat(at - route->children()[LegStart()]->WorldPosition());
       passed = Dot(to, along) < 0 && to.Length() < along.Length();
     }
     if (to.Length() > reach && !passed) break;
@@ -218,12 +277,14 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
     Vec3 next = route->children()[(waypoint_ + 1) % count]->WorldPosition();
     double turn = std::abs(AngleBetween(HeadingOf(Flat(next - at)), HeadingOf(to)));
     if (turn > kGentleTurnDegrees) {
-      double cornerMs = grip_ * 0.7 / Radians(steerRate_);
+      double cornerMs = h.grip * 0.7 / Radians(h.steerRate);
       double share =
           std::min(1.0, (turn - kGentleTurnDegrees) / (kSharpTurnDegrees - kGentleTurnDegrees));
       double cornerKmh = targetKmh + (cornerMs * 3.6 - targetKmh) * share;
       double v = speedMs, vc = cornerKmh / 3.6;
-      double braking = v > vc ? (v * v - vc * vc) / brakeDeceleration_ + v * 0.3 : 0;
+      double braking = v > vc ? (v * v - vc * vc) / h.brakeDeceleration + v * 0.3 : 0;
+      // Aiming ahead, the car begins the turn that far before the corner.
+      if (cornerAhead_) braking += std::max(kLookAheadMetres, vc * kLookAheadSeconds);
       if (to.Length() < braking + kReachMetres) targetKmh = std::min(targetKmh, cornerKmh);
     }
   }
@@ -231,8 +292,10 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
   // car keeps to the road between waypoints (the volumes a route passes lie on that line) and
   // comes back to it after a wide turn.
   Vec3 aim = to;
-  if (waypoint_ > 0) {
-    Vec3 from = route->children()[waypoint_ - 1]->WorldPosition();
+  if (cornerAhead_) {
+    aim = RouteAim(position, Flat(at), speedMs);
+  } else if (HasLegBefore()) {
+    Vec3 from = route->children()[LegStart()]->WorldPosition();
     Vec3 along = Flat(at - from);
     double length = along.Length();
     if (length > 1e-9) {
@@ -244,6 +307,125 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
   }
   double error = AngleBetween(HeadingOf(aim), heading);
   return std::clamp(error / kFullSteerDegrees, -1.0, 1.0);
+}
+
+bool VehicleController::HasLegBefore() const {
+  return waypoint_ > 0 || (loop_ && route_.get() && route_.get()->childCount() > 1);
+}
+
+std::size_t VehicleController::LegStart() const {
+  // On a loop the leg into the first waypoint comes from the last.
+  return waypoint_ > 0 ? waypoint_ - 1 : route_.get()->childCount() - 1;
+}
+
+Vec3 VehicleController::RouteAim(const Vec3& position, const Vec3& drivenTo, double speedMs) const {
+  GameObject* route = route_.get();
+  const std::size_t count = route->childCount();
+  auto point = [&](std::size_t i) { return Flat(route->children()[i % count]->WorldPosition()); };
+  auto shifted = [&](const Vec3& at, const Vec3& dir) {
+    return at + Vec3{dir.z, 0.0, -dir.x} * laneOffset_ - Flat(position);
+  };
+  Vec3 from = HasLegBefore() ? point(LegStart()) : Flat(position);
+  double ahead = std::max(kLookAheadMetres, speedMs * kLookAheadSeconds);
+  // From the car's place on its leg, walk the route's line ahead, round the corners to come.
+  double t = 0;
+  for (std::size_t leg = 0; leg <= count; ++leg) {
+    std::size_t end = waypoint_ + leg;
+    if (end >= count && !loop_) break;
+    Vec3 to = leg == 0 ? drivenTo : point(end);
+    Vec3 along = to - from;
+    double length = along.Length();
+    if (length > 1e-9) {
+      Vec3 dir = along * (1.0 / length);
+      if (leg == 0) t = std::clamp(Dot(Flat(position) - from, dir), 0.0, length);
+      if (length - t > ahead) return shifted(from + dir * (t + ahead), dir);
+      ahead -= length - t;
+    }
+    t = 0;
+    from = to;
+  }
+  // Past the end of an open route: the last waypoint.
+  Vec3 last = point(count - 1);
+  Vec3 dir = count > 1 ? Flat(last - point(count - 2)) : Vec3{};
+  double length = dir.Length();
+  return shifted(last, length > 1e-9 ? dir * (1.0 / length) : Vec3{});
+}
+
+double VehicleController::EasedSteer(double dt) {
+  // Keys and arrow buttons only know full lock: it comes in over kSteerEaseSeconds, as a driver's
+  // hands would turn the wheel, and the other lock starts again from the centre. A wheel's own
+  // angle is the driver's already.
+  if (std::abs(steer_) != 1.0) return appliedSteer_ = steer_;
+  if (appliedSteer_ * steer_ < 0) appliedSteer_ = 0;
+  double next = std::abs(appliedSteer_) + dt / kSteerEaseSeconds;
+  appliedSteer_ = std::copysign(next >= 1.0 - 1e-9 ? 1.0 : next, steer_);
+  return appliedSteer_;
+}
+
+void VehicleController::Turn(GameObject& car, Vec3& turn, double steer, double speedMs, double dt,
+                             const Handling& h) {
+  // The heading turns; the velocity keeps its direction in the world, so the turn shows as a
+  // sideways part that the tyres then pull back toward the heading as far as their grip goes.
+  double rate = h.steerRate * std::min(1.0, speedMs / kFullTurnSpeed);
+  // At speed the heading turns no faster than the tyres can hold: turning at w rad/s at v m/s
+  // asks v * w of sideways pull. With the rear wheels locked the tail swings out further, faster
+  // than the tyres hold, and the car slides: that is the drift.
+  if (speedMs > 0)
+    rate = std::min(rate, Degrees(h.grip * (handbrake_ ? kHandbrakeSwing : 1.0) / speedMs));
+  double yaw = steer * rate * dt;
+  if (std::abs(forwardKmh_) < 1e-9 && sideMs_ == 0) yaw = 0;
+  if (yaw == 0) return;
+  double a = forwardKmh_ >= 0 ? yaw : -yaw;
+  turn.y += a;
+  car.SetWorldRotation(turn);
+  a = Radians(a);
+  double f = forwardKmh_ * std::cos(a) + sideMs_ * 3.6 * std::sin(a);
+  sideMs_ = -forwardKmh_ / 3.6 * std::sin(a) + sideMs_ * std::cos(a);
+  forwardKmh_ = f;
+}
+
+bool VehicleController::HoldOrSlide(double dt, const Handling& h) {
+  if (sideMs_ == 0 || slideHeld_) return false;
+  double pull = h.grip * (handbrake_ ? h.handbrakeGrip : 1.0) * dt;
+  if (std::abs(sideMs_) <= pull) {
+    // Held: the sideways part is turned into the heading, the speed kept.
+    forwardKmh_ = std::copysign(std::hypot(forwardKmh_, sideMs_ * 3.6), forwardKmh_);
+    sideMs_ = 0;
+    return false;
+  }
+  sideMs_ -= std::copysign(pull, sideMs_);
+  return true;
+}
+
+void VehicleController::Drive(const Rigidbody& body, double dt, double target, bool sliding,
+                              const Handling& h) {
+  // Heavy drag is the game's brake: it also holds the engine back, so a braked car stops.
+  const double push = h.acceleration * dt * 3.6 / (1.0 + body.drag());
+  const double reversePush = h.reverseAcceleration * dt * 3.6 / (1.0 + body.drag());
+  double slowShare = std::max(brake_, cruiseKmh_ >= 0 ? 1.0 : 0.2);
+  if (handbrake_) slowShare = std::max(slowShare, kHandbrakeBrakeShare);
+  // Reverse chosen while still rolling forward brakes first.
+  if (target < 0 && forwardKmh_ > 0) slowShare = 1.0;
+  const double slow = h.brakeDeceleration * dt * 3.6 * slowShare;
+  double& v = forwardKmh_;
+  if (sliding) {
+    // In a slide the driven wheels spin, so the engine adds nothing, and what slows the car
+    // (brakes, handbrake, coasting) slows its whole motion along its path: the speed never rises.
+    bool slowing = (v > target && v > 0) || (v < target && v < 0);
+    if (!slowing) return;
+    double speed = std::hypot(v, sideMs_ * 3.6);
+    double keep = std::max(0.0, 1.0 - slow / speed);
+    if (target * v > 0) keep = std::max(keep, target / v);  // not below the target
+    v *= keep;
+    sideMs_ *= keep;
+    return;
+  }
+  if (v < target) {
+    // Forward the engine pushes; a reversing car coasts or brakes back toward a standstill.
+    v = v >= 0 || target > 0 ? std::min(target, v + push) : std::min(target, v + slow);
+  } else if (v > target) {
+    v = v <= 0 ? std::max(target, v - reversePush) : std::max(target, v - slow);
+  }
 }
 
 void VehicleController::BeforeStep(Rigidbody& body, double dt, bool grounded) {
@@ -259,52 +441,22 @@ void VehicleController::BeforeStep(Rigidbody& body, double dt, bool grounded) {
   forwardKmh_ *= keep;
   sideMs_ *= keep;
 
+  const Handling h = handling();
   double target = TargetKmh();
-  double steer = steer_;
+  double steer = EasedSteer(dt);
   Vec3 turn = car.WorldRotation();
   if (route_.get() && isActiveAndEnabled())
-    steer = SteerTowardRoute(car.WorldPosition(), turn.y, speedMs, dt, target);
+    steer = SteerTowardRoute(car.WorldPosition(), turn.y, speedMs, dt, h, target);
 
   if (grounded) {
-    // The heading turns; the velocity keeps its direction in the world, so the turn shows as a
-    // sideways part that the tyres then pull back toward the heading as far as their grip goes.
-    double yaw = steer * steerRate_ * dt * std::min(1.0, speedMs / kFullTurnSpeed);
-    if (std::abs(forwardKmh_) < 1e-9 && sideMs_ == 0) yaw = 0;
-    if (yaw != 0) {
-      double a = forwardKmh_ >= 0 ? yaw : -yaw;
-      turn.y += a;
-      car.SetWorldRotation(turn);
-      a = Radians(a);
-      double f = forwardKmh_ * std::cos(a) + sideMs_ * 3.6 * std::sin(a);
-      sideMs_ = -forwardKmh_ / 3.6 * std::sin(a) + sideMs_ * std::cos(a);
-      forwardKmh_ = f;
-    }
-    double pull = grip_ * (handbrake_ ? handbrakeGrip_ : 1.0) * dt;
-    if (sideMs_ != 0 && !slideHeld_) {
-      if (std::abs(sideMs_) <= pull) {
-        // Held: the sideways part is turned into the heading, the speed kept.
-        forwardKmh_ = std::copysign(std::hypot(forwardKmh_, sideMs_ * 3.6), forwardKmh_);
-        sideMs_ = 0;
-      } else {
-        sideMs_ -= std::copysign(pull, sideMs_);
-      }
-    }
-    if (driving) {
-      // Heavy drag is the game's brake: it also holds the engine back, so a braked car stops.
-      double push = acceleration_ * dt * 3.6 / (1.0 + body.drag());
-      double slowShare = std::max(brake_, cruiseKmh_ >= 0 ? 1.0 : 0.2);
-      if (handbrake_) slowShare = std::max(slowShare, 0.6);
-      double slow = brakeDeceleration_ * dt * 3.6 * slowShare;
-      if (forwardKmh_ < target)
-        forwardKmh_ = std::min(target, forwardKmh_ + push);
-      else if (forwardKmh_ > target)
-        forwardKmh_ = std::max(target, forwardKmh_ - slow);
-    }
+    Turn(car, turn, steer, speedMs, dt, h);
+    bool sliding = HoldOrSlide(dt, h);
+    if (driving) Drive(body, dt, target, sliding, h);
   }
   if (slideHeld_) {
     // A held slide is pushed back to its value as the engine pushes the forward part: at once
     // under light drag, while heavy drag (the game's brake) stops the slide too.
-    const double push = acceleration_ * dt / (1.0 + body.drag());
+    const double push = h.acceleration * dt / (1.0 + body.drag());
     sideMs_ = sideMs_ < slideMs_ ? std::min(slideMs_, sideMs_ + push)
                                  : std::max(slideMs_, sideMs_ - push);
   }

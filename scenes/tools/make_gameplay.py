@@ -37,6 +37,7 @@ from scenelib import (BUTTON, PAVEMENT_Y, REFERENCE, SHARED_VALUES, WALKWAY_HALF
                       binding, button, camera, check_clear, comp, dialog, display, follow, image,
                       kerb_run, mirror, obj, on_pavement, panel, pavement, place, route, run, sound,
                       text, volume)
+from scenelib import garage_controller
 
 REFERENCE_SIZE = REFERENCE
 LEVEL_SPACING = 500.0
@@ -614,7 +615,7 @@ def car(index, levels, cps):
     # Parked across the road: the level's start point gives the car its heading.
     return obj("Car%d" % index, active=False, rot=[0, 90, 0], components=[
         comp("Rigidbody", drag=0.01),
-        comp("VehicleController", topSpeed=160.0 + 10 * index),
+        garage_controller(index, 160.0 + 10 * index),
         comp("Player", **player_fields(path, levels, cps))],
         children=[obj("Effects", components=[comp("ParticleEffect", maxParticles=200)])])
 

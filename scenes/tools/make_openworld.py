@@ -45,6 +45,7 @@ import sys
 sys.dont_write_bytecode = True  # no cache folder beside the generators
 from scenelib import (BUTTON, REFERENCE, binding, button, camera, comp, dialog, display, follow,
                       image, minimap_camera, obj, panel, place, route, run, sound, text, volume)
+from scenelib import garage_controller
 
 CAR_COUNT = 5
 CAR_PRICES = [0, 1500, 3000, 5000, 8000]
@@ -73,7 +74,7 @@ def car(index):
     controller = {"carController": path}
     return obj("Car%d" % index, tag="Player", active=False, pos=[0, 0, 0], rot=[0, 0, 0], components=[
         comp("Rigidbody", drag=0.01),
-        comp("VehicleController", topSpeed=160.0 + 10 * index),
+        garage_controller(index, 160.0 + 10 * index),
         # Built enabled: the in-car starts never enable it, and it alone shows the exit button.
         comp("Player_OpenWorld", gamemanager=MANAGER, youwin="Canvas/CarYouWin"),
         comp("mission_2CheckPointTimer", enabled=False, **manager,

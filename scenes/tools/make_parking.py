@@ -26,6 +26,7 @@ import sys
 sys.dont_write_bytecode = True  # no cache folder beside the generators
 from scenelib import (BUTTON, PAVEMENT_Y, aim, binding, button, camera, check_clear, comp, dialog,
                       display, mirror, obj, on_pavement, pavement, place, route, run, sound, text)
+from scenelib import garage_controller
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -239,7 +240,7 @@ def car(index, levels):
     return obj(CARS[index], active=False, pos=[-40.0 - 10 * index, 0, 0], rot=[0, 90, 0],
                components=[
                    comp("Rigidbody", drag=0.01),
-                   comp("VehicleController", topSpeed=160.0 + 10 * index),
+                   garage_controller(index, 160.0 + 10 * index),
                    comp("Playerparking",
                         gameplayparking=MANAGER,
                         chance=["Canvas/UI/Chances/Chance1", "Canvas/UI/Chances/Chance2"],

@@ -29,6 +29,7 @@ import sys
 sys.dont_write_bytecode = True  # no cache folder beside the generators
 from scenelib import (BUTTON, PAVEMENT_Y, aim, binding, button, camera, comp, dialog, display, obj,
                       painted, pavement, place, route, run, sound, text, volume)
+from scenelib import garage_controller
 
 from make_presentation import add_to_racing
 
@@ -145,7 +146,7 @@ def player_car(index):
     name, top_speed = PLAYER_CARS[index]
     return obj(name, active=False, components=[
         comp("Rigidbody", drag=0.01),
-        comp("VehicleController", topSpeed=top_speed),
+        garage_controller(index, top_speed),
         comp("Player_racing", gamemanager=MANAGER, youwin="Canvas/YouWin")])
 
 
@@ -225,8 +226,10 @@ def computer_car(i):
 
 
 def lane(i):
+    """A computer car's lane, with the road beside it (to x = -12 and 12) as room to pass in."""
     end = RACE_FINISHES[-1] + 100.0
-    return route("Lane%d" % i, [[LANES[i], 0.0, 0.0], [LANES[i], 0.0, end]])
+    return route("Lane%d" % i, [[LANES[i], 0.0, 0.0], [LANES[i], 0.0, end]],
+                 roomLeft=ROAD_HALF_WIDTH + LANES[i], roomRight=ROAD_HALF_WIDTH - LANES[i])
 
 
 def track():

@@ -300,9 +300,10 @@ def panel(name, children=None, active=False, components=None):
     return obj(name, active=active, components=components, children=children)
 
 
-def route(name, points):
-    """A Route whose waypoints W0, W1, ... stand at the points, in order."""
-    return obj(name, components=[comp("Route")],
+def route(name, points, **fields):
+    """A Route whose waypoints W0, W1, ... stand at the points, in order; fields are the Route's
+    own (roomLeft, roomRight: road beside its line that a computer driver may pass in)."""
+    return obj(name, components=[comp("Route", **fields)],
                children=[obj("W%d" % i, pos=p) for i, p in enumerate(points)])
 
 
@@ -329,3 +330,20 @@ def run(build, file_name):
     with open(os.path.join(out, file_name), "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
+
+
+# The garage's cars, in its order, as they drive: engine push and brakes in m/s^2, and the tyres'
+# grip, the sideways pull in m/s^2 that sets how fast a car can turn at speed before it slides.
+# Car 0 is the reference: 0-100 km/h in about 4.8 s, 31.5 m to stop from 100 km/h.
+GARAGE_HANDLING = [
+    dict(acceleration=6.0, brakeDeceleration=12.0, grip=9.0),   # hatchback
+    dict(acceleration=6.5, brakeDeceleration=12.5, grip=9.5),   # sedan
+    dict(acceleration=5.2, brakeDeceleration=11.0, grip=8.5),   # pickup: heavy, wide in turns
+    dict(acceleration=8.0, brakeDeceleration=13.5, grip=10.5),  # sports car
+    dict(acceleration=9.0, brakeDeceleration=14.5, grip=11.5),  # supercar
+]
+
+
+def garage_controller(index, top_speed):
+    """The VehicleController of the garage's car index, with the top speed its mode gives it."""
+    return comp("VehicleController", topSpeed=top_speed, **GARAGE_HANDLING[index])

@@ -1,5 +1,6 @@
-// The vehicle model on the physics world: held speeds, reversing, sliding, the route driver, what
-// a car does to what it hits, gravity on roads and ramps, and what the world refuses.
+// The vehicle model on the physics world: held speeds, reversing, the reference car's figures,
+// grip-limited steering and its easing, sliding, the driving presets, the route driver, what a
+// car does to what it hits, gravity on roads and ramps, and what the world refuses.
 #include <cmath>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/StaticCollider.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "platform/services/EngineServices.hpp"
 #include "tests/unit/support/EngineFixture.hpp"
 
 namespace tarmac::testing {
@@ -39,6 +41,26 @@ class VehicleTest : public EngineTest {
     *static_cast<T*>(c.type().Field(name)->address(c)) = value;
   }
   void Seconds(double s) { game->RunFrames(static_cast<int>(std::lround(s * 60))); }
+  // Runs frames until done() or the seconds are up; false when they ran out.
+  template <class Done>
+  bool Until(double seconds, Done done) {
+    for (int frame = 0; frame < std::lround(seconds * 60); ++frame) {
+      if (done()) return true;
+      game->RunFrame();
+    }
+    return done();
+  }
+  // Full throttle up to the speed; the car then rolls on by the input the test gives.
+  void SpeedUpTo(double kmh) {
+    controller->SetInput(1, 0, 0);
+    ASSERT_TRUE(Until(30, [&] { return controller->speedKmh() >= kmh; }));
+  }
+  // Degrees a second the heading turns over the next second.
+  double TurnRate() {
+    double before = car->WorldRotation().y;
+    Seconds(1);
+    return car->WorldRotation().y - before;
+  }
 
   Rigidbody* body = nullptr;
   VehicleController* controller = nullptr;
@@ -96,7 +118,8 @@ struct TurnCase {
 class TurnTest : public VehicleTest, public ::testing::WithParamInterface<TurnCase> {};
 
 // Turning right, the car's velocity lags behind its heading: the sideways part points left
-// (negative). The tyres hold it at a walking pace; at 80 km/h, or with the handbrake, they cannot.
+// (negative). Without the handbrake the heading turns only as fast as the tyres hold, at a
+// walking pace and at 80 km/h alike; with it they cannot hold the car.
 TEST_P(TurnTest, AHardTurnAtSpeedOrTheHandbrakeSlidesTheCar) {
   OpenWithCar(false);
   controller->Cruise(GetParam().kmh);
@@ -118,9 +141,186 @@ TEST_P(TurnTest, AHardTurnAtSpeedOrTheHandbrakeSlidesTheCar) {
 
 INSTANTIATE_TEST_SUITE_P(Turns, TurnTest,
                          ::testing::Values(TurnCase{20, false, 1, false},
-                                           TurnCase{80, false, 1, true},
+                                           TurnCase{80, false, 1, false},
                                            TurnCase{50, false, 0.4, false},
-                                           TurnCase{50, true, 0.4, true}));
+                                           TurnCase{50, true, 0.4, true},
+                                           TurnCase{80, true, 1, true}));
+
+struct GripCase {
+  double kmh;
+  double degreesPerSecond;  // the heading's turn at full lock
+};
+
+class GripTest : public VehicleTest, public ::testing::WithParamInterface<GripCase> {};
+
+// Full lock turns the heading at the steering's 60 degrees a second up to about 31 km/h (a 9.5 m
+// turning circle), and above that only as fast as 9 m/s^2 of grip holds: 9 / v radians a second.
+// The car neither slides nor loses or gains speed on the way round.
+TEST_P(GripTest, FullLockTurnsAsFastAsTheTyresHoldWithoutASlide) {
+  OpenWithCar(false);
+  controller->Cruise(GetParam().kmh);
+  controller->SetInput(0, 0, 1);
+  Seconds(0.25);  // the lock fully in
+  double highest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    game->RunFrame();
+    highest = std::max(highest, controller->speedKmh());
+    ASSERT_EQ(controller->sidewaysSpeed(), 0.0) << "frame " << frame;
+  }
+  EXPECT_LE(highest, GetParam().kmh + 1e-9);
+  EXPECT_NEAR(controller->speedKmh(), GetParam().kmh, 1e-6);
+  EXPECT_NEAR(TurnRate(), GetParam().degreesPerSecond, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, GripTest,
+                         ::testing::Values(GripCase{18, 60}, GripCase{30, 60}, GripCase{50, 37.12},
+                                           GripCase{100, 18.56}, GripCase{200, 9.28}));
+
+TEST_F(VehicleTest, TheReferenceCarReachesStopsAndTurnsAsBefore) {
+  OpenWithCar(false);
+  controller->SetInput(1, 0, 0);
+  double start = game->time();
+  ASSERT_TRUE(Until(10, [&] { return controller->speedKmh() >= 100; }));
+  EXPECT_NEAR(game->time() - start, 4.8, 0.1);  // 0-100 km/h
+  double from = car->WorldPosition().z;
+  controller->SetInput(0, 1, 0);
+  ASSERT_TRUE(Until(5, [&] { return controller->speedKmh() == 0; }));
+  EXPECT_NEAR(car->WorldPosition().z - from, 31.5, 1.0);  // to a stop from 100 km/h
+  // A walking-pace circle at full lock: its widest extent across is the turning circle.
+  controller->Cruise(18);
+  controller->SetInput(0, 0, 1);
+  Seconds(0.5);
+  double least = 1e9, most = -1e9;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    game->RunFrame();
+    least = std::min(least, car->WorldPosition().x);
+    most = std::max(most, car->WorldPosition().x);
+  }
+  EXPECT_NEAR(most - least, 9.5, 0.1);
+}
+
+// Keys and arrow buttons give only full lock: it comes in over 0.2 s (ten steps), and the other
+// lock starts again from the centre. A wheel's angle, and letting go, act at once.
+TEST_F(VehicleTest, FullLockFromKeysEasesInWhileAWheelActsAtOnce) {
+  OpenWithCar(false);
+  controller->Cruise(50);
+  controller->SetInput(0, 0, 1);
+  game->RunFrames(6);  // 0.1 s: five steps
+  EXPECT_NEAR(controller->appliedSteer(), 0.5, 1e-9);
+  game->RunFrames(6);
+  EXPECT_EQ(controller->appliedSteer(), 1.0);
+  controller->SetInput(0, 0, -1);
+  game->RunFrames(3);  // three steps
+  EXPECT_NEAR(controller->appliedSteer(), -0.3, 1e-9);
+  controller->SetInput(0, 0, 0.7);
+  game->RunFrames(2);
+  EXPECT_EQ(controller->appliedSteer(), 0.7);
+  controller->SetInput(0, 0, 0);
+  game->RunFrames(2);
+  EXPECT_EQ(controller->appliedSteer(), 0.0);
+}
+
+struct SlideCase {
+  const char* name;
+  double throttle, brake;
+  double topSpeed;
+  double atKmh;
+};
+
+class SlideSpeedTest : public VehicleTest, public ::testing::WithParamInterface<SlideCase> {};
+
+// Full lock with the handbrake slides the car; in the slide the tyres scrub speed off the whole
+// motion, brakes and handbrake act on it too, and the engine gives nothing back: the speed never
+// rises, at the top speed or below it, until the grip holds the car again.
+TEST_P(SlideSpeedTest, TheSpeedNeverRisesInASlide) {
+  OpenWithCar(false);
+  controller->SetTopSpeed(GetParam().topSpeed);
+  SpeedUpTo(GetParam().atKmh);
+  controller->SetInput(GetParam().throttle, GetParam().brake, 1);
+  controller->SetHandbrake(true);
+  double last = controller->speedKmh(), biggestSlide = 0;
+  for (int frame = 0; frame < 90 && controller->speedKmh() > 0; ++frame) {
+    game->RunFrame();
+    EXPECT_LE(controller->speedKmh(), last + 1e-9) << "frame " << frame;
+    last = controller->speedKmh();
+    biggestSlide = std::max(biggestSlide, -controller->sidewaysSpeed());
+  }
+  EXPECT_GT(biggestSlide, 3.0);
+  // Straightened out, the grip holds it again and the speed reads no more than it did.
+  controller->SetHandbrake(false);
+  controller->SetInput(0, GetParam().brake, 0);
+  ASSERT_TRUE(Until(5, [&] { return controller->sidewaysSpeed() == 0; }));
+  EXPECT_LE(controller->speedKmh(), last + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, SlideSpeedTest,
+                         ::testing::Values(SlideCase{"AtTopSpeed", 1, 0, 200, 200},
+                                           SlideCase{"BelowTopSpeed", 1, 0, 180, 80},
+                                           SlideCase{"Coasting", 0, 0, 180, 80},
+                                           SlideCase{"Braking", 0, 1, 180, 80}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The brake in a slide slows the sideways part with the forward one: braked, the same slide dies
+// sooner than with the handbrake alone.
+TEST_F(VehicleTest, TheBrakeInASlideSlowsTheWholeMotion) {
+  double sideways[2];
+  for (int braked = 0; braked < 2; ++braked) {
+    OpenWithCar(false);
+    SpeedUpTo(80);
+    controller->SetHandbrake(true);
+    controller->SetInput(0, 0, 1);
+    Seconds(0.5);
+    controller->SetInput(0, braked, 0);
+    Seconds(0.5);
+    sideways[braked] = -controller->sidewaysSpeed();
+  }
+  EXPECT_GT(sideways[0], 1.0);
+  EXPECT_LT(sideways[1], sideways[0] * 0.8);
+}
+
+// Reverse pushes at its own 4 m/s^2 up to a fifth of the top speed; chosen while still rolling
+// forward it brakes first, at the full brake.
+TEST_F(VehicleTest, ReverseHasItsOwnPushAndBrakesARollingCarFirst) {
+  OpenWithCar(false);
+  controller->SetInput(-1, 0, 0);
+  Seconds(1);
+  EXPECT_NEAR(controller->forwardKmh(), -4 * 3.6, 0.3);
+  Seconds(3);
+  EXPECT_NEAR(controller->forwardKmh(), -180 * VehicleController::kReverseShare, 1e-9);
+  SpeedUpTo(50);
+  controller->SetInput(-1, 0, 0);
+  // 13.9 m/s at 12 m/s^2: standing after about 1.16 s.
+  double start = game->time();
+  ASSERT_TRUE(Until(2, [&] { return controller->forwardKmh() <= 0; }));
+  EXPECT_NEAR(game->time() - start, 1.16, 0.05);
+}
+
+struct PresetCase {
+  int preset;
+  double grip;  // what the tyres hold under the preset, m/s^2
+  int warnings;
+};
+
+class PresetTest : public VehicleTest, public ::testing::WithParamInterface<PresetCase> {};
+
+// The process-wide preset that a mode selects scales the car's own figures: the race preset's
+// tyres hold a fifth more, so full lock at 100 km/h turns the heading a fifth faster. An index
+// with no preset drives on the standard one, with one warning.
+TEST_P(PresetTest, ThePresetScalesWhatTheCarCanDo) {
+  OpenWithCar(false);
+  game->vehicles().SetBehaviourPreset(GetParam().preset);
+  EXPECT_DOUBLE_EQ(controller->handling().grip, GetParam().grip);
+  controller->Cruise(100);
+  controller->SetInput(0, 0, 1);
+  Seconds(0.25);
+  EXPECT_NEAR(TurnRate(), GetParam().grip / (100 / 3.6) * 180 / 3.14159265358979, 0.05);
+  EXPECT_EQ(Kinds("warn").size(), static_cast<std::size_t>(GetParam().warnings));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, PresetTest,
+                         ::testing::Values(PresetCase{0, 9, 0}, PresetCase{1, 9, 0},
+                                           PresetCase{2, 10.8, 0}, PresetCase{3, 9.9, 0},
+                                           PresetCase{4, 9, 1}, PresetCase{-1, 9, 1}));
 
 TEST_F(VehicleTest, AHeldSlideStaysUntilChangedAndTheSpeedIsTheMagnitude) {
   OpenWithCar(false);
