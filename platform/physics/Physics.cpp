@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -41,13 +42,39 @@ constexpr btScalar kVelocityNoise = 1e-4f;
 // Radians per second of spin below which a body is taken not to have been turned by a contact.
 constexpr btScalar kSpinNoise = 1e-3f;
 
-// Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads.
+// Cars (hooked bodies) stand on roads and ramps by a look at the ground under their box, not by a
+// resting contact: the model needs only whether the wheels touch and the height, and a box resting
+// on a box costs four contact points solved ten times a step. The wheels reach this far below the
+// box: a car whose box stands that little above the road is on its wheels and stays at its height.
+constexpr double kWheelReach = 0.1;
+// Per step a standing car follows the ground up by at most this plus its travel (a 45 degree
+// slope), and down by at most this plus half its travel; more is a wall's side or a drop.
+constexpr double kStepHeight = 0.1;
+// How far below a car the ground is looked for, metres.
+constexpr double kGroundDepth = 100.0;
+// A car's box in the physics world reaches this much higher and lower than its own, and a kerb's
+// or building's this much (they stand on the ground and nothing drives over them): however deep a
+// car runs into either, or into another car, the least way out is across, never up or down, so a
+// contact pushes it back onto the road rather than through a low kerb, and cars placed into each
+// other part sideways.
+constexpr double kCarShapeReach = 0.5;
+constexpr double kSolidReach = 20.0;
+// A car faster than this share of its narrowest half width per step is swept from one step to the
+// next (continuous collision detection) by a sphere of this share of it: nothing it meets can get
+// past its centre within a step, so a contact always pushes it back the way it came.
+constexpr double kSweptShare = 0.5;
+constexpr double kSweepRadiusShare = 0.9;
+
+// Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads; cars touch
+// no road or ramp either (they stand on them by a look at the ground).
 enum Group : int {
   kDynamicGroup = 1 << 0,
   kKinematicGroup = 1 << 1,
   kSolidGroup = 1 << 2,
   kSurfaceGroup = 1 << 3,
+  kCarGroup = 1 << 4,
 };
+constexpr int kBodyGroups = kDynamicGroup | kKinematicGroup | kCarGroup;
 // What a collision object stands for, in its user index.
 enum Role : int { kBodyRole = 1, kSolidRole = 2, kSurfaceRole = 3 };
 
@@ -73,13 +100,20 @@ Vec3 EulerOfBasis(const btMatrix3x3& b) {
   return EulerOf(r);
 }
 
+// A pure heading (the usual case: cars stay upright) from one sine and cosine instead of three.
+btMatrix3x3 BasisOf(const Vec3& euler) {
+  if (euler.x != 0 || euler.z != 0) return ToBt(RotationOf(euler));
+  double a = Radians(euler.y), c = std::cos(a), s = std::sin(a);
+  return btMatrix3x3(btScalar(c), 0, btScalar(s), 0, 1, 0, btScalar(-s), 0, btScalar(c));
+}
+
 btTransform TransformOf(const Vec3& position, const Vec3& euler) {
-  return btTransform(ToBt(RotationOf(euler)), ToBt(position));
+  return btTransform(BasisOf(euler), ToBt(position));
 }
 
 // Places a body where it stands now, with no motion between (a teleport moves nothing on its way).
-void SetTransform(btRigidBody& body, const Vec3& position, const Vec3& euler) {
-  btTransform t = TransformOf(position, euler);
+void SetTransform(btRigidBody& body, const Vec3& position, const btMatrix3x3& basis) {
+  btTransform t(basis, ToBt(position));
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
 }
@@ -170,15 +204,35 @@ class Chain {
   bool deep_ = false;
 };
 
+struct BodySlot;
+
+// A Bullet body that knows its slot, so that a contact finds the body it involves at once.
+struct SlotBody : btRigidBody {
+  SlotBody(const btRigidBodyConstructionInfo& info, BodySlot* owner)
+      : btRigidBody(info), slot(owner) {}
+  BodySlot* slot;
+};
+
 struct BodySlot {
   Rigidbody* rb = nullptr;
   GameObject* object = nullptr;
   BodyHook* hook = nullptr;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btRigidBody> bt;
+  std::unique_ptr<SlotBody> bt;
+  btMatrix3x3 basis;
   bool kinematic = false;
   bool awake = true;
   bool grounded = false;
+  // A car's stand on the ground: its box's height above the road (0 to kWheelReach) while it
+  // stands, whether that was taken where it now is, and how fast the ground rose under it in the
+  // last step (it leaves a ramp's top at that speed).
+  double groundOffset = 0;
+  bool settled = false;
+  double climbRate = 0;
+  Vec3 half;  // of the box around its shape, its own frame
+  // The heading Bullet's basis was last built for: an unturned body keeps it.
+  Vec3 basisFor;
+  bool basisValid = false;
   // What the world last saw or set, to tell a script's move from the world's own; the chain
   // tells it without computing the world transform.
   Vec3 position, rotation, velocity;
@@ -219,7 +273,26 @@ struct StaticSlot {
   StaticCollider* collider = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
+  // A road or ramp, in the tree of ground the cars stand on: its box's centre, turn and half
+  // extents.
+  btDbvtNode* leaf = nullptr;
+  Vec3 centre, half;
+  Mat3 turn;
 };
+
+// The height of a road's or ramp's top face over the point (x, z), if the face lies over it and is
+// no steeper than a wall.
+std::optional<double> TopAt(const StaticSlot& s, double x, double z) {
+  const auto& m = s.turn.m;
+  // The box's own axes in the world.
+  Vec3 ax{m[0][0], m[1][0], m[2][0]}, up{m[0][1], m[1][1], m[2][1]}, az{m[0][2], m[1][2], m[2][2]};
+  if (up.y < 0.2) return std::nullopt;
+  double dx = x - s.centre.x, dz = z - s.centre.z;
+  double dy = (s.half.y - up.x * dx - up.z * dz) / up.y;
+  Vec3 d{dx, dy, dz};
+  if (std::abs(Dot(d, ax)) > s.half.x || std::abs(Dot(d, az)) > s.half.z) return std::nullopt;
+  return s.centre.y + dy;
+}
 
 struct Contact {
   Pair pair;
@@ -252,7 +325,7 @@ class BulletPhysics final : public PhysicsWorld {
   void Detach(StaticCollider& collider) override;
 
  private:
-  bool flat() const { return surfaces_ == 0; }
+  bool flat() const { return gravity_ ? !*gravity_ : surfaces_ == 0; }
   void Configure(BodySlot& b);
   void MoveVolumes();
   bool Changed(Node& n);
@@ -263,6 +336,11 @@ class BulletPhysics final : public PhysicsWorld {
   bool PrepareBody(BodySlot& b, double dt);
   void FinishBody(BodySlot& b, double dt);
   void CollectContacts();
+  void Settle(BodySlot& b, const Vec3& at, double heading);
+  std::optional<double> GroundUnder(const BodySlot& b, const Vec3& at, double heading,
+                                    double highest);
+  void FollowGround(BodySlot& b, Vec3& at, double heading, double travelled, double dt);
+  void PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn);
   void CollectOverlaps(BodySlot& b);
   void Report(std::vector<PhysicsReport>& reports);
   void HoldContactsOfHiddenBodies();
@@ -277,7 +355,9 @@ class BulletPhysics final : public PhysicsWorld {
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_;
   btDbvt triggers_;
+  btDbvt ground_;  // the roads and ramps
   btNodeStack queryStack_;
+  std::optional<bool> gravity_;  // the scene's setting, unset: gravity where there is a road
 
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<std::unique_ptr<VolumeSlot>> volumes_;
@@ -312,7 +392,10 @@ void BulletPhysics::Reset() {
     if (v->obstacle) world_.removeCollisionObject(v->obstacle.get());
     if (v->leaf) triggers_.remove(v->leaf);
   }
-  for (auto& s : statics_) world_.removeCollisionObject(s->object.get());
+  for (auto& s : statics_) {
+    world_.removeCollisionObject(s->object.get());
+    if (s->leaf) ground_.remove(s->leaf);
+  }
   bodies_.clear();
   volumes_.clear();
   statics_.clear();
@@ -408,21 +491,31 @@ void BulletPhysics::Configure(BodySlot& b) {
     bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
   }
   bt.updateInertiaTensor();
-  // A world without roads is flat: bodies keep their height and turn only about y. With roads,
-  // gravity holds them on the ground and ramps tip them over, all but hooked bodies (cars), which
-  // their hook keeps upright (they climb a ramp level, and never roll over).
-  bt.setLinearFactor(flat() ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+  // A flat world: bodies keep their height and turn only about y. With gravity, it holds them on
+  // the ground and ramps tip them over, all but hooked bodies (cars): Bullet moves those along
+  // the ground only and turns them only about y, and the world stands them on the ground itself
+  // (they climb a ramp level, and never roll over).
+  bt.setLinearFactor(flat() || b.hook ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
   bt.setAngularFactor(flat() || b.hook ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   bt.setLinearVelocity({0, 0, 0});
   bt.setAngularVelocity({0, 0, 0});
+  // A body turning about one axis only has no gyroscopic torque to integrate.
+  if (flat() || b.hook) bt.setFlags(bt.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   world_.removeRigidBody(&bt);
   if (b.kinematic)
-    world_.addRigidBody(&bt, kKinematicGroup, kDynamicGroup | kKinematicGroup | kSolidGroup);
+    world_.addRigidBody(&bt, kKinematicGroup, kBodyGroups | kSolidGroup);
+  else if (b.hook)
+    world_.addRigidBody(&bt, kCarGroup, kBodyGroups | kSolidGroup);
   else
-    world_.addRigidBody(&bt, kDynamicGroup,
-                        kDynamicGroup | kKinematicGroup | kSolidGroup | kSurfaceGroup);
+    world_.addRigidBody(&bt, kDynamicGroup, kBodyGroups | kSolidGroup | kSurfaceGroup);
   // After adding: the world gives each body it adds its own gravity.
-  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  bt.setGravity(flat() || b.kinematic || b.hook ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  if (b.hook && !b.kinematic) {
+    double narrowest = std::min(b.half.x, b.half.z);
+    bt.setCcdMotionThreshold(btScalar(kSweptShare * narrowest));
+    bt.setCcdSweptSphereRadius(btScalar(kSweepRadiusShare * std::min(narrowest, b.half.y)));
+  }
+  b.settled = false;
   // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
   bt.forceActivationState(DISABLE_DEACTIVATION);
   b.awake = true;
@@ -433,14 +526,17 @@ void BulletPhysics::Attach(Rigidbody& rb) {
   b->rb = &rb;
   b->object = &rb.gameObject();
   b->hook = b->object->GetComponent<BodyHook>();
-  b->shape = MakeShape(rb.shape(), rb.halfSize());
+  b->half = ShapeBox(rb.shape(), rb.halfSize());
+  Vec3 shapeHalf = rb.halfSize();
+  if (b->hook && rb.shape() == ShapeKind::Box) shapeHalf.y += kCarShapeReach;
+  b->shape = MakeShape(rb.shape(), shapeHalf);
   btRigidBody::btRigidBodyConstructionInfo info(btScalar(rb.mass()), nullptr, b->shape.get());
   // A hook's tyres grip for it and drag is the game's own, so Bullet adds neither.
   info.m_friction = b->hook ? 0.0f : 0.5f;
   info.m_restitution = 0;
   info.m_linearDamping = 0;
   info.m_angularDamping = 0;
-  b->bt = std::make_unique<btRigidBody>(info);
+  b->bt = std::make_unique<SlotBody>(info, b.get());
   b->bt->setUserPointer(b->object);
   b->bt->setUserIndex(kBodyRole);
   b->kinematic = rb.isKinematic();
@@ -486,7 +582,7 @@ void BulletPhysics::Attach(BoxVolume& volume) {
     v->obstacle->setFriction(0.3f);
     // Asleep, so the world does not recompute its box every step; a move updates it explicitly.
     v->obstacle->setActivationState(ISLAND_SLEEPING);
-    world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kDynamicGroup | kKinematicGroup);
+    world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kBodyGroups);
   }
   Attached(*v->object);
   volumes_.push_back(std::move(v));
@@ -511,12 +607,24 @@ void BulletPhysics::Attach(StaticCollider& collider) {
   auto s = std::make_unique<StaticSlot>();
   s->collider = &collider;
   GameObject& o = collider.gameObject();
-  s->shape = MakeShape(collider.shape(), collider.halfSize());
+  bool surface = collider.isSurface();
+  Vec3 shapeHalf = collider.halfSize();
+  bool prism =
+      collider.shape() == ShapeKind::Box && (collider.kind() == StaticCollider::Kind::Kerb ||
+                                             collider.kind() == StaticCollider::Kind::Building);
+  if (prism) shapeHalf.y += kSolidReach;
+  s->shape = MakeShape(collider.shape(), shapeHalf);
   s->object = std::make_unique<btCollisionObject>();
   s->object->setCollisionShape(s->shape.get());
-  s->object->setWorldTransform(TransformOf(o.TransformPoint(collider.center()), o.WorldRotation()));
+  s->centre = o.TransformPoint(collider.center());
+  Vec3 turn = o.WorldRotation();
+  s->object->setWorldTransform(TransformOf(s->centre, turn));
   s->object->setUserPointer(&o);
-  bool surface = collider.isSurface();
+  if (surface) {
+    s->turn = RotationOf(turn);
+    s->half = ShapeBox(collider.shape(), collider.halfSize());
+    s->leaf = ground_.insert(BoxAround(s->centre, TurnedExtent(turn, s->half)), s.get());
+  }
   s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
   // Roads give no friction: tyres grip through a body's hook (the vehicle model).
   s->object->setFriction(surface ? 0.0f : 0.3f);
@@ -524,8 +632,10 @@ void BulletPhysics::Attach(StaticCollider& collider) {
   // moving body still collides with it).
   s->object->setActivationState(ISLAND_SLEEPING);
   world_.addCollisionObject(s->object.get(), surface ? kSurfaceGroup : kSolidGroup,
-                            surface ? kDynamicGroup : kDynamicGroup | kKinematicGroup);
+                            surface ? kDynamicGroup : kBodyGroups);
   if (surface && surfaces_++ == 0) configured_ = false;
+  if (surface)
+    for (auto& b : bodies_) b->settled = false;
   Attached(o);
   statics_.push_back(std::move(s));
 }
@@ -535,7 +645,9 @@ void BulletPhysics::Detach(StaticCollider& collider) {
                          [&](auto& s) { return s->collider == &collider; });
   if (at == statics_.end()) return;
   world_.removeCollisionObject((*at)->object.get());
+  if ((*at)->leaf) ground_.remove((*at)->leaf);
   if (collider.isSurface() && --surfaces_ == 0) configured_ = false;
+  for (auto& b : bodies_) b->settled = false;
   for (auto& b : bodies_) b->bt->activate(true);
   Detached(collider.gameObject());
   statics_.erase(at);
@@ -683,12 +795,14 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     b.position = at;
     b.rotation = turn;
     b.chain.Take(o);
-    SetTransform(*b.bt, at, turn);
+    PlaceInBullet(b, at, turn);
     world_.updateSingleAabb(b.bt.get());
     return true;
   }
   // A velocity other than the one the world last gave it was set by a script: it wakes the body.
   bool given = false;
+  // A car a script placed, or one not yet stood on this world's ground, finds its ground first.
+  if (b.hook && !flat() && (!b.settled || !(at == b.position))) Settle(b, at, turn.y);
   if (b.hook) {
     b.hook->BeforeStep(rb, dt, flat() || b.grounded);
     if (!b.chain.Unchanged()) turn = o.WorldRotation();
@@ -720,7 +834,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   b.position = at;
   b.rotation = turn;
   b.chain.Take(o);
-  SetTransform(*b.bt, at, turn);
+  PlaceInBullet(b, at, turn);
   b.setVelocity = ToBt(rb.velocity);
   b.bt->setLinearVelocity(b.setVelocity);
   // The hook owns the heading; pitch and roll (on ramps) stay Bullet's.
@@ -743,31 +857,40 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   if (!b.stepped && !bt.isActive()) return;
   btVector3 v = bt.getLinearVelocity();
   // Resting on a road, a body gets a trace of sideways speed, pitch or roll from its contacts each
-  // step; only a real push or turn counts.
+  // step; only a real push or turn counts, or a sweep that stopped it short of what it would hit.
   btVector3 change = v - b.setVelocity;
   change.setY(0);
   bool pushed = !b.stepped || change.length2() > kVelocityNoise * kVelocityNoise ||
-                (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise;
+                (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise ||
+                bt.getHitFraction() < 1;
+  const bool standing = b.hook && !flat();  // stood on the ground by the world, not by Bullet
+  const double rise = rb.velocity.y;
   Vec3 at = b.position, turn = b.rotation;
   if (!pushed) {
     at.x += rb.velocity.x * dt;
     at.z += rb.velocity.z * dt;
     if (flat()) {
       at.y += rb.velocity.y * dt;
-    } else {
+    } else if (!standing) {
       at.y = bt.getWorldTransform().getOrigin().y();
       rb.velocity.y = v.y();
     }
   } else {
     at = FromBt(bt.getWorldTransform().getOrigin());
     Vec3 turned = EulerOfBasis(bt.getWorldTransform().getBasis());
-    if (flat())
+    if (flat() || b.hook)
       turn.y = turned.y;
     else
       turn = turned;
     rb.velocity = FromBt(v);
     if (flat()) rb.velocity.y = 0;
     o.SetWorldRotation(turn);
+  }
+  if (standing) {
+    at.y = b.position.y;
+    rb.velocity.y = rise;
+    double dx = at.x - b.position.x, dz = at.z - b.position.z;
+    FollowGround(b, at, turn.y, std::sqrt(dx * dx + dz * dz), dt);
   }
   o.SetWorldPosition(at);
   b.position = at;
@@ -776,9 +899,99 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   b.velocity = rb.velocity;
 }
 
+void BulletPhysics::PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn) {
+  if (!b.basisValid || !SameBits(turn, b.basisFor)) {
+    b.basis = BasisOf(turn);
+    b.basisFor = turn;
+    b.basisValid = true;
+  }
+  SetTransform(*b.bt, at, b.basis);
+}
+
+std::optional<double> BulletPhysics::GroundUnder(const BodySlot& b, const Vec3& at, double heading,
+                                                 double highest) {
+  // The highest top of a road or ramp under the box's corners or centre that is not above
+  // highest.
+  double a = Radians(heading), c = std::cos(a), s = std::sin(a);
+  const double hx = b.half.x, hz = b.half.z;
+  struct Look : btDbvt::ICollide {
+    std::array<double, 10> points;  // x, z of the centre and the four corners
+    double highest;
+    std::optional<double> best;
+    void Process(const btDbvtNode* leaf) override {
+      auto* slot = static_cast<const StaticSlot*>(leaf->data);
+      for (std::size_t i = 0; i < points.size(); i += 2) {
+        std::optional<double> top = TopAt(*slot, points[i], points[i + 1]);
+        if (top && *top <= highest && (!best || *top > *best)) best = top;
+      }
+    }
+  } look;
+  look.points[0] = at.x;
+  look.points[1] = at.z;
+  for (int i = 0; i < 4; ++i) {
+    double lx = i & 1 ? hx : -hx, lz = i & 2 ? hz : -hz;
+    look.points[2 + 2 * i] = at.x + c * lx + s * lz;
+    look.points[3 + 2 * i] = at.z - s * lx + c * lz;
+  }
+  look.highest = highest;
+  if (!ground_.m_root) return std::nullopt;
+  double ex = std::abs(c) * hx + std::abs(s) * hz, ez = std::abs(s) * hx + std::abs(c) * hz;
+  btVector3 low(btScalar(at.x - ex), btScalar(highest - kGroundDepth), btScalar(at.z - ez));
+  btVector3 high(btScalar(at.x + ex), btScalar(highest), btScalar(at.z + ez));
+  ground_.collideTVNoStackAlloc(ground_.m_root, btDbvtVolume::FromMM(low, high), queryStack_, look);
+  return look.best;
+}
+
+void BulletPhysics::Settle(BodySlot& b, const Vec3& at, double heading) {
+  double bottom = at.y - b.half.y;
+  std::optional<double> ground = GroundUnder(b, at, heading, bottom + kStepHeight);
+  b.settled = true;
+  b.climbRate = 0;
+  b.grounded = ground && bottom - *ground <= kWheelReach;
+  b.groundOffset = b.grounded ? std::max(0.0, bottom - *ground) : 0;
+}
+
+void BulletPhysics::FollowGround(BodySlot& b, Vec3& at, double heading, double travelled,
+                                 double dt) {
+  // at: where the step left the car along the ground, at the height it stood; its rigid body's
+  // vertical speed is the world's own.
+  Rigidbody& rb = *b.rb;
+  double y = at.y, rise = rb.velocity.y;
+  double bottom = y - b.half.y;
+  std::optional<double> ground = GroundUnder(b, at, heading, bottom + kStepHeight + travelled);
+  if (b.grounded) {
+    if (ground) {
+      double stand = *ground + b.groundOffset + b.half.y;
+      if (stand >= y - (kStepHeight + 0.5 * travelled)) {
+        b.climbRate = (stand - y) / dt;
+        at.y = stand;
+        rb.velocity.y = 0;
+        return;
+      }
+    }
+    // The ground falls away: off a ramp's top, the car flies on at the speed it climbed.
+    b.grounded = false;
+    rise = std::max(0.0, b.climbRate);
+    b.climbRate = 0;
+  }
+  rise += kGravity * dt;
+  y += rise * dt;
+  if (ground && y - b.half.y <= *ground) {
+    // Lands on its wheels.
+    y = *ground + b.half.y;
+    rise = 0;
+    b.grounded = true;
+    b.groundOffset = 0;
+  }
+  at.y = y;
+  rb.velocity.y = rise;
+}
+
 void BulletPhysics::CollectContacts() {
   touching_.clear();
-  for (auto& b : bodies_) b->grounded = false;
+  // A car's ground is the world's look under it (FollowGround), never a contact.
+  for (auto& b : bodies_)
+    if (!b->hook) b->grounded = false;
   for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
     bool touches = false;
@@ -792,8 +1005,7 @@ void BulletPhysics::CollectContacts() {
     auto* first = static_cast<GameObject*>(a->getUserPointer());
     auto* second = static_cast<GameObject*>(c->getUserPointer());
     if (c->getUserIndex() == kSurfaceRole) {
-      for (auto& b : bodies_)
-        if (b->bt.get() == a) b->grounded = true;
+      static_cast<const SlotBody*>(a)->slot->grounded = true;
       continue;
     }
     // Each touching pair of bodies once, from the body earlier in scene order.
@@ -836,8 +1048,12 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
   std::sort(b.overlaps.begin(), b.overlaps.end());
 }
 
-void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports) {
+void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {
   ++step_;
+  if (scene.gravity() != gravity_) {
+    gravity_ = scene.gravity();
+    configured_ = false;
+  }
   // No body, nothing to report: a menu's world does nothing.
   if (bodies_.empty() && detached_.empty() && overlaps_.empty() && contacts_.empty()) {
     idle_ = true;  // volumes went unwatched: the next step looks at all of them
