@@ -157,6 +157,25 @@ def ramp(name, x, z):
     return solid(name, [x, GROUND_TOP - near_top, z], "ramp", RAMP_HALF, rot=[RAMP_PITCH, 0, 0])
 
 
+# The walls that close the world along the ground's edges: nothing leaves it, on foot or by car.
+EDGE = {"x_min": -200.0, "x_max": 800.0, "z_min": -100.0, "z_max": 1400.0}
+EDGE_WALL_THICKNESS = 1.0
+EDGE_WALL_HEIGHT = 4.0
+
+
+def edge_walls():
+    """Four walls standing on the ground just inside its edges, overlapping at the corners."""
+    x0, x1, z0, z1, t = EDGE["x_min"], EDGE["x_max"], EDGE["z_min"], EDGE["z_max"], \
+        EDGE_WALL_THICKNESS
+    half_y = EDGE_WALL_HEIGHT / 2
+    y = GROUND_TOP + half_y
+    spans = {"EdgeWallWest": (x0, x0 + t, z0, z1), "EdgeWallEast": (x1 - t, x1, z0, z1),
+             "EdgeWallSouth": (x0, x1, z0, z0 + t), "EdgeWallNorth": (x0, x1, z1 - t, z1)}
+    return [solid(name, [(a + b) / 2, y, (c + d) / 2], "wall",
+                  [(b - a) / 2, half_y, (d - c) / 2])
+            for name, (a, b, c, d) in spans.items()]
+
+
 def world():
     blocks = [block("Block%d" % i, [x, 0, z]) for i, (x, z) in enumerate(
         [(-25, 30), (25, 60), (-25, 150), (25, 180), (50, 120), (-40, 260)])]
@@ -177,10 +196,12 @@ def world():
     # A road marker that goes as the car reaches it.
     marker = volume("RoadCheckPoint", "Check_point", [0, 0, 20], [4.0, 2.0, 1.0])
     # Open ground under the whole map (the missions' areas, the lake, the map's edge) and the
-    # main road on it: with roads the world has gravity, so everything driven needs ground.
-    ground = [road("Ground", -200, 800, -100, 1400), road("MainRoad", -5, 5, -40, 300)]
+    # main road on it: the world has gravity, so everything driven needs ground.
+    ground = [road("Ground", EDGE["x_min"], EDGE["x_max"], EDGE["z_min"], EDGE["z_max"]),
+              road("MainRoad", -5, 5, -40, 300)]
     return obj("World", children=[
         obj("Roads", children=ground + blocks),
+        obj("EdgeWalls", children=edge_walls()),
         obj("Gates", children=gates),
         obj("FailZones", children=fails),
         obj("Finishes", children=finishes + [finish_line]),
@@ -383,4 +404,4 @@ def scene():
 
 
 if __name__ == "__main__":
-    run(scene, "Gamemanager_Openworld.json")
+    run(scene, "Gamemanager_Openworld.json", gravity=True)
