@@ -41,6 +41,9 @@ constexpr double kResortMetres = 1.0;
 constexpr btScalar kVelocityNoise = 1e-4f;
 // Radians per second of spin below which a body is taken not to have been turned by a contact.
 constexpr btScalar kSpinNoise = 1e-3f;
+// Metres by which Bullet may place a body off its own motion before that counts as a push out of
+// an overlap (single precision rounds a position a few kilometres out to a few tenths of a mm).
+constexpr btScalar kPlaceNoise = 1e-3f;
 
 // Cars (hooked bodies) stand on roads and ramps by a look at the ground under their box, not by a
 // resting contact: the model needs only whether the wheels touch and the height, and a box resting
@@ -240,6 +243,9 @@ struct BodySlot {
   Vec3 sortedAt;  // where it stood when near and far volumes were last sorted
   btVector3 setVelocity{0, 0, 0}, setSpin{0, 0, 0};
   bool stepped = false;
+  // A contact moved or turned it in the last step: it may still overlap what it met, so it stays
+  // awake until the world has pushed them apart.
+  bool pushed = false;
   // This body's trigger overlaps, sorted; kept while neither it nor any volume moves.
   std::vector<Pair> overlaps;
   Vec3 overlapsAt, overlapsTurn;
@@ -341,6 +347,7 @@ class BulletPhysics final : public PhysicsWorld {
                                     double highest);
   void FollowGround(BodySlot& b, Vec3& at, double heading, double travelled, double dt);
   void PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn);
+  bool PlacedApart(const BodySlot& b, double dt) const;
   void CollectOverlaps(BodySlot& b);
   void Report(std::vector<PhysicsReport>& reports);
   void HoldContactsOfHiddenBodies();
@@ -820,7 +827,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   }
   Vec3 v = rb.velocity;
   if (flat()) v.y = 0;
-  if (!moved && !driven && v.Length() < kRestSpeed) {
+  if (!moved && !driven && !b.pushed && v.Length() < kRestSpeed) {
     rb.velocity = {};
     b.velocity = {};
     if (flat() || b.grounded) {
@@ -862,7 +869,8 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   change.setY(0);
   bool pushed = !b.stepped || change.length2() > kVelocityNoise * kVelocityNoise ||
                 (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise ||
-                bt.getHitFraction() < 1;
+                bt.getHitFraction() < 1 || PlacedApart(b, dt);
+  b.pushed = pushed && b.stepped;
   const bool standing = b.hook && !flat();  // stood on the ground by the world, not by Bullet
   const double rise = rb.velocity.y;
   Vec3 at = b.position, turn = b.rotation;
@@ -897,6 +905,14 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   b.rotation = turn;
   b.chain.Take(o);
   b.velocity = rb.velocity;
+}
+
+bool BulletPhysics::PlacedApart(const BodySlot& b, double dt) const {
+  // Split impulse mends an overlap by moving the body, not by changing its velocity.
+  btVector3 expected = ToBt(b.position) + b.setVelocity * btScalar(dt);
+  btVector3 off = b.bt->getWorldTransform().getOrigin() - expected;
+  off.setY(0);
+  return off.length2() > kPlaceNoise * kPlaceNoise;
 }
 
 void BulletPhysics::PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn) {
