@@ -103,15 +103,12 @@ Vec3 EulerOfBasis(const btMatrix3x3& b) {
   return EulerOf(r);
 }
 
-// A pure heading (the usual case: cars stay upright) from one sine and cosine instead of three.
-btMatrix3x3 BasisOf(const Vec3& euler) {
-  if (euler.x != 0 || euler.z != 0) return ToBt(RotationOf(euler));
-  double a = Radians(euler.y), c = std::cos(a), s = std::sin(a);
-  return btMatrix3x3(btScalar(c), 0, btScalar(s), 0, 1, 0, btScalar(-s), 0, btScalar(c));
+bool HeadingOnly(const Vec3& euler) {
+  return euler.x == 0 && euler.z == 0;
 }
 
 btTransform TransformOf(const Vec3& position, const Vec3& euler) {
-  return btTransform(BasisOf(euler), ToBt(position));
+  return btTransform(ToBt(RotationOf(euler)), ToBt(position));
 }
 
 // Places a body where it stands now, with no motion between (a teleport moves nothing on its way).
@@ -233,9 +230,11 @@ struct BodySlot {
   bool settled = false;
   double climbRate = 0;
   Vec3 half;  // of the box around its shape, its own frame
-  // The heading Bullet's basis was last built for: an unturned body keeps it.
+  // The turn Bullet's basis was last built for (an unturned body keeps it), and the cosine and
+  // sine of a heading, kept for the ground look and the trigger box of the same heading.
   Vec3 basisFor;
   bool basisValid = false;
+  double trigFor = 0, cosine = 1, sine = 0;
   // What the world last saw or set, to tell a script's move from the world's own; the chain
   // tells it without computing the world transform.
   Vec3 position, rotation, velocity;
@@ -284,6 +283,7 @@ struct StaticSlot {
   btDbvtNode* leaf = nullptr;
   Vec3 centre, half;
   Mat3 turn;
+  bool inWorld = false;  // in Bullet's world (a road or ramp only while a body other than a car is)
 };
 
 // The height of a road's or ramp's top face over the point (x, z), if the face lies over it and is
@@ -343,10 +343,12 @@ class BulletPhysics final : public PhysicsWorld {
   void FinishBody(BodySlot& b, double dt);
   void CollectContacts();
   void Settle(BodySlot& b, const Vec3& at, double heading);
-  std::optional<double> GroundUnder(const BodySlot& b, const Vec3& at, double heading,
-                                    double highest);
+  std::optional<double> GroundUnder(BodySlot& b, const Vec3& at, double heading, double highest);
   void FollowGround(BodySlot& b, Vec3& at, double heading, double travelled, double dt);
   void PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn);
+  static void Trig(BodySlot& b, double heading);
+  void AddToWorld(StaticSlot& s);
+  void KeepSurfacesFor(bool looseBodies);
   bool PlacedApart(const BodySlot& b, double dt) const;
   void CollectOverlaps(BodySlot& b);
   void Report(std::vector<PhysicsReport>& reports);
@@ -378,6 +380,7 @@ class BulletPhysics final : public PhysicsWorld {
   int surfaces_ = 0;
   bool configured_ = true;
   bool volumesChanged_ = false;
+  bool surfacesInWorld_ = false;
   std::int64_t step_ = 0;
   double dt_ = 0;
   std::int64_t sameContactSteps_ = 0;
@@ -399,8 +402,9 @@ void BulletPhysics::Reset() {
     if (v->obstacle) world_.removeCollisionObject(v->obstacle.get());
     if (v->leaf) triggers_.remove(v->leaf);
   }
+  surfacesInWorld_ = false;
   for (auto& s : statics_) {
-    world_.removeCollisionObject(s->object.get());
+    if (s->inWorld) world_.removeCollisionObject(s->object.get());
     if (s->leaf) ground_.remove(s->leaf);
   }
   bodies_.clear();
@@ -638,8 +642,7 @@ void BulletPhysics::Attach(StaticCollider& collider) {
   // Static geometry never moves: asleep, the world does not recompute its box every step (a
   // moving body still collides with it).
   s->object->setActivationState(ISLAND_SLEEPING);
-  world_.addCollisionObject(s->object.get(), surface ? kSurfaceGroup : kSolidGroup,
-                            surface ? kDynamicGroup : kBodyGroups);
+  if (!surface || surfacesInWorld_) AddToWorld(*s);
   if (surface && surfaces_++ == 0) configured_ = false;
   if (surface)
     for (auto& b : bodies_) b->settled = false;
@@ -651,13 +654,37 @@ void BulletPhysics::Detach(StaticCollider& collider) {
   auto at = std::find_if(statics_.begin(), statics_.end(),
                          [&](auto& s) { return s->collider == &collider; });
   if (at == statics_.end()) return;
-  world_.removeCollisionObject((*at)->object.get());
+  if ((*at)->inWorld) world_.removeCollisionObject((*at)->object.get());
   if ((*at)->leaf) ground_.remove((*at)->leaf);
   if (collider.isSurface() && --surfaces_ == 0) configured_ = false;
   for (auto& b : bodies_) b->settled = false;
   for (auto& b : bodies_) b->bt->activate(true);
   Detached(collider.gameObject());
   statics_.erase(at);
+}
+
+void BulletPhysics::AddToWorld(StaticSlot& s) {
+  bool surface = s.collider->isSurface();
+  world_.addCollisionObject(s.object.get(), surface ? kSurfaceGroup : kSolidGroup,
+                            surface ? kDynamicGroup : kBodyGroups);
+  s.inWorld = true;
+}
+
+void BulletPhysics::KeepSurfacesFor(bool looseBodies) {
+  // Only a body that is neither a car nor frozen touches roads and ramps: without one they stay
+  // out of Bullet's world, and the cars' boxes (which the ground's spans) need not be checked
+  // against them every step.
+  if (looseBodies == surfacesInWorld_) return;
+  surfacesInWorld_ = looseBodies;
+  for (auto& s : statics_) {
+    if (!s->collider->isSurface()) continue;
+    if (looseBodies)
+      AddToWorld(*s);
+    else if (s->inWorld) {
+      world_.removeCollisionObject(s->object.get());
+      s->inWorld = false;
+    }
+  }
 }
 
 void BulletPhysics::TakeChain(VolumeSlot& v) {
@@ -915,20 +942,35 @@ bool BulletPhysics::PlacedApart(const BodySlot& b, double dt) const {
   return off.length2() > kPlaceNoise * kPlaceNoise;
 }
 
+void BulletPhysics::Trig(BodySlot& b, double heading) {
+  if (std::memcmp(&heading, &b.trigFor, sizeof heading) == 0) return;
+  b.trigFor = heading;
+  b.cosine = std::cos(Radians(heading));
+  b.sine = std::sin(Radians(heading));
+}
+
 void BulletPhysics::PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn) {
   if (!b.basisValid || !SameBits(turn, b.basisFor)) {
-    b.basis = BasisOf(turn);
     b.basisFor = turn;
     b.basisValid = true;
+    if (HeadingOnly(turn)) {
+      // Upright (cars always are): one sine and cosine instead of three and two products.
+      Trig(b, turn.y);
+      auto c = btScalar(b.cosine), s = btScalar(b.sine);
+      b.basis = btMatrix3x3(c, 0, s, 0, 1, 0, -s, 0, c);
+    } else {
+      b.basis = ToBt(RotationOf(turn));
+    }
   }
   SetTransform(*b.bt, at, b.basis);
 }
 
-std::optional<double> BulletPhysics::GroundUnder(const BodySlot& b, const Vec3& at, double heading,
+std::optional<double> BulletPhysics::GroundUnder(BodySlot& b, const Vec3& at, double heading,
                                                  double highest) {
   // The highest top of a road or ramp under the box's corners or centre that is not above
   // highest.
-  double a = Radians(heading), c = std::cos(a), s = std::sin(a);
+  Trig(b, heading);
+  const double c = b.cosine, s = b.sine;
   const double hx = b.half.x, hz = b.half.z;
   struct Look : btDbvt::ICollide {
     std::array<double, 10> points;  // x, z of the centre and the four corners
@@ -1042,7 +1084,13 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
   b.overlapsAt = b.position;
   b.overlapsTurn = b.rotation;
   b.overlapsValid = true;
-  Vec3 half = b.rb->WorldExtent(b.rotation);
+  Vec3 half;
+  if (HeadingOnly(b.rotation)) {
+    Trig(b, b.rotation.y);
+    half = HeadingExtent(b.cosine, b.sine, b.half);
+  } else {
+    half = b.rb->WorldExtent(b.rotation);
+  }
   struct Collect : btDbvt::ICollide {
     BodySlot* body;
     Vec3 centre, half;
@@ -1083,6 +1131,9 @@ void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
     configured_ = true;
     for (auto& b : bodies_) Configure(*b);
   }
+  bool looseBodies = false;
+  for (auto& b : bodies_) looseBodies |= !b->hook && !b->rb->isKinematic();
+  KeepSurfacesFor(looseBodies);
   HoldContactsOfHiddenBodies();
   for (std::uint32_t id : detached_) DropPairsOf(id);
   detached_.clear();
