@@ -67,6 +67,11 @@ constexpr double kSolidReach = 20.0;
 // past its centre within a step, so a contact always pushes it back the way it came.
 constexpr double kSweptShare = 0.5;
 constexpr double kSweepRadiusShare = 0.9;
+// A car that a contact slows by more than this, m/s, has crashed: it bounces back by this share of
+// what it lost, and turns this share of the way toward where it then goes.
+constexpr double kCrashSpeed = 12.0;
+constexpr double kBounce = 0.2;
+constexpr double kCrashTurnShare = 0.3;
 
 // Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads; cars touch
 // no road or ramp either (they stand on them by a look at the ground).
@@ -347,6 +352,7 @@ class BulletPhysics final : public PhysicsWorld {
   void FollowGround(BodySlot& b, Vec3& at, double heading, double travelled, double dt);
   void PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn);
   static void Trig(BodySlot& b, double heading);
+  static void Crash(BodySlot& b, Vec3& turn);
   void AddToWorld(StaticSlot& s);
   void KeepSurfacesFor(bool looseBodies);
   bool PlacedApart(const BodySlot& b, double dt) const;
@@ -919,6 +925,7 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
       turn = turned;
     rb.velocity = FromBt(v);
     if (flat()) rb.velocity.y = 0;
+    if (b.hook && b.stepped) Crash(b, turn);
     o.SetWorldRotation(turn);
   }
   if (standing) {
@@ -940,6 +947,23 @@ bool BulletPhysics::PlacedApart(const BodySlot& b, double dt) const {
   btVector3 off = b.bt->getWorldTransform().getOrigin() - expected;
   off.setY(0);
   return off.length2() > kPlaceNoise * kPlaceNoise;
+}
+
+void BulletPhysics::Crash(BodySlot& b, Vec3& turn) {
+  // Bullet stops a car along the contact's normal (no friction against a car: its tyres grip for
+  // it); a hard hit also throws it back a little, and turns it a share of the way toward where it
+  // now goes (along a wall it met at an angle).
+  Rigidbody& rb = *b.rb;
+  Vec3 lost = rb.velocity - FromBt(b.setVelocity);
+  lost.y = 0;
+  if (lost.Length() <= kCrashSpeed) return;
+  rb.velocity = rb.velocity + lost * kBounce;
+  Vec3 going{rb.velocity.x, 0, rb.velocity.z};
+  Vec3 ahead = ForwardOf(turn);
+  if (going.Length() < kCrashSpeed * kBounce || Dot(going, ahead) <= 0) return;
+  double off = std::atan2(going.x, going.z) * 180 / 3.14159265358979323846 - turn.y;
+  off = std::remainder(off, 360.0);
+  turn.y += kCrashTurnShare * off;
 }
 
 void BulletPhysics::Trig(BodySlot& b, double heading) {
