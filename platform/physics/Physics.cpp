@@ -334,6 +334,7 @@ class BulletPhysics final : public PhysicsWorld {
   void Detach(BoxVolume& volume) override;
   void Attach(StaticCollider& collider) override;
   void Detach(StaticCollider& collider) override;
+  bool SolidAt(const Vec3& centre, const Vec3& half) const override;
 
  private:
   bool flat() const { return gravity_ ? !*gravity_ : surfaces_ == 0; }
@@ -691,6 +692,27 @@ void BulletPhysics::KeepSurfacesFor(bool looseBodies) {
       s->inWorld = false;
     }
   }
+}
+
+bool BulletPhysics::SolidAt(const Vec3& centre, const Vec3& half) const {
+  struct Find : btBroadphaseAabbCallback {
+    btVector3 low, high;
+    bool found = false;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getUserIndex() != kSolidRole) return true;
+      // Bullet's box around it (a kerb's or building's reaches far up and down: what walks on the
+      // ground meets it all the same).
+      btVector3 a, b;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
+      found = TestAabbAgainstAabb2(low, high, a, b);
+      return !found;
+    }
+  } find;
+  find.low = ToBt(centre - half);
+  find.high = ToBt(centre + half);
+  const_cast<btDbvtBroadphase&>(broadphase_).aabbTest(find.low, find.high, find);
+  return find.found;
 }
 
 void BulletPhysics::TakeChain(VolumeSlot& v) {
