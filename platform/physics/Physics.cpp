@@ -228,10 +228,9 @@ struct BodySlot {
   bool kinematic = false;
   bool awake = true;
   bool grounded = false;
-  // A car's stand on the ground: its box's height above the road (0 to kWheelReach) while it
-  // stands, whether that was taken where it now is, and how fast the ground rose under it in the
-  // last step (it leaves a ramp's top at that speed).
-  double groundOffset = 0;
+  // A car's stand on the ground: whether it was taken where the car now is, and how fast the
+  // ground rose under it in the last step (it leaves a ramp's top at that speed).
+  double groundHeight = 0;  // the ground's top under it when it last stood
   bool settled = false;
   double climbRate = 0;
   Vec3 half;  // of the box around its shape, its own frame
@@ -337,7 +336,10 @@ class BulletPhysics final : public PhysicsWorld {
   bool SolidAt(const Vec3& centre, const Vec3& half) const override;
 
  private:
-  bool flat() const { return gravity_ ? !*gravity_ : surfaces_ == 0; }
+  // Whether the world is flat as its bodies were last configured (taken once a step, as it is
+  // asked several times per body).
+  bool flat() const { return flat_; }
+  bool FlatNow() const { return gravity_ ? !*gravity_ : surfaces_ == 0; }
   void Configure(BodySlot& b);
   void MoveVolumes();
   bool Changed(Node& n);
@@ -373,7 +375,8 @@ class BulletPhysics final : public PhysicsWorld {
   btDbvt triggers_;
   btDbvt ground_;  // the roads and ramps
   btNodeStack queryStack_;
-  std::optional<bool> gravity_;  // the scene's setting, unset: gravity where there is a road
+  std::optional<bool> gravity_;   // the scene's setting, unset: gravity where there is a road
+  const Scene* scene_ = nullptr;  // the scene gravity_ was taken from
 
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<std::unique_ptr<VolumeSlot>> volumes_;
@@ -388,6 +391,7 @@ class BulletPhysics final : public PhysicsWorld {
   bool configured_ = true;
   bool volumesChanged_ = false;
   bool surfacesInWorld_ = false;
+  bool flat_ = true;
   std::int64_t step_ = 0;
   double dt_ = 0;
   std::int64_t sameContactSteps_ = 0;
@@ -410,6 +414,7 @@ void BulletPhysics::Reset() {
     if (v->leaf) triggers_.remove(v->leaf);
   }
   surfacesInWorld_ = false;
+  scene_ = nullptr;
   for (auto& s : statics_) {
     if (s->inWorld) world_.removeCollisionObject(s->object.get());
     if (s->leaf) ground_.remove(s->leaf);
@@ -498,6 +503,7 @@ void BulletPhysics::Attached(const GameObject& object) {
 }
 
 void BulletPhysics::Configure(BodySlot& b) {
+  flat_ = FlatNow();
   btRigidBody& bt = *b.bt;
   if (b.kinematic) {
     bt.setMassProps(0, {0, 0, 0});
@@ -513,12 +519,12 @@ void BulletPhysics::Configure(BodySlot& b) {
   // the ground and ramps tip them over, all but hooked bodies (cars): Bullet moves those along
   // the ground only and turns them only about y, and the world stands them on the ground itself
   // (they climb a ramp level, and never roll over).
-  bt.setLinearFactor(flat() || b.hook ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
-  bt.setAngularFactor(flat() || b.hook ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+  bt.setLinearFactor(flat_ || b.hook ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+  bt.setAngularFactor(flat_ || b.hook ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   bt.setLinearVelocity({0, 0, 0});
   bt.setAngularVelocity({0, 0, 0});
   // A body turning about one axis only has no gyroscopic torque to integrate.
-  if (flat() || b.hook) bt.setFlags(bt.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  if (flat_ || b.hook) bt.setFlags(bt.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   world_.removeRigidBody(&bt);
   if (b.kinematic)
     world_.addRigidBody(&bt, kKinematicGroup, kBodyGroups | kSolidGroup);
@@ -527,7 +533,7 @@ void BulletPhysics::Configure(BodySlot& b) {
   else
     world_.addRigidBody(&bt, kDynamicGroup, kBodyGroups | kSolidGroup | kSurfaceGroup);
   // After adding: the world gives each body it adds its own gravity.
-  bt.setGravity(flat() || b.kinematic || b.hook ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  bt.setGravity(flat_ || b.kinematic || b.hook ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
   if (b.hook && !b.kinematic) {
     double narrowest = std::min(b.half.x, b.half.z);
     bt.setCcdMotionThreshold(btScalar(kSweptShare * narrowest));
@@ -864,7 +870,8 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   // A velocity other than the one the world last gave it was set by a script: it wakes the body.
   bool given = false;
   // A car a script placed, or one not yet stood on this world's ground, finds its ground first.
-  if (b.hook && !flat() && (!b.settled || !(at == b.position))) Settle(b, at, turn.y);
+  const bool placed = !(at == b.position);
+  if (b.hook && (placed || !b.settled) && !flat()) Settle(b, at, turn.y);
   if (b.hook) {
     b.hook->BeforeStep(rb, dt, flat() || b.grounded);
     if (!b.chain.Unchanged()) turn = o.WorldRotation();
@@ -872,7 +879,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     given = !(rb.velocity == b.velocity);
     rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
   }
-  bool moved = !(at == b.position) || !(turn == b.rotation);
+  bool moved = placed || !(turn == b.rotation);
   bool driven = (b.hook && b.hook->WantsToMove()) || given;
   if (!moved && !driven && !b.bt->isActive()) {
     // Asleep, and nothing has touched it: it costs nothing.
@@ -1052,7 +1059,8 @@ void BulletPhysics::Settle(BodySlot& b, const Vec3& at, double heading) {
   b.settled = true;
   b.climbRate = 0;
   b.grounded = ground && bottom - *ground <= kWheelReach;
-  b.groundOffset = b.grounded ? std::max(0.0, bottom - *ground) : 0;
+  // Sunk a little into it, it stands on it from the next step.
+  if (b.grounded) b.groundHeight = *ground + std::min(0.0, bottom - *ground);
 }
 
 void BulletPhysics::FollowGround(BodySlot& b, Vec3& at, double heading, double travelled,
@@ -1065,10 +1073,13 @@ void BulletPhysics::FollowGround(BodySlot& b, Vec3& at, double heading, double t
   std::optional<double> ground = GroundUnder(b, at, heading, bottom + kStepHeight + travelled);
   if (b.grounded) {
     if (ground) {
-      double stand = *ground + b.groundOffset + b.half.y;
-      if (stand >= y - (kStepHeight + 0.5 * travelled)) {
-        b.climbRate = (stand - y) / dt;
-        at.y = stand;
+      // It follows the ground's rise or fall, keeping its height above it (on flat ground, its
+      // height to the bit).
+      double lift = *ground - b.groundHeight;
+      if (lift >= -(kStepHeight + 0.5 * travelled)) {
+        b.climbRate = lift / dt;
+        b.groundHeight = *ground;
+        if (lift != 0) at.y = y + lift;
         rb.velocity.y = 0;
         return;
       }
@@ -1085,7 +1096,7 @@ void BulletPhysics::FollowGround(BodySlot& b, Vec3& at, double heading, double t
     y = *ground + b.half.y;
     rise = 0;
     b.grounded = true;
-    b.groundOffset = 0;
+    b.groundHeight = *ground;
   }
   at.y = y;
   rb.velocity.y = rise;
@@ -1160,14 +1171,18 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
 
 void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {
   ++step_;
-  if (scene.gravity() != gravity_) {
-    gravity_ = scene.gravity();
-    configured_ = false;
-  }
   // No body, nothing to report: a menu's world does nothing.
   if (bodies_.empty() && detached_.empty() && overlaps_.empty() && contacts_.empty()) {
     idle_ = true;  // volumes went unwatched: the next step looks at all of them
     return;
+  }
+  // A scene's setting is fixed when it loads: looked at again only in a new scene.
+  if (&scene != scene_) {
+    scene_ = &scene;
+    if (scene.gravity() != gravity_) {
+      gravity_ = scene.gravity();
+      configured_ = false;
+    }
   }
   if (dt != dt_) {
     dt_ = dt;
@@ -1175,16 +1190,18 @@ void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
   }
   if (!configured_) {
     configured_ = true;
+    flat_ = FlatNow();
     for (auto& b : bodies_) Configure(*b);
   }
-  bool looseBodies = false;
-  for (auto& b : bodies_) looseBodies |= !b->hook && !b->rb->isKinematic();
-  KeepSurfacesFor(looseBodies);
   HoldContactsOfHiddenBodies();
   for (std::uint32_t id : detached_) DropPairsOf(id);
   detached_.clear();
-  bool needed = false;
-  for (auto& b : bodies_) needed |= PrepareBody(*b, dt);
+  bool needed = false, looseBodies = false;
+  for (auto& b : bodies_) {
+    needed |= PrepareBody(*b, dt);
+    looseBodies |= !b->hook && !b->kinematic;
+  }
+  KeepSurfacesFor(looseBodies);
   if (needed) {
     world_.stepSimulation(btScalar(dt), 0);
     for (auto& b : bodies_) FinishBody(*b, dt);
