@@ -1201,8 +1201,8 @@ void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
     needed |= PrepareBody(*b, dt);
     looseBodies |= !b->hook && !b->kinematic;
   }
-  KeepSurfacesFor(looseBodies);
   if (needed) {
+    KeepSurfacesFor(looseBodies);
     world_.stepSimulation(btScalar(dt), 0);
     for (auto& b : bodies_) FinishBody(*b, dt);
     CollectContacts();
