@@ -537,7 +537,8 @@ void BulletPhysics::Configure(BodySlot& b) {
   if (b.hook && !b.kinematic) {
     double narrowest = std::min(b.half.x, b.half.z);
     bt.setCcdMotionThreshold(btScalar(kSweptShare * narrowest));
-    bt.setCcdSweptSphereRadius(btScalar(kSweepRadiusShare * std::min(narrowest, b.half.y)));
+    bt.setCcdSweptSphereRadius(
+        btScalar(kSweepRadiusShare * std::min(narrowest, b.half.y + kCarShapeReach)));
   }
   b.settled = false;
   // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
