@@ -1,9 +1,12 @@
 #include "bench/BenchScenes.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "app/GameComponents.hpp"
 #include "app/runner/PathResolver.hpp"
+#include "bench/TrafficScene.hpp"
 #include "openworld/OpenWorldTags.hpp"
 #include "platform/components/Button.hpp"
 #include "platform/core/ComponentRegistry.hpp"
@@ -59,6 +62,10 @@ const std::vector<BenchScene>& BenchScenes() {
       {"presentation", "the presentation demo: orbit camera, scrolling surface, sign, typed text"},
       {"career+inactive", "career level 1 with 10,000 inactive objects added"},
       {"career+volumes", "career level 1 with 100 active volumes far from every body"},
+      {"traffic-1", "the traffic map (gravity, 100 buildings, 20 volumes) with 1 computer car"},
+      {"traffic-5", "the traffic map with 5 computer cars"},
+      {"traffic-20", "the traffic map with 20 computer cars"},
+      {"traffic-50", "the traffic map with 50 computer cars"},
   };
   return scenes;
 }
@@ -110,6 +117,8 @@ BenchGame::BenchGame(const std::string& scene) {
     SetUpOpenWorld(5);
   else if (scene == "presentation")
     SetUpIdle("Presentation_demo");
+  else if (scene.rfind("traffic-", 0) == 0)
+    SetUpTraffic(std::stoi(scene.substr(8)));
   else
     throw std::runtime_error("bench: no scene named " + scene);
 }
@@ -214,6 +223,21 @@ void BenchGame::SetUpOpenWorld(int mission) {
   }
   car.GetComponent<VehicleController>()->Cruise(5);
   Seconds(game, 1);
+}
+
+void BenchGame::SetUpTraffic(int cars) {
+  Game& game = *game_;
+  if (cars < 1 || cars > kTrafficLoops) throw std::runtime_error("bench: no traffic of that size");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("tarmac-traffic-" + std::to_string(cars) + ".json");
+  std::ofstream(path) << TrafficSceneJson(cars);
+  std::vector<std::string> errors;
+  std::unique_ptr<Scene> scene = BuildScene(game, path.string(), "Traffic", -1, errors);
+  std::filesystem::remove(path);
+  if (!scene) throw std::runtime_error("bench: the traffic map does not load: " + errors.at(0));
+  game.AdoptScene(std::move(scene));
+  // Up to speed (50 km/h takes about 2.5 s) and into the loops.
+  Seconds(game, 4);
 }
 
 void BenchGame::SetUpIdle(const std::string& sceneName) {

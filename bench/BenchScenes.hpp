@@ -1,7 +1,8 @@
 #pragma once
 // The scenes the benchmarks and the callgrind script measure, each brought to its steady state:
 // the career's level 1 driven along its route, a car resting in level 7's stop zone, the main
-// menu idle, the garage, and the career with 10,000 inactive objects or 100 far volumes added.
+// menu idle, the garage, the career with 10,000 inactive objects or 100 far volumes added, and
+// the traffic map with 1 to 50 computer cars.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class BenchGame {
   void SetUpRacing(int levelNo);
   // mission: the open world's mission index to take on, or -1 for none.
   void SetUpOpenWorld(int mission);
+  // The traffic map with that many computer cars (bench/TrafficScene.hpp).
+  void SetUpTraffic(int cars);
 
   MemoryPreferenceStore store_;
   std::unique_ptr<Game> game_;

@@ -8,11 +8,12 @@ cd "$(dirname "$0")/.."
 frames="${FRAMES:-300}"
 command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind is not installed" >&2; exit 1; }
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target tarmac_bench >/dev/null
+cmake --build --preset default -j "${JOBS:-6}" --target tarmac_bench >/dev/null
 scenes=("$@")
 [ ${#scenes[@]} -gt 0 ] || scenes=(career stopzone parked parking race drift openworld ow-checkpoints
   ow-maintain ow-boxes ow-radius ow-speedcheck presentation menu garage parking-select
-  openworld-select racing-select career+inactive career+volumes)
+  openworld-select racing-select career+inactive career+volumes traffic-1 traffic-5 traffic-20
+  traffic-50)
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 printf '%-18s %10s %10s %10s %8s %10s\n' scene "Ir/frame" "outside" "physics" "allocs" "allocating"

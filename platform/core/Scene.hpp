@@ -2,6 +2,7 @@
 // The objects of one loaded scene, in scene order.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -60,6 +61,12 @@ class Scene {
 
   bool open() const { return open_; }
 
+  // Whether bodies fall and stand on roads and ramps, as the scene file says ("gravity"); unset,
+  // a scene with a road or ramp has gravity and one without is flat (the scenes written before
+  // the setting).
+  const std::optional<bool>& gravity() const { return gravity_; }
+  void SetGravity(bool on) { gravity_ = on; }
+
   // The active and enabled components of one kind that list themselves here while they are so
   // (the cameras), so that a question asked every frame ("which camera draws?") costs their
   // number, not the scene's size. In the order they were listed.
@@ -91,6 +98,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool open_ = false;
+  std::optional<bool> gravity_;
   std::uint32_t nextId_ = 1;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;

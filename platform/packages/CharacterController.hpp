@@ -10,10 +10,9 @@ class CharacterController : public Component {
   static void Describe(Schema<CharacterController>& s) {
     s.Float("walkSpeed", &CharacterController::walkSpeed);
   }
-  // Walks by the given world offset (metres), as the stick moves the character.
-  void Move(const Vec3& offset) {
-    gameObject().SetWorldPosition(gameObject().WorldPosition() + offset);
-  }
+  // Walks by the given world offset (metres), as the stick moves the character; a step that would
+  // take its body into a wall or building is not taken.
+  void Move(const Vec3& offset);
   double walkSpeed = 2.0;  // m/s
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -40,14 +41,48 @@ constexpr double kResortMetres = 1.0;
 constexpr btScalar kVelocityNoise = 1e-4f;
 // Radians per second of spin below which a body is taken not to have been turned by a contact.
 constexpr btScalar kSpinNoise = 1e-3f;
+// Metres by which Bullet may place a body off its own motion before that counts as a push out of
+// an overlap (single precision rounds a position a few kilometres out to a few tenths of a mm).
+constexpr btScalar kPlaceNoise = 1e-3f;
 
-// Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads.
+// Cars (hooked bodies) stand on roads and ramps by a look at the ground under their box, not by a
+// resting contact: the model needs only whether the wheels touch and the height, and a box resting
+// on a box costs four contact points solved ten times a step. The wheels reach this far below the
+// box: a car whose box stands that little above the road is on its wheels and stays at its height.
+constexpr double kWheelReach = 0.1;
+// Per step a standing car follows the ground up by at most this plus its travel (a 45 degree
+// slope), and down by at most this plus half its travel; more is a wall's side or a drop.
+constexpr double kStepHeight = 0.1;
+// How far below a car the ground is looked for, metres.
+constexpr double kGroundDepth = 100.0;
+// A car's box in the physics world reaches this much higher and lower than its own, and a kerb's
+// or building's this much (they stand on the ground and nothing drives over them): however deep a
+// car runs into either, or into another car, the least way out is across, never up or down, so a
+// contact pushes it back onto the road rather than through a low kerb, and cars placed into each
+// other part sideways.
+constexpr double kCarShapeReach = 0.5;
+constexpr double kSolidReach = 20.0;
+// A car faster than this share of its narrowest half width per step is swept from one step to the
+// next (continuous collision detection) by a sphere of this share of it: nothing it meets can get
+// past its centre within a step, so a contact always pushes it back the way it came.
+constexpr double kSweptShare = 0.5;
+constexpr double kSweepRadiusShare = 0.9;
+// A car that a contact slows by more than this, m/s, has crashed: it bounces back by this share of
+// what it lost, and turns this share of the way toward where it then goes.
+constexpr double kCrashSpeed = 12.0;
+constexpr double kBounce = 0.2;
+constexpr double kCrashTurnShare = 0.3;
+
+// Collision groups: kinematic bodies touch other bodies and solid obstacles, not roads; cars touch
+// no road or ramp either (they stand on them by a look at the ground).
 enum Group : int {
   kDynamicGroup = 1 << 0,
   kKinematicGroup = 1 << 1,
   kSolidGroup = 1 << 2,
   kSurfaceGroup = 1 << 3,
+  kCarGroup = 1 << 4,
 };
+constexpr int kBodyGroups = kDynamicGroup | kKinematicGroup | kCarGroup;
 // What a collision object stands for, in its user index.
 enum Role : int { kBodyRole = 1, kSolidRole = 2, kSurfaceRole = 3 };
 
@@ -73,13 +108,17 @@ Vec3 EulerOfBasis(const btMatrix3x3& b) {
   return EulerOf(r);
 }
 
+bool HeadingOnly(const Vec3& euler) {
+  return euler.x == 0 && euler.z == 0;
+}
+
 btTransform TransformOf(const Vec3& position, const Vec3& euler) {
   return btTransform(ToBt(RotationOf(euler)), ToBt(position));
 }
 
 // Places a body where it stands now, with no motion between (a teleport moves nothing on its way).
-void SetTransform(btRigidBody& body, const Vec3& position, const Vec3& euler) {
-  btTransform t = TransformOf(position, euler);
+void SetTransform(btRigidBody& body, const Vec3& position, const btMatrix3x3& basis) {
+  btTransform t(basis, ToBt(position));
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
 }
@@ -170,15 +209,36 @@ class Chain {
   bool deep_ = false;
 };
 
+struct BodySlot;
+
+// A Bullet body that knows its slot, so that a contact finds the body it involves at once.
+struct SlotBody : btRigidBody {
+  SlotBody(const btRigidBodyConstructionInfo& info, BodySlot* owner)
+      : btRigidBody(info), slot(owner) {}
+  BodySlot* slot;
+};
+
 struct BodySlot {
   Rigidbody* rb = nullptr;
   GameObject* object = nullptr;
   BodyHook* hook = nullptr;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btRigidBody> bt;
+  std::unique_ptr<SlotBody> bt;
+  btMatrix3x3 basis;
   bool kinematic = false;
   bool awake = true;
   bool grounded = false;
+  // A car's stand on the ground: whether it was taken where the car now is, and how fast the
+  // ground rose under it in the last step (it leaves a ramp's top at that speed).
+  double groundHeight = 0;  // the ground's top under it when it last stood
+  bool settled = false;
+  double climbRate = 0;
+  Vec3 half;  // of the box around its shape, its own frame
+  // The turn Bullet's basis was last built for (an unturned body keeps it), and the cosine and
+  // sine of a heading, kept for the ground look and the trigger box of the same heading.
+  Vec3 basisFor;
+  bool basisValid = false;
+  double trigFor = 0, cosine = 1, sine = 0;
   // What the world last saw or set, to tell a script's move from the world's own; the chain
   // tells it without computing the world transform.
   Vec3 position, rotation, velocity;
@@ -186,6 +246,9 @@ struct BodySlot {
   Vec3 sortedAt;  // where it stood when near and far volumes were last sorted
   btVector3 setVelocity{0, 0, 0}, setSpin{0, 0, 0};
   bool stepped = false;
+  // A contact moved or turned it in the last step: it may still overlap what it met, so it stays
+  // awake until the world has pushed them apart.
+  bool pushed = false;
   // This body's trigger overlaps, sorted; kept while neither it nor any volume moves.
   std::vector<Pair> overlaps;
   Vec3 overlapsAt, overlapsTurn;
@@ -219,7 +282,27 @@ struct StaticSlot {
   StaticCollider* collider = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
+  // A road or ramp, in the tree of ground the cars stand on: its box's centre, turn and half
+  // extents.
+  btDbvtNode* leaf = nullptr;
+  Vec3 centre, half;
+  Mat3 turn;
+  bool inWorld = false;  // in Bullet's world (a road or ramp only while a body other than a car is)
 };
+
+// The height of a road's or ramp's top face over the point (x, z), if the face lies over it and is
+// no steeper than a wall.
+std::optional<double> TopAt(const StaticSlot& s, double x, double z) {
+  const auto& m = s.turn.m;
+  // The box's own axes in the world.
+  Vec3 ax{m[0][0], m[1][0], m[2][0]}, up{m[0][1], m[1][1], m[2][1]}, az{m[0][2], m[1][2], m[2][2]};
+  if (up.y < 0.2) return std::nullopt;
+  double dx = x - s.centre.x, dz = z - s.centre.z;
+  double dy = (s.half.y - up.x * dx - up.z * dz) / up.y;
+  Vec3 d{dx, dy, dz};
+  if (std::abs(Dot(d, ax)) > s.half.x || std::abs(Dot(d, az)) > s.half.z) return std::nullopt;
+  return s.centre.y + dy;
+}
 
 struct Contact {
   Pair pair;
@@ -250,9 +333,13 @@ class BulletPhysics final : public PhysicsWorld {
   void Detach(BoxVolume& volume) override;
   void Attach(StaticCollider& collider) override;
   void Detach(StaticCollider& collider) override;
+  bool SolidAt(const Vec3& centre, const Vec3& half) const override;
 
  private:
-  bool flat() const { return surfaces_ == 0; }
+  // Whether the world is flat as its bodies were last configured (taken once a step, as it is
+  // asked several times per body).
+  bool flat() const { return flat_; }
+  bool FlatNow() const { return gravity_ ? !*gravity_ : surfaces_ == 0; }
   void Configure(BodySlot& b);
   void MoveVolumes();
   bool Changed(Node& n);
@@ -263,6 +350,15 @@ class BulletPhysics final : public PhysicsWorld {
   bool PrepareBody(BodySlot& b, double dt);
   void FinishBody(BodySlot& b, double dt);
   void CollectContacts();
+  void Settle(BodySlot& b, const Vec3& at, double heading);
+  std::optional<double> GroundUnder(BodySlot& b, const Vec3& at, double heading, double highest);
+  void FollowGround(BodySlot& b, Vec3& at, double heading, double travelled, double dt);
+  void PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn);
+  static void Trig(BodySlot& b, double heading);
+  static void Crash(BodySlot& b, Vec3& turn);
+  void AddToWorld(StaticSlot& s);
+  void KeepSurfacesFor(bool looseBodies);
+  bool PlacedApart(const BodySlot& b, double dt) const;
   void CollectOverlaps(BodySlot& b);
   void Report(std::vector<PhysicsReport>& reports);
   void HoldContactsOfHiddenBodies();
@@ -277,7 +373,10 @@ class BulletPhysics final : public PhysicsWorld {
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_;
   btDbvt triggers_;
+  btDbvt ground_;  // the roads and ramps
   btNodeStack queryStack_;
+  std::optional<bool> gravity_;   // the scene's setting, unset: gravity where there is a road
+  const Scene* scene_ = nullptr;  // the scene gravity_ was taken from
 
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<std::unique_ptr<VolumeSlot>> volumes_;
@@ -291,6 +390,8 @@ class BulletPhysics final : public PhysicsWorld {
   int surfaces_ = 0;
   bool configured_ = true;
   bool volumesChanged_ = false;
+  bool surfacesInWorld_ = false;
+  bool flat_ = true;
   std::int64_t step_ = 0;
   double dt_ = 0;
   std::int64_t sameContactSteps_ = 0;
@@ -312,7 +413,12 @@ void BulletPhysics::Reset() {
     if (v->obstacle) world_.removeCollisionObject(v->obstacle.get());
     if (v->leaf) triggers_.remove(v->leaf);
   }
-  for (auto& s : statics_) world_.removeCollisionObject(s->object.get());
+  surfacesInWorld_ = false;
+  scene_ = nullptr;
+  for (auto& s : statics_) {
+    if (s->inWorld) world_.removeCollisionObject(s->object.get());
+    if (s->leaf) ground_.remove(s->leaf);
+  }
   bodies_.clear();
   volumes_.clear();
   statics_.clear();
@@ -397,6 +503,7 @@ void BulletPhysics::Attached(const GameObject& object) {
 }
 
 void BulletPhysics::Configure(BodySlot& b) {
+  flat_ = FlatNow();
   btRigidBody& bt = *b.bt;
   if (b.kinematic) {
     bt.setMassProps(0, {0, 0, 0});
@@ -408,21 +515,32 @@ void BulletPhysics::Configure(BodySlot& b) {
     bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
   }
   bt.updateInertiaTensor();
-  // A world without roads is flat: bodies keep their height and turn only about y. With roads,
-  // gravity holds them on the ground and ramps tip them over, all but hooked bodies (cars), which
-  // their hook keeps upright (they climb a ramp level, and never roll over).
-  bt.setLinearFactor(flat() ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
-  bt.setAngularFactor(flat() || b.hook ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+  // A flat world: bodies keep their height and turn only about y. With gravity, it holds them on
+  // the ground and ramps tip them over, all but hooked bodies (cars): Bullet moves those along
+  // the ground only and turns them only about y, and the world stands them on the ground itself
+  // (they climb a ramp level, and never roll over).
+  bt.setLinearFactor(flat_ || b.hook ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+  bt.setAngularFactor(flat_ || b.hook ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   bt.setLinearVelocity({0, 0, 0});
   bt.setAngularVelocity({0, 0, 0});
+  // A body turning about one axis only has no gyroscopic torque to integrate.
+  if (flat_ || b.hook) bt.setFlags(bt.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   world_.removeRigidBody(&bt);
   if (b.kinematic)
-    world_.addRigidBody(&bt, kKinematicGroup, kDynamicGroup | kKinematicGroup | kSolidGroup);
+    world_.addRigidBody(&bt, kKinematicGroup, kBodyGroups | kSolidGroup);
+  else if (b.hook)
+    world_.addRigidBody(&bt, kCarGroup, kBodyGroups | kSolidGroup);
   else
-    world_.addRigidBody(&bt, kDynamicGroup,
-                        kDynamicGroup | kKinematicGroup | kSolidGroup | kSurfaceGroup);
+    world_.addRigidBody(&bt, kDynamicGroup, kBodyGroups | kSolidGroup | kSurfaceGroup);
   // After adding: the world gives each body it adds its own gravity.
-  bt.setGravity(flat() || b.kinematic ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  bt.setGravity(flat_ || b.kinematic || b.hook ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
+  if (b.hook && !b.kinematic) {
+    double narrowest = std::min(b.half.x, b.half.z);
+    bt.setCcdMotionThreshold(btScalar(kSweptShare * narrowest));
+    bt.setCcdSweptSphereRadius(
+        btScalar(kSweepRadiusShare * std::min(narrowest, b.half.y + kCarShapeReach)));
+  }
+  b.settled = false;
   // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
   bt.forceActivationState(DISABLE_DEACTIVATION);
   b.awake = true;
@@ -433,14 +551,17 @@ void BulletPhysics::Attach(Rigidbody& rb) {
   b->rb = &rb;
   b->object = &rb.gameObject();
   b->hook = b->object->GetComponent<BodyHook>();
-  b->shape = MakeShape(rb.shape(), rb.halfSize());
+  b->half = ShapeBox(rb.shape(), rb.halfSize());
+  Vec3 shapeHalf = rb.halfSize();
+  if (b->hook && rb.shape() == ShapeKind::Box) shapeHalf.y += kCarShapeReach;
+  b->shape = MakeShape(rb.shape(), shapeHalf);
   btRigidBody::btRigidBodyConstructionInfo info(btScalar(rb.mass()), nullptr, b->shape.get());
   // A hook's tyres grip for it and drag is the game's own, so Bullet adds neither.
   info.m_friction = b->hook ? 0.0f : 0.5f;
   info.m_restitution = 0;
   info.m_linearDamping = 0;
   info.m_angularDamping = 0;
-  b->bt = std::make_unique<btRigidBody>(info);
+  b->bt = std::make_unique<SlotBody>(info, b.get());
   b->bt->setUserPointer(b->object);
   b->bt->setUserIndex(kBodyRole);
   b->kinematic = rb.isKinematic();
@@ -486,7 +607,7 @@ void BulletPhysics::Attach(BoxVolume& volume) {
     v->obstacle->setFriction(0.3f);
     // Asleep, so the world does not recompute its box every step; a move updates it explicitly.
     v->obstacle->setActivationState(ISLAND_SLEEPING);
-    world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kDynamicGroup | kKinematicGroup);
+    world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kBodyGroups);
   }
   Attached(*v->object);
   volumes_.push_back(std::move(v));
@@ -511,21 +632,34 @@ void BulletPhysics::Attach(StaticCollider& collider) {
   auto s = std::make_unique<StaticSlot>();
   s->collider = &collider;
   GameObject& o = collider.gameObject();
-  s->shape = MakeShape(collider.shape(), collider.halfSize());
+  bool surface = collider.isSurface();
+  Vec3 shapeHalf = collider.halfSize();
+  bool prism =
+      collider.shape() == ShapeKind::Box && (collider.kind() == StaticCollider::Kind::Kerb ||
+                                             collider.kind() == StaticCollider::Kind::Building);
+  if (prism) shapeHalf.y += kSolidReach;
+  s->shape = MakeShape(collider.shape(), shapeHalf);
   s->object = std::make_unique<btCollisionObject>();
   s->object->setCollisionShape(s->shape.get());
-  s->object->setWorldTransform(TransformOf(o.TransformPoint(collider.center()), o.WorldRotation()));
+  s->centre = o.TransformPoint(collider.center());
+  Vec3 turn = o.WorldRotation();
+  s->object->setWorldTransform(TransformOf(s->centre, turn));
   s->object->setUserPointer(&o);
-  bool surface = collider.isSurface();
+  if (surface) {
+    s->turn = RotationOf(turn);
+    s->half = ShapeBox(collider.shape(), collider.halfSize());
+    s->leaf = ground_.insert(BoxAround(s->centre, TurnedExtent(turn, s->half)), s.get());
+  }
   s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
   // Roads give no friction: tyres grip through a body's hook (the vehicle model).
   s->object->setFriction(surface ? 0.0f : 0.3f);
   // Static geometry never moves: asleep, the world does not recompute its box every step (a
   // moving body still collides with it).
   s->object->setActivationState(ISLAND_SLEEPING);
-  world_.addCollisionObject(s->object.get(), surface ? kSurfaceGroup : kSolidGroup,
-                            surface ? kDynamicGroup : kDynamicGroup | kKinematicGroup);
+  if (!surface || surfacesInWorld_) AddToWorld(*s);
   if (surface && surfaces_++ == 0) configured_ = false;
+  if (surface)
+    for (auto& b : bodies_) b->settled = false;
   Attached(o);
   statics_.push_back(std::move(s));
 }
@@ -534,11 +668,58 @@ void BulletPhysics::Detach(StaticCollider& collider) {
   auto at = std::find_if(statics_.begin(), statics_.end(),
                          [&](auto& s) { return s->collider == &collider; });
   if (at == statics_.end()) return;
-  world_.removeCollisionObject((*at)->object.get());
+  if ((*at)->inWorld) world_.removeCollisionObject((*at)->object.get());
+  if ((*at)->leaf) ground_.remove((*at)->leaf);
   if (collider.isSurface() && --surfaces_ == 0) configured_ = false;
+  for (auto& b : bodies_) b->settled = false;
   for (auto& b : bodies_) b->bt->activate(true);
   Detached(collider.gameObject());
   statics_.erase(at);
+}
+
+void BulletPhysics::AddToWorld(StaticSlot& s) {
+  bool surface = s.collider->isSurface();
+  world_.addCollisionObject(s.object.get(), surface ? kSurfaceGroup : kSolidGroup,
+                            surface ? kDynamicGroup : kBodyGroups);
+  s.inWorld = true;
+}
+
+void BulletPhysics::KeepSurfacesFor(bool looseBodies) {
+  // Only a body that is neither a car nor frozen touches roads and ramps: without one they stay
+  // out of Bullet's world, and the cars' boxes (which the ground's spans) need not be checked
+  // against them every step.
+  if (looseBodies == surfacesInWorld_) return;
+  surfacesInWorld_ = looseBodies;
+  for (auto& s : statics_) {
+    if (!s->collider->isSurface()) continue;
+    if (looseBodies)
+      AddToWorld(*s);
+    else if (s->inWorld) {
+      world_.removeCollisionObject(s->object.get());
+      s->inWorld = false;
+    }
+  }
+}
+
+bool BulletPhysics::SolidAt(const Vec3& centre, const Vec3& half) const {
+  struct Find : btBroadphaseAabbCallback {
+    btVector3 low, high;
+    bool found = false;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getUserIndex() != kSolidRole) return true;
+      // Bullet's box around it (a kerb's or building's reaches far up and down: what walks on the
+      // ground meets it all the same).
+      btVector3 a, b;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
+      found = TestAabbAgainstAabb2(low, high, a, b);
+      return !found;
+    }
+  } find;
+  find.low = ToBt(centre - half);
+  find.high = ToBt(centre + half);
+  const_cast<btDbvtBroadphase&>(broadphase_).aabbTest(find.low, find.high, find);
+  return find.found;
 }
 
 void BulletPhysics::TakeChain(VolumeSlot& v) {
@@ -683,12 +864,15 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     b.position = at;
     b.rotation = turn;
     b.chain.Take(o);
-    SetTransform(*b.bt, at, turn);
+    PlaceInBullet(b, at, turn);
     world_.updateSingleAabb(b.bt.get());
     return true;
   }
   // A velocity other than the one the world last gave it was set by a script: it wakes the body.
   bool given = false;
+  // A car a script placed, or one not yet stood on this world's ground, finds its ground first.
+  const bool placed = !(at == b.position);
+  if (b.hook && (placed || !b.settled) && !flat()) Settle(b, at, turn.y);
   if (b.hook) {
     b.hook->BeforeStep(rb, dt, flat() || b.grounded);
     if (!b.chain.Unchanged()) turn = o.WorldRotation();
@@ -696,7 +880,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
     given = !(rb.velocity == b.velocity);
     rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
   }
-  bool moved = !(at == b.position) || !(turn == b.rotation);
+  bool moved = placed || !(turn == b.rotation);
   bool driven = (b.hook && b.hook->WantsToMove()) || given;
   if (!moved && !driven && !b.bt->isActive()) {
     // Asleep, and nothing has touched it: it costs nothing.
@@ -706,7 +890,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   }
   Vec3 v = rb.velocity;
   if (flat()) v.y = 0;
-  if (!moved && !driven && v.Length() < kRestSpeed) {
+  if (!moved && !driven && !b.pushed && v.Length() < kRestSpeed) {
     rb.velocity = {};
     b.velocity = {};
     if (flat() || b.grounded) {
@@ -720,7 +904,7 @@ bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
   b.position = at;
   b.rotation = turn;
   b.chain.Take(o);
-  SetTransform(*b.bt, at, turn);
+  PlaceInBullet(b, at, turn);
   b.setVelocity = ToBt(rb.velocity);
   b.bt->setLinearVelocity(b.setVelocity);
   // The hook owns the heading; pitch and roll (on ramps) stay Bullet's.
@@ -743,31 +927,42 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   if (!b.stepped && !bt.isActive()) return;
   btVector3 v = bt.getLinearVelocity();
   // Resting on a road, a body gets a trace of sideways speed, pitch or roll from its contacts each
-  // step; only a real push or turn counts.
+  // step; only a real push or turn counts, or a sweep that stopped it short of what it would hit.
   btVector3 change = v - b.setVelocity;
   change.setY(0);
   bool pushed = !b.stepped || change.length2() > kVelocityNoise * kVelocityNoise ||
-                (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise;
+                (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise ||
+                bt.getHitFraction() < 1 || PlacedApart(b, dt);
+  b.pushed = pushed && b.stepped;
+  const bool standing = b.hook && !flat();  // stood on the ground by the world, not by Bullet
+  const double rise = rb.velocity.y;
   Vec3 at = b.position, turn = b.rotation;
   if (!pushed) {
     at.x += rb.velocity.x * dt;
     at.z += rb.velocity.z * dt;
     if (flat()) {
       at.y += rb.velocity.y * dt;
-    } else {
+    } else if (!standing) {
       at.y = bt.getWorldTransform().getOrigin().y();
       rb.velocity.y = v.y();
     }
   } else {
     at = FromBt(bt.getWorldTransform().getOrigin());
     Vec3 turned = EulerOfBasis(bt.getWorldTransform().getBasis());
-    if (flat())
+    if (flat() || b.hook)
       turn.y = turned.y;
     else
       turn = turned;
     rb.velocity = FromBt(v);
     if (flat()) rb.velocity.y = 0;
+    if (b.hook && b.stepped) Crash(b, turn);
     o.SetWorldRotation(turn);
+  }
+  if (standing) {
+    at.y = b.position.y;
+    rb.velocity.y = rise;
+    double dx = at.x - b.position.x, dz = at.z - b.position.z;
+    FollowGround(b, at, turn.y, std::sqrt(dx * dx + dz * dz), dt);
   }
   o.SetWorldPosition(at);
   b.position = at;
@@ -776,9 +971,143 @@ void BulletPhysics::FinishBody(BodySlot& b, double dt) {
   b.velocity = rb.velocity;
 }
 
+bool BulletPhysics::PlacedApart(const BodySlot& b, double dt) const {
+  // Split impulse mends an overlap by moving the body, not by changing its velocity.
+  btVector3 expected = ToBt(b.position) + b.setVelocity * btScalar(dt);
+  btVector3 off = b.bt->getWorldTransform().getOrigin() - expected;
+  off.setY(0);
+  return off.length2() > kPlaceNoise * kPlaceNoise;
+}
+
+void BulletPhysics::Crash(BodySlot& b, Vec3& turn) {
+  // Bullet stops a car along the contact's normal (no friction against a car: its tyres grip for
+  // it); a hard hit also throws it back a little, and turns it a share of the way toward where it
+  // now goes (along a wall it met at an angle).
+  Rigidbody& rb = *b.rb;
+  Vec3 lost = rb.velocity - FromBt(b.setVelocity);
+  lost.y = 0;
+  if (lost.Length() <= kCrashSpeed) return;
+  rb.velocity = rb.velocity + lost * kBounce;
+  Vec3 going{rb.velocity.x, 0, rb.velocity.z};
+  Vec3 ahead = ForwardOf(turn);
+  if (going.Length() < kCrashSpeed * kBounce || Dot(going, ahead) <= 0) return;
+  double off = std::atan2(going.x, going.z) * 180 / 3.14159265358979323846 - turn.y;
+  off = std::remainder(off, 360.0);
+  turn.y += kCrashTurnShare * off;
+}
+
+void BulletPhysics::Trig(BodySlot& b, double heading) {
+  if (std::memcmp(&heading, &b.trigFor, sizeof heading) == 0) return;
+  b.trigFor = heading;
+  b.cosine = std::cos(Radians(heading));
+  b.sine = std::sin(Radians(heading));
+}
+
+void BulletPhysics::PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn) {
+  if (!b.basisValid || !SameBits(turn, b.basisFor)) {
+    b.basisFor = turn;
+    b.basisValid = true;
+    if (HeadingOnly(turn)) {
+      // Upright (cars always are): one sine and cosine instead of three and two products.
+      Trig(b, turn.y);
+      auto c = btScalar(b.cosine), s = btScalar(b.sine);
+      b.basis = btMatrix3x3(c, 0, s, 0, 1, 0, -s, 0, c);
+    } else {
+      b.basis = ToBt(RotationOf(turn));
+    }
+  }
+  SetTransform(*b.bt, at, b.basis);
+}
+
+std::optional<double> BulletPhysics::GroundUnder(BodySlot& b, const Vec3& at, double heading,
+                                                 double highest) {
+  // The highest top of a road or ramp under the box's corners or centre that is not above
+  // highest.
+  Trig(b, heading);
+  const double c = b.cosine, s = b.sine;
+  const double hx = b.half.x, hz = b.half.z;
+  struct Look : btDbvt::ICollide {
+    std::array<double, 10> points;  // x, z of the centre and the four corners
+    double highest;
+    std::optional<double> best;
+    void Process(const btDbvtNode* leaf) override {
+      auto* slot = static_cast<const StaticSlot*>(leaf->data);
+      for (std::size_t i = 0; i < points.size(); i += 2) {
+        std::optional<double> top = TopAt(*slot, points[i], points[i + 1]);
+        if (top && *top <= highest && (!best || *top > *best)) best = top;
+      }
+    }
+  } look;
+  look.points[0] = at.x;
+  look.points[1] = at.z;
+  for (int i = 0; i < 4; ++i) {
+    double lx = i & 1 ? hx : -hx, lz = i & 2 ? hz : -hz;
+    look.points[2 + 2 * i] = at.x + c * lx + s * lz;
+    look.points[3 + 2 * i] = at.z - s * lx + c * lz;
+  }
+  look.highest = highest;
+  if (!ground_.m_root) return std::nullopt;
+  double ex = std::abs(c) * hx + std::abs(s) * hz, ez = std::abs(s) * hx + std::abs(c) * hz;
+  btVector3 low(btScalar(at.x - ex), btScalar(highest - kGroundDepth), btScalar(at.z - ez));
+  btVector3 high(btScalar(at.x + ex), btScalar(highest), btScalar(at.z + ez));
+  ground_.collideTVNoStackAlloc(ground_.m_root, btDbvtVolume::FromMM(low, high), queryStack_, look);
+  return look.best;
+}
+
+void BulletPhysics::Settle(BodySlot& b, const Vec3& at, double heading) {
+  double bottom = at.y - b.half.y;
+  std::optional<double> ground = GroundUnder(b, at, heading, bottom + kStepHeight);
+  b.settled = true;
+  b.climbRate = 0;
+  b.grounded = ground && bottom - *ground <= kWheelReach;
+  // Sunk a little into it, it stands on it from the next step.
+  if (b.grounded) b.groundHeight = *ground + std::min(0.0, bottom - *ground);
+}
+
+void BulletPhysics::FollowGround(BodySlot& b, Vec3& at, double heading, double travelled,
+                                 double dt) {
+  // at: where the step left the car along the ground, at the height it stood; its rigid body's
+  // vertical speed is the world's own.
+  Rigidbody& rb = *b.rb;
+  double y = at.y, rise = rb.velocity.y;
+  double bottom = y - b.half.y;
+  std::optional<double> ground = GroundUnder(b, at, heading, bottom + kStepHeight + travelled);
+  if (b.grounded) {
+    if (ground) {
+      // It follows the ground's rise or fall, keeping its height above it (on flat ground, its
+      // height to the bit).
+      double lift = *ground - b.groundHeight;
+      if (lift >= -(kStepHeight + 0.5 * travelled)) {
+        b.climbRate = lift / dt;
+        b.groundHeight = *ground;
+        if (lift != 0) at.y = y + lift;
+        rb.velocity.y = 0;
+        return;
+      }
+    }
+    // The ground falls away: off a ramp's top, the car flies on at the speed it climbed.
+    b.grounded = false;
+    rise = std::max(0.0, b.climbRate);
+    b.climbRate = 0;
+  }
+  rise += kGravity * dt;
+  y += rise * dt;
+  if (ground && y - b.half.y <= *ground) {
+    // Lands on its wheels.
+    y = *ground + b.half.y;
+    rise = 0;
+    b.grounded = true;
+    b.groundHeight = *ground;
+  }
+  at.y = y;
+  rb.velocity.y = rise;
+}
+
 void BulletPhysics::CollectContacts() {
   touching_.clear();
-  for (auto& b : bodies_) b->grounded = false;
+  // A car's ground is the world's look under it (FollowGround), never a contact.
+  for (auto& b : bodies_)
+    if (!b->hook) b->grounded = false;
   for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
     bool touches = false;
@@ -792,8 +1121,7 @@ void BulletPhysics::CollectContacts() {
     auto* first = static_cast<GameObject*>(a->getUserPointer());
     auto* second = static_cast<GameObject*>(c->getUserPointer());
     if (c->getUserIndex() == kSurfaceRole) {
-      for (auto& b : bodies_)
-        if (b->bt.get() == a) b->grounded = true;
+      static_cast<const SlotBody*>(a)->slot->grounded = true;
       continue;
     }
     // Each touching pair of bodies once, from the body earlier in scene order.
@@ -814,7 +1142,13 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
   b.overlapsAt = b.position;
   b.overlapsTurn = b.rotation;
   b.overlapsValid = true;
-  Vec3 half = b.rb->WorldExtent(b.rotation);
+  Vec3 half;
+  if (HeadingOnly(b.rotation)) {
+    Trig(b, b.rotation.y);
+    half = HeadingExtent(b.cosine, b.sine, b.half);
+  } else {
+    half = b.rb->WorldExtent(b.rotation);
+  }
   struct Collect : btDbvt::ICollide {
     BodySlot* body;
     Vec3 centre, half;
@@ -836,12 +1170,20 @@ void BulletPhysics::CollectOverlaps(BodySlot& b) {
   std::sort(b.overlaps.begin(), b.overlaps.end());
 }
 
-void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports) {
+void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {
   ++step_;
   // No body, nothing to report: a menu's world does nothing.
   if (bodies_.empty() && detached_.empty() && overlaps_.empty() && contacts_.empty()) {
     idle_ = true;  // volumes went unwatched: the next step looks at all of them
     return;
+  }
+  // A scene's setting is fixed when it loads: looked at again only in a new scene.
+  if (&scene != scene_) {
+    scene_ = &scene;
+    if (scene.gravity() != gravity_) {
+      gravity_ = scene.gravity();
+      configured_ = false;
+    }
   }
   if (dt != dt_) {
     dt_ = dt;
@@ -849,14 +1191,19 @@ void BulletPhysics::Step(Scene&, double dt, std::vector<PhysicsReport>& reports)
   }
   if (!configured_) {
     configured_ = true;
+    flat_ = FlatNow();
     for (auto& b : bodies_) Configure(*b);
   }
   HoldContactsOfHiddenBodies();
   for (std::uint32_t id : detached_) DropPairsOf(id);
   detached_.clear();
-  bool needed = false;
-  for (auto& b : bodies_) needed |= PrepareBody(*b, dt);
+  bool needed = false, looseBodies = false;
+  for (auto& b : bodies_) {
+    needed |= PrepareBody(*b, dt);
+    looseBodies |= !b->hook && !b->kinematic;
+  }
   if (needed) {
+    KeepSurfacesFor(looseBodies);
     world_.stepSimulation(btScalar(dt), 0);
     for (auto& b : bodies_) FinishBody(*b, dt);
     CollectContacts();

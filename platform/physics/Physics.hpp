@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Math.hpp"
+
 namespace tarmac {
 
 class Scene;
@@ -38,6 +40,9 @@ class PhysicsWorld {
   virtual void Detach(BoxVolume& volume) = 0;
   virtual void Attach(StaticCollider& collider) = 0;
   virtual void Detach(StaticCollider& collider) = 0;
+  // Whether a world-aligned box of those half extents at centre would overlap a kerb, wall,
+  // building or solid volume (what walks by script, not by physics, asks before each step).
+  virtual bool SolidAt(const Vec3& centre, const Vec3& half) const = 0;
 };
 
 // The world on the Bullet physics library (see docs/engine.md, Physics).

@@ -1,6 +1,7 @@
 #include "platform/physics/Shape.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Component.hpp"
 #include "platform/physics/BoxVolume.hpp"
@@ -30,8 +31,17 @@ Vec3 ShapeBox(ShapeKind kind, const Vec3& half) {
   return half;
 }
 
+Vec3 HeadingExtent(double c, double s, const Vec3& h) {
+  c = std::abs(c);
+  s = std::abs(s);
+  return {c * h.x + s * h.z, h.y, s * h.x + c * h.z};
+}
+
 Vec3 TurnedExtent(const Vec3& euler, const Vec3& h) {
   if (euler.x == 0 && euler.y == 0 && euler.z == 0) return h;
+  // A heading alone (the usual turn) from one sine and cosine; the same numbers as the matrix.
+  if (euler.x == 0 && euler.z == 0)
+    return HeadingExtent(std::cos(Radians(euler.y)), std::sin(Radians(euler.y)), h);
   const auto& m = RotationOf(euler).m;
   return {std::abs(m[0][0]) * h.x + std::abs(m[0][1]) * h.y + std::abs(m[0][2]) * h.z,
           std::abs(m[1][0]) * h.x + std::abs(m[1][1]) * h.y + std::abs(m[1][2]) * h.z,

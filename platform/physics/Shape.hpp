@@ -22,6 +22,8 @@ std::optional<ShapeKind> ShapeNamed(const std::string& name);
 Vec3 ShapeBox(ShapeKind kind, const Vec3& half);
 // The half extents of the world box around a box of half extents half turned by euler degrees.
 Vec3 TurnedExtent(const Vec3& euler, const Vec3& half);
+// The same for a box turned by a heading alone, of that cosine and sine.
+Vec3 HeadingExtent(double c, double s, const Vec3& half);
 
 inline bool Finite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

@@ -1,7 +1,7 @@
 #pragma once
 // Static geometry: a road or ramp to drive on, or a kerb, wall or building to run into, or a
-// pavement: a street's or lot's slab lying just below the wheels of a world without gravity,
-// out of their reach, drawn as a street and never collided with. It never moves; its shape turns
+// pavement: a slab drawn as a street and never collided with (what streets were in scenes written
+// before a scene could have gravity without its cars touching the road). It never moves; its shape turns
 // with its object's rotation (a ramp is a box pitched about x).
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ class StaticCollider : public Component {
   const std::string& kindName() const { return kind_; }
   Kind kind() const { return KindNamed(kind_).value_or(Kind::Wall); }
   // Roads and ramps are driven on: touching them is no collision to report, and a scene that has
-  // one is a world with gravity.
+  // one and says nothing of gravity is a world with gravity.
   bool isSurface() const { return kind() == Kind::Road || kind() == Kind::Ramp; }
   const std::string& shapeName() const { return shape_; }
   ShapeKind shape() const { return ShapeNamed(shape_).value_or(ShapeKind::Box); }

@@ -422,6 +422,14 @@ std::unique_ptr<Scene> BuildScene(Game& game, const std::string& path, const std
   }
   auto scene = std::make_unique<Scene>(game, name, buildIndex);
   std::size_t before = errors.size();
+  for (auto& [key, value] : doc.items()) {
+    if (key == "gravity" && value.is_boolean())
+      scene->SetGravity(value.get<bool>());
+    else if (key == "gravity")
+      errors.push_back(path + ": \"gravity\" must be true or false");
+    else if (key != "objects")
+      errors.push_back(path + ": unknown key \"" + key + "\" (objects, gravity)");
+  }
   Builder builder(game, *scene, path, errors);
   builder.Objects(doc["objects"], nullptr);
   // Bind even after structural errors, so one check reports every fault of the file.

@@ -3,13 +3,15 @@
 // unknown component or field, a path that names no object, a wrong type, a missing required
 // field each give an error naming the file, the object and the field, and no scene is built.
 //
-// A scene file:
-//   {"objects": [{"name": "Canvas", "tag": "UI", "active": true,
-//                 "position": [0, 0, 0], "rotation": [0, 90, 0],
-//                 "components": [{"type": "MainMenio", "enabled": true,
-//                                 "fields": {"LoadingPanel": "Canvas/Loading",
-//                                            "LevelBtn": ["Canvas/L1", "Canvas/L2"]}}],
-//                 "children": [...]}]}
+// A scene file ("gravity" optional: whether bodies fall; unset, a scene with a road or ramp has
+// gravity):
+//   {"gravity": true,
+//    "objects": [{"name": "Canvas", "tag": "UI", "active": true,
+//                  "position": [0, 0, 0], "rotation": [0, 90, 0],
+//                  "components": [{"type": "MainMenio", "enabled": true,
+//                                  "fields": {"LoadingPanel": "Canvas/Loading",
+//                                             "LevelBtn": ["Canvas/L1", "Canvas/L2"]}}],
+//                  "children": [...]}]}
 // Object paths are names from the root down, separated by "/".
 #include <memory>
 #include <string>

@@ -34,10 +34,9 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
 from scenelib import (BUTTON, PAVEMENT_Y, REFERENCE, SHARED_VALUES, WALKWAY_HALF_WIDTH, aim,
-                      binding, button, camera, check_clear, comp, dialog, display, follow, image,
-                      kerb_run, mirror, obj, on_pavement, panel, pavement, place, route, run, sound,
-                      text, volume)
-from scenelib import garage_controller
+                      binding, button, camera, check_clear, comp, dialog, display, follow,
+                      garage_controller, image, kerb_run, mirror, obj, on_street, panel, place,
+                      route, run, sound, street_slab, text, volume)
 
 REFERENCE_SIZE = REFERENCE
 LEVEL_SPACING = 500.0
@@ -119,20 +118,20 @@ class Level:
                right=ROAD_HALF_WIDTH):
         """The level's street from behind the start to z end, between dx left and right.
         side_streets are (z, side) pairs, side -1 for the left and 1 for the right; crossings are
-        the z where people walk across (the kerbs open there, and the pavement for their path)."""
+        the z where people walk across (the kerbs open there, and the road for their path)."""
         start = -STREET_BEHIND_START
         x0, x1 = self.x + left, self.x + right
         geometry, at = [], start
         for z in list(crossings) + [end + WALKWAY_HALF_WIDTH]:
             name = "Road%d" % len(geometry) if crossings else "Road"
-            geometry.append(pavement(name, x0, x1, at, z - WALKWAY_HALF_WIDTH))
+            geometry.append(street_slab(name, x0, x1, at, z - WALKWAY_HALF_WIDTH))
             at = z + WALKWAY_HALF_WIDTH
         spans = [(z - CROSSING_HALF_WIDTH, z + CROSSING_HALF_WIDTH) for z in crossings]
         gaps = {-1: list(spans), 1: list(spans)}
         for n, (z, side) in enumerate(side_streets):
             near, far = (x1, self.x + side * SIDE_STREET_REACH) if side > 0 else \
                 (self.x - SIDE_STREET_REACH, x0)
-            geometry.append(pavement("SideStreet%d" % n, min(near, far), max(near, far),
+            geometry.append(street_slab("SideStreet%d" % n, min(near, far), max(near, far),
                                  z - SIDE_STREET_HALF_WIDTH, z + SIDE_STREET_HALF_WIDTH))
             gaps[side].append((z - SIDE_STREET_HALF_WIDTH, z + SIDE_STREET_HALF_WIDTH))
         geometry += kerb_run("KerbLeft", x0, start, end, gaps[-1])
@@ -155,7 +154,7 @@ class Level:
                 continue
             name = "Building%s%d" % ("Left" if side < 0 else "Right", len(row))
             height = BUILDING_HEIGHTS[(len(row) + self.number) % len(BUILDING_HEIGHTS)]
-            row.append(on_pavement(name, "building", min(near, far), max(near, far), z, z1, height))
+            row.append(on_street(name, "building", min(near, far), max(near, far), z, z1, height))
             z = z1 + BUILDING_GAP
         return row
 
@@ -764,4 +763,4 @@ def scene():
 
 
 if __name__ == "__main__":
-    run(scene, "GamePlay.json")
+    run(scene, "GamePlay.json", gravity=True)

@@ -178,6 +178,25 @@ def line_across(half_width=5.0):
     return display("finish_line", [half_width, 0.01, 1.2], center=[0.0, GROUND_PAINT_Y, 0.0])
 
 
+# The walls that close the world along the ground's edges: nothing leaves it, on foot or by car.
+EDGE = {"x_min": -200.0, "x_max": 800.0, "z_min": -100.0, "z_max": 1400.0}
+EDGE_WALL_THICKNESS = 1.0
+EDGE_WALL_HEIGHT = 4.0
+
+
+def edge_walls():
+    """Four walls standing on the ground just inside its edges, overlapping at the corners."""
+    x0, x1, z0, z1, t = EDGE["x_min"], EDGE["x_max"], EDGE["z_min"], EDGE["z_max"], \
+        EDGE_WALL_THICKNESS
+    half_y = EDGE_WALL_HEIGHT / 2
+    y = GROUND_TOP + half_y
+    spans = {"EdgeWallWest": (x0, x0 + t, z0, z1), "EdgeWallEast": (x1 - t, x1, z0, z1),
+             "EdgeWallSouth": (x0, x1, z0, z0 + t), "EdgeWallNorth": (x0, x1, z1 - t, z1)}
+    return [solid(name, [(a + b) / 2, y, (c + d) / 2], "wall",
+                  [(b - a) / 2, half_y, (d - c) / 2])
+            for name, (a, b, c, d) in spans.items()]
+
+
 def world():
     blocks = [block("Block%d" % i, [x, 0, z]) for i, (x, z) in enumerate(
         [(-25, 30), (25, 60), (-25, 150), (25, 180), (50, 120), (-40, 260)])]
@@ -202,15 +221,16 @@ def world():
     # A road marker that goes as the car reaches it.
     marker = volume("RoadCheckPoint", "Check_point", [0, 0, 20], [4.0, 2.0, 1.0], extra=[ring()])
     # Open ground under the whole map (the missions' areas, the lake, the map's edge) and the
-    # main road on it: with roads the world has gravity, so everything driven needs ground.
-    # The ground looks like grass, drawn a little below the roads' tops so the roads show on it.
-    ground = road("Ground", -200, 800, -100, 1400)
+    # main road on it: the world has gravity, so everything driven needs ground. The ground looks
+    # like grass, drawn a little below the roads' tops so the roads show on it.
+    ground = road("Ground", EDGE["x_min"], EDGE["x_max"], EDGE["z_min"], EDGE["z_max"])
     half = ground["components"][0]["fields"]["halfSize"]
     ground["components"].append(display("grass", [half[0], 0.01, half[2]],
                                          center=[0.0, half[1] - 0.02, 0.0]))
     ground = [ground, road("MainRoad", -5, 5, -40, 300)]
     return obj("World", children=[
         obj("Roads", children=ground + blocks),
+        obj("EdgeWalls", children=edge_walls()),
         obj("Gates", children=gates),
         obj("FailZones", children=fails),
         obj("Finishes", children=finishes + [finish_line]),
@@ -477,4 +497,4 @@ def scene():
 
 
 if __name__ == "__main__":
-    run(scene, "Gamemanager_Openworld.json")
+    run(scene, "Gamemanager_Openworld.json", gravity=True)

@@ -25,8 +25,8 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the generators
 from scenelib import (BUTTON, PAVEMENT_Y, aim, binding, button, camera, check_clear, comp, dialog,
-                      display, mirror, obj, on_pavement, pavement, place, route, run, sound, text)
-from scenelib import garage_controller
+                      display, garage_controller, mirror, obj, on_street, place, route, run, sound,
+                      street_slab, text)
 
 LEVEL_SPACING = 200.0
 LEVEL_COUNT = 5
@@ -117,19 +117,19 @@ class Level:
         end = max(b["position"][2] + b["components"][0]["fields"]["halfSize"][2]
                   for b in self.barriers)
         z0, z1 = -LOT_MARGIN, end + LOT_MARGIN
-        geometry = [pavement("Lot", self.x + LOT_LEFT, self.x + LOT_RIGHT, z0, z1)]
+        geometry = [street_slab("Lot", self.x + LOT_LEFT, self.x + LOT_RIGHT, z0, z1)]
         left = self.x + LOT_LEFT - BUILDING_SETBACK
         right = self.x + LOT_RIGHT + BUILDING_SETBACK
         for n, z in enumerate(range(int(z0), int(z1 - BUILDING_LENGTH) + 1,
                                     int(BUILDING_LENGTH + 4))):
             height = BUILDING_HEIGHTS[(n + self.number) % len(BUILDING_HEIGHTS)]
-            geometry.append(on_pavement("BuildingLeft%d" % n, "building", left - BUILDING_DEPTH,
+            geometry.append(on_street("BuildingLeft%d" % n, "building", left - BUILDING_DEPTH,
                                         left, z, z + BUILDING_LENGTH, height))
-            geometry.append(on_pavement("BuildingRight%d" % n, "building", right,
+            geometry.append(on_street("BuildingRight%d" % n, "building", right,
                                         right + BUILDING_DEPTH, z, z + BUILDING_LENGTH, height + 3))
         far = z1 + BUILDING_SETBACK
         height = BUILDING_HEIGHTS[self.number % len(BUILDING_HEIGHTS)]
-        geometry.append(on_pavement("BuildingEnd", "building", self.x + LOT_LEFT,
+        geometry.append(on_street("BuildingEnd", "building", self.x + LOT_LEFT,
                                     self.x + LOT_RIGHT, far, far + BUILDING_DEPTH, height))
         check_clear(self.root, self.waypoints, geometry, CAR_REACH)
         return obj("Lot", children=geometry)
@@ -361,4 +361,4 @@ def scene():
 
 
 if __name__ == "__main__":
-    run(scene, "Parking.json")
+    run(scene, "Parking.json", gravity=True)

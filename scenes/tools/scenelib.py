@@ -23,18 +23,16 @@ with open(os.path.join(HERE, "shared_values.json"), encoding="utf-8") as _f:
 # Half sizes of a trigger volume across a road: the gate a car drives through.
 GATE = [4.0, 2.0, 1.5]
 
-# Static geometry that bodies pass beside, never into. Level content stands at height 0 and a
-# body's box is centred on its position: a car's (the Rigidbody's default) reaches 0.75 m down to
-# its wheels. The pavement lies just below them, out of their reach (the browser draws the ground
-# under it). It is a "pavement", not a "road": a road would give the world gravity, under which a
-# car resting on it flickers in and out of touch and loses a step of its engine now and then, so
-# the street is a slab that nothing touches and the world stays flat: bodies keep exactly the
-# height, speed and timings they have without it. Kerbs and
-# buildings stand on the pavement, solid; the routes keep clear of them.
+# Static geometry. Level content stands at height 0 and a body's box is centred on its position: a
+# car's (the Rigidbody's default) reaches 0.75 m down to its wheels. The streets and lots are
+# roads whose top lies 5 cm below that, within the wheels' reach (so a car stands on them at
+# exactly the height, speed and timings it has in a world without ground); the scenes that have
+# them say so with their gravity setting. Kerbs and buildings stand on the street, solid; the
+# routes keep clear of them.
 PAVEMENT_Y = SHARED_VALUES["groundY"]
 PAVEMENT_THICKNESS = 0.2
-# A person's box reaches 0.9 m down, below the pavement: where people walk across a street the
-# pavement leaves a gap that wide either side of their path.
+# A person's box reaches 0.9 m down, below the street: where people walk across a street the
+# road leaves a gap that wide either side of their path.
 WALKWAY_HALF_WIDTH = 0.6
 KERB_HEIGHT = 0.2
 KERB_HALF_WIDTH = 0.15
@@ -226,13 +224,19 @@ def static_box(name, kind, x0, x1, z0, z1, bottom, top):
         comp("StaticCollider", kind=kind, halfSize=[float(v) for v in half])])
 
 
+def street_slab(name, x0, x1, z0, z1):
+    """A stretch of street or lot from x0 to x1 across and z0 to z1 along: a road."""
+    return static_box(name, "road", x0, x1, z0, z1, PAVEMENT_Y - PAVEMENT_THICKNESS, PAVEMENT_Y)
+
+
 def pavement(name, x0, x1, z0, z1):
-    """A stretch of street or lot from x0 to x1 across and z0 to z1 along."""
+    """A stretch of street drawn under the wheels of a world without gravity (the races): drawn
+    only, it takes no part in the physics."""
     return static_box(name, "pavement", x0, x1, z0, z1, PAVEMENT_Y - PAVEMENT_THICKNESS, PAVEMENT_Y)
 
 
-def on_pavement(name, kind, x0, x1, z0, z1, height):
-    """A kerb, wall or building of that height standing on the pavement."""
+def on_street(name, kind, x0, x1, z0, z1, height):
+    """A kerb, wall or building of that height standing on the street."""
     return static_box(name, kind, x0, x1, z0, z1, PAVEMENT_Y, PAVEMENT_Y + height)
 
 
@@ -242,15 +246,15 @@ def kerb_run(name, x, z0, z1, gaps=()):
     pieces, at = [], z0
     for g0, g1 in sorted(gaps) + [(z1, z1)]:
         if g0 > at:
-            pieces.append(on_pavement("%s%d" % (name, len(pieces)), "kerb", x - KERB_HALF_WIDTH,
-                                    x + KERB_HALF_WIDTH, at, min(g0, z1), KERB_HEIGHT))
+            pieces.append(on_street("%s%d" % (name, len(pieces)), "kerb", x - KERB_HALF_WIDTH,
+                                  x + KERB_HALF_WIDTH, at, min(g0, z1), KERB_HEIGHT))
         at = max(at, g1)
     return pieces
 
 
 def check_clear(where, points, geometry, reach):
     """Refuses geometry that stands in a route's way: every kerb, wall or building above the
-    pavement must keep more than reach metres (a car's half width and a margin) from the path
+    street must keep more than reach metres (a car's half width and a margin) from the path
     through points (x, y, z), which is looked at every half metre."""
     boxes = []
     for o in geometry:
@@ -315,15 +319,18 @@ def _wire_switches(o, path=""):
         _wire_switches(child, here)
 
 
-def run(build, file_name):
+def run(build, file_name, gravity=None):
     """A generator's command line: writes the scene build() gives to scenes/generated/<file_name>,
     or to the folder --out names (the freshness test's), one space an indent level: the form
-    every scene file in the repository has, so a regenerated scene diffs cleanly."""
+    every scene file in the repository has, so a regenerated scene diffs cleanly. gravity, when
+    given, is the scene's setting: whether bodies fall and stand on its roads."""
     parser = argparse.ArgumentParser(description="Writes the scene file %s." % file_name)
     parser.add_argument("--out", default=GENERATED_DIR, metavar="DIR",
                         help="the folder to write to (default: scenes/generated)")
     out = parser.parse_args().out
     scene = build()
+    if gravity is not None:
+        scene = {"gravity": gravity, **scene}
     for o in scene["objects"]:
         _wire_switches(o)
     os.makedirs(out, exist_ok=True)
