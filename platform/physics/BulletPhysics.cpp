@@ -1,16 +1,14 @@
-// The world's set-up, what attaches and detaches, and the order of a step.
+// The order of a step, and a body before Bullet steps (what scripts did, its hook or drag) and
+// after (its own motion or Bullet's result).
 #include "platform/physics/BulletPhysics.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/BodyHook.hpp"
-#include "platform/physics/BoxVolume.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "platform/physics/StaticCollider.hpp"
 
 namespace tarmac {
 
@@ -18,303 +16,33 @@ namespace bullet {
 
 namespace {
 
-// A car's box in the physics world reaches this much higher and lower than its own, and a kerb's
-// or building's this much (they stand on the ground and nothing drives over them): however deep a
-// car runs into either, or into another car, the least way out is across, never up or down, so a
-// contact pushes it back onto the road rather than through a low kerb, and cars placed into each
-// other part sideways.
-constexpr double kCarShapeReach = 0.5;
-constexpr double kSolidReach = 20.0;
-// A car faster than this share of its narrowest half width per step is swept from one step to the
-// next (continuous collision detection) by a sphere of this share of it: nothing it meets can get
-// past its centre within a step, so a contact always pushes it back the way it came.
-constexpr double kSweptShare = 0.5;
-constexpr double kSweepRadiusShare = 0.9;
+// Slower than this, m/s, a body with nothing driving it has come to rest and sleeps.
+constexpr double kRestSpeed = 0.01;
+// Metres per second of change along the ground below which a body is taken not to have been
+// pushed (a road's contact leaves a trace of single-precision rounding).
+constexpr btScalar kVelocityNoise = 1e-4f;
+// Radians per second of spin below which a body is taken not to have been turned by a contact.
+constexpr btScalar kSpinNoise = 1e-3f;
+// Metres by which Bullet may place a body off its own motion before that counts as a push out of
+// an overlap (single precision rounds a position a few kilometres out to a few tenths of a mm).
+constexpr btScalar kPlaceNoise = 1e-3f;
 
-btTransform TransformOf(const Vec3& position, const Vec3& euler) {
-  return btTransform(ToBt(RotationOf(euler)), ToBt(position));
+// Euler angles in degrees of a Bullet basis.
+Vec3 EulerOfBasis(const btMatrix3x3& b) {
+  Mat3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r.m[i][j] = b[i][j];
+  return EulerOf(r);
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const Vec3& half) {
-  switch (kind) {
-    case ShapeKind::Sphere:
-      return std::make_unique<btSphereShape>(btScalar(half.x));
-    case ShapeKind::Capsule: {
-      double cylinder = std::max(0.0, 2 * (half.y - half.x));
-      return std::make_unique<btCapsuleShape>(btScalar(half.x), btScalar(cylinder));
-    }
-    case ShapeKind::Cylinder:
-      return std::make_unique<btCylinderShape>(ToBt(Vec3{half.x, half.y, half.x}));
-    case ShapeKind::Box:
-      break;
-  }
-  return std::make_unique<btBoxShape>(ToBt(half));
+// Places a body where it stands now, with no motion between (a teleport moves nothing on its way).
+void SetTransform(btRigidBody& body, const Vec3& position, const btMatrix3x3& basis) {
+  btTransform t(basis, ToBt(position));
+  body.setWorldTransform(t);
+  body.setInterpolationWorldTransform(t);
 }
 
 }  // namespace
-
-void BulletPhysics::Reset() {
-  for (auto& b : bodies_) world_.removeRigidBody(b->bt.get());
-  for (auto& v : volumes_) {
-    if (v->obstacle) world_.removeCollisionObject(v->obstacle.get());
-    if (v->leaf) triggers_.remove(v->leaf);
-  }
-  surfacesInWorld_ = false;
-  scene_ = nullptr;
-  for (auto& s : statics_) {
-    if (s->inWorld) world_.removeCollisionObject(s->object.get());
-    if (s->leaf) ground_.remove(s->leaf);
-  }
-  bodies_.clear();
-  volumes_.clear();
-  statics_.clear();
-  nodes_.clear();
-  hotNodes_.clear();
-  coldNodes_.clear();
-  // Room for every node on either side, so a later sort that splits them otherwise allocates
-  // nothing.
-  hotNodes_.reserve(nodes_.size());
-  coldNodes_.reserve(nodes_.size());
-  nodesSorted_ = false;
-  deepVolumes_ = 0;
-  surfaces_ = 0;
-  overlaps_.clear();
-  contacts_.clear();
-  touching_.clear();
-  detached_.clear();
-  hiddenBodies_.clear();
-  heldContacts_.clear();
-}
-
-void BulletPhysics::Detached(const GameObject& object) {
-  // Its pairs go at the next step, unless it is back by then: an object hidden and shown again
-  // between two steps never left anything (and is never looked at again if it was removed).
-  detached_.push_back(object.id());
-}
-
-void BulletPhysics::Attached(const GameObject& object) {
-  detached_.erase(std::remove(detached_.begin(), detached_.end(), object.id()), detached_.end());
-}
-
-void BulletPhysics::Configure(BodySlot& b) {
-  flat_ = FlatNow();
-  btRigidBody& bt = *b.bt;
-  if (b.kinematic) {
-    bt.setMassProps(0, {0, 0, 0});
-    bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-  } else {
-    btVector3 inertia(0, 0, 0);
-    b.shape->calculateLocalInertia(btScalar(b.rb->mass()), inertia);
-    bt.setMassProps(btScalar(b.rb->mass()), inertia);
-    bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-  }
-  bt.updateInertiaTensor();
-  // A flat world: bodies keep their height and turn only about y. With gravity, it holds them on
-  // the ground and ramps tip them over, all but hooked bodies (cars): Bullet moves those along
-  // the ground only and turns them only about y, and the world stands them on the ground itself
-  // (they climb a ramp level, and never roll over).
-  bt.setLinearFactor(flat_ || b.hook ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
-  bt.setAngularFactor(flat_ || b.hook ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
-  bt.setLinearVelocity({0, 0, 0});
-  bt.setAngularVelocity({0, 0, 0});
-  // A body turning about one axis only has no gyroscopic torque to integrate.
-  if (flat_ || b.hook) bt.setFlags(bt.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-  world_.removeRigidBody(&bt);
-  if (b.kinematic)
-    world_.addRigidBody(&bt, kKinematicGroup, kBodyGroups | kSolidGroup);
-  else if (b.hook)
-    world_.addRigidBody(&bt, kCarGroup, kBodyGroups | kSolidGroup);
-  else
-    world_.addRigidBody(&bt, kDynamicGroup, kBodyGroups | kSolidGroup | kSurfaceGroup);
-  // After adding: the world gives each body it adds its own gravity.
-  bt.setGravity(flat_ || b.kinematic || b.hook ? btVector3(0, 0, 0) : btVector3(0, kGravity, 0));
-  if (b.hook && !b.kinematic) {
-    double narrowest = std::min(b.half.x, b.half.z);
-    bt.setCcdMotionThreshold(btScalar(kSweptShare * narrowest));
-    bt.setCcdSweptSphereRadius(
-        btScalar(kSweepRadiusShare * std::min(narrowest, b.half.y + kCarShapeReach)));
-  }
-  b.settled = false;
-  // The world decides who sleeps; Bullet wakes a sleeper that an awake body runs into.
-  bt.forceActivationState(DISABLE_DEACTIVATION);
-  b.awake = true;
-}
-
-void BulletPhysics::Attach(Rigidbody& rb) {
-  auto b = std::make_unique<BodySlot>();
-  b->rb = &rb;
-  b->object = &rb.gameObject();
-  b->hook = b->object->GetComponent<BodyHook>();
-  b->half = ShapeBox(rb.shape(), rb.halfSize());
-  Vec3 shapeHalf = rb.halfSize();
-  if (b->hook && rb.shape() == ShapeKind::Box) shapeHalf.y += kCarShapeReach;
-  b->shape = MakeShape(rb.shape(), shapeHalf);
-  btRigidBody::btRigidBodyConstructionInfo info(btScalar(rb.mass()), nullptr, b->shape.get());
-  // A hook's tyres grip for it and drag is the game's own, so Bullet adds neither.
-  info.m_friction = b->hook ? 0.0f : 0.5f;
-  info.m_restitution = 0;
-  info.m_linearDamping = 0;
-  info.m_angularDamping = 0;
-  b->bt = std::make_unique<SlotBody>(info, b.get());
-  b->bt->setUserPointer(b->object);
-  b->bt->setUserIndex(kBodyRole);
-  b->kinematic = rb.isKinematic();
-  b->position = b->object->WorldPosition();
-  b->rotation = b->object->WorldRotation();
-  b->chain.Take(*b->object);
-  b->velocity = rb.velocity;
-  b->bt->setWorldTransform(TransformOf(b->position, b->rotation));
-  world_.addRigidBody(b->bt.get());
-  Configure(*b);
-  Attached(*b->object);
-  RestoreHeldContacts(b->object->id());
-  bodies_.push_back(std::move(b));
-  nodesSorted_ = false;
-}
-
-void BulletPhysics::Detach(Rigidbody& rb) {
-  auto at = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b->rb == &rb; });
-  if (at == bodies_.end()) return;
-  world_.removeRigidBody((*at)->bt.get());
-  Detached(*(*at)->object);
-  hiddenBodies_.push_back((*at)->object->id());
-  bodies_.erase(at);
-  nodesSorted_ = false;
-}
-
-void BulletPhysics::Attach(BoxVolume& volume) {
-  auto v = std::make_unique<VolumeSlot>();
-  v->volume = &volume;
-  v->object = &volume.gameObject();
-  TakeChain(*v);
-  v->centre = volume.worldCenter();
-  v->half = volume.halfSize();
-  if (volume.isTrigger()) {
-    v->leaf = triggers_.insert(BoxAround(v->centre, v->half), v.get());
-  } else {
-    v->shape = std::make_unique<btBoxShape>(ToBt(v->half));
-    v->obstacle = std::make_unique<btCollisionObject>();
-    v->obstacle->setCollisionShape(v->shape.get());
-    v->obstacle->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(v->centre)));
-    v->obstacle->setUserPointer(v->object);
-    v->obstacle->setUserIndex(kSolidRole);
-    v->obstacle->setFriction(0.3f);
-    // Asleep, so the world does not recompute its box every step; a move updates it explicitly.
-    v->obstacle->setActivationState(ISLAND_SLEEPING);
-    world_.addCollisionObject(v->obstacle.get(), kSolidGroup, kBodyGroups);
-  }
-  Attached(*v->object);
-  volumes_.push_back(std::move(v));
-  volumesChanged_ = true;
-}
-
-void BulletPhysics::Detach(BoxVolume& volume) {
-  auto at =
-      std::find_if(volumes_.begin(), volumes_.end(), [&](auto& v) { return v->volume == &volume; });
-  if (at == volumes_.end()) return;
-  if ((*at)->leaf) triggers_.remove((*at)->leaf);
-  if ((*at)->obstacle) world_.removeCollisionObject((*at)->obstacle.get());
-  ReleaseChain(**at);
-  // Bodies resting against it must feel it gone.
-  for (auto& b : bodies_) b->bt->activate(true);
-  Detached(*(*at)->object);
-  volumes_.erase(at);
-  volumesChanged_ = true;
-}
-
-void BulletPhysics::Attach(StaticCollider& collider) {
-  auto s = std::make_unique<StaticSlot>();
-  s->collider = &collider;
-  GameObject& o = collider.gameObject();
-  bool surface = collider.isSurface();
-  Vec3 shapeHalf = collider.halfSize();
-  bool prism =
-      collider.shape() == ShapeKind::Box && (collider.kind() == StaticCollider::Kind::Kerb ||
-                                             collider.kind() == StaticCollider::Kind::Building);
-  if (prism) shapeHalf.y += kSolidReach;
-  s->shape = MakeShape(collider.shape(), shapeHalf);
-  s->object = std::make_unique<btCollisionObject>();
-  s->object->setCollisionShape(s->shape.get());
-  s->centre = o.TransformPoint(collider.center());
-  Vec3 turn = o.WorldRotation();
-  s->object->setWorldTransform(TransformOf(s->centre, turn));
-  s->object->setUserPointer(&o);
-  if (surface) {
-    s->turn = RotationOf(turn);
-    s->half = ShapeBox(collider.shape(), collider.halfSize());
-    s->leaf = ground_.insert(BoxAround(s->centre, TurnedExtent(turn, s->half)), s.get());
-  }
-  s->object->setUserIndex(surface ? kSurfaceRole : kSolidRole);
-  // Roads give no friction: tyres grip through a body's hook (the vehicle model).
-  s->object->setFriction(surface ? 0.0f : 0.3f);
-  // Static geometry never moves: asleep, the world does not recompute its box every step (a
-  // moving body still collides with it).
-  s->object->setActivationState(ISLAND_SLEEPING);
-  if (!surface || surfacesInWorld_) AddToWorld(*s);
-  if (surface && surfaces_++ == 0) configured_ = false;
-  if (surface)
-    for (auto& b : bodies_) b->settled = false;
-  Attached(o);
-  statics_.push_back(std::move(s));
-}
-
-void BulletPhysics::Detach(StaticCollider& collider) {
-  auto at = std::find_if(statics_.begin(), statics_.end(),
-                         [&](auto& s) { return s->collider == &collider; });
-  if (at == statics_.end()) return;
-  if ((*at)->inWorld) world_.removeCollisionObject((*at)->object.get());
-  if ((*at)->leaf) ground_.remove((*at)->leaf);
-  if (collider.isSurface() && --surfaces_ == 0) configured_ = false;
-  for (auto& b : bodies_) b->settled = false;
-  for (auto& b : bodies_) b->bt->activate(true);
-  Detached(collider.gameObject());
-  statics_.erase(at);
-}
-
-void BulletPhysics::AddToWorld(StaticSlot& s) {
-  bool surface = s.collider->isSurface();
-  world_.addCollisionObject(s.object.get(), surface ? kSurfaceGroup : kSolidGroup,
-                            surface ? kDynamicGroup : kBodyGroups);
-  s.inWorld = true;
-}
-
-void BulletPhysics::KeepSurfacesFor(bool looseBodies) {
-  // Only a body that is neither a car nor frozen touches roads and ramps: without one they stay
-  // out of Bullet's world, and the cars' boxes (which the ground's spans) need not be checked
-  // against them every step.
-  if (looseBodies == surfacesInWorld_) return;
-  surfacesInWorld_ = looseBodies;
-  for (auto& s : statics_) {
-    if (!s->collider->isSurface()) continue;
-    if (looseBodies)
-      AddToWorld(*s);
-    else if (s->inWorld) {
-      world_.removeCollisionObject(s->object.get());
-      s->inWorld = false;
-    }
-  }
-}
-
-bool BulletPhysics::SolidAt(const Vec3& centre, const Vec3& half) const {
-  struct Find : btBroadphaseAabbCallback {
-    btVector3 low, high;
-    bool found = false;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o->getUserIndex() != kSolidRole) return true;
-      // Bullet's box around it (a kerb's or building's reaches far up and down: what walks on the
-      // ground meets it all the same).
-      btVector3 a, b;
-      o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
-      found = TestAabbAgainstAabb2(low, high, a, b);
-      return !found;
-    }
-  } find;
-  find.low = ToBt(centre - half);
-  find.high = ToBt(centre + half);
-  const_cast<btDbvtBroadphase&>(broadphase_).aabbTest(find.low, find.high, find);
-  return find.found;
-}
 
 void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& reports) {
   ++step_;
@@ -370,6 +98,170 @@ void BulletPhysics::Step(Scene& scene, double dt, std::vector<PhysicsReport>& re
     std::sort(nextOverlaps_.begin(), nextOverlaps_.end());
   Report(reports);
   std::swap(overlaps_, nextOverlaps_);
+}
+
+// Before the world steps: takes what scripts did to the body, runs the body's hook or its drag,
+// and hands the body to Bullet. Returns whether the body needs the world to step.
+bool BulletPhysics::PrepareBody(BodySlot& b, double dt) {
+  GameObject& o = *b.object;
+  Rigidbody& rb = *b.rb;
+  b.stepped = false;
+  Vec3 at = b.position, turn = b.rotation;
+  if (!b.chain.Unchanged()) {
+    at = o.WorldPosition();
+    turn = o.WorldRotation();
+  }
+  if (!Finite(at) || !Finite(turn)) {
+    rb.Warn("position or rotation of " + o.TraceName() + " refused: not finite");
+    o.SetWorldPosition(b.position);
+    o.SetWorldRotation(b.rotation);
+    b.chain.Take(o);
+    at = b.position;
+    turn = b.rotation;
+  }
+  if (!Finite(rb.velocity)) {
+    rb.Warn("velocity of " + o.TraceName() + " refused: not finite");
+    rb.velocity = b.velocity;
+  }
+  if (rb.isKinematic() != b.kinematic) {
+    b.kinematic = rb.isKinematic();
+    Configure(b);
+  }
+  if (b.kinematic) {
+    // Frozen: physics moves it not, but a script may, and Bullet must see it where it stands.
+    if (at == b.position && turn == b.rotation) return false;
+    b.position = at;
+    b.rotation = turn;
+    b.chain.Take(o);
+    PlaceInBullet(b, at, turn);
+    world_.updateSingleAabb(b.bt.get());
+    return true;
+  }
+  // A velocity other than the one the world last gave it was set by a script: it wakes the body.
+  bool given = false;
+  // A car a script placed, or one not yet stood on this world's ground, finds its ground first.
+  const bool placed = !(at == b.position);
+  if (b.hook && (placed || !b.settled) && !flat()) Settle(b, at, turn.y);
+  if (b.hook) {
+    b.hook->BeforeStep(rb, dt, flat() || b.grounded);
+    if (!b.chain.Unchanged()) turn = o.WorldRotation();
+  } else {
+    given = !(rb.velocity == b.velocity);
+    rb.velocity = rb.velocity * std::clamp(1.0 - rb.drag() * dt, 0.0, 1.0);
+  }
+  bool moved = placed || !(turn == b.rotation);
+  bool driven = (b.hook && b.hook->WantsToMove()) || given;
+  if (!moved && !driven && !b.bt->isActive()) {
+    // Asleep, and nothing has touched it: it costs nothing.
+    rb.velocity = {};
+    b.velocity = {};
+    return false;
+  }
+  Vec3 v = rb.velocity;
+  if (flat()) v.y = 0;
+  if (!moved && !driven && !b.pushed && v.Length() < kRestSpeed) {
+    rb.velocity = {};
+    b.velocity = {};
+    if (flat() || b.grounded) {
+      b.bt->setLinearVelocity({0, 0, 0});
+      b.bt->setAngularVelocity({0, 0, 0});
+      b.bt->forceActivationState(ISLAND_SLEEPING);
+      return false;
+    }
+  }
+  b.bt->forceActivationState(DISABLE_DEACTIVATION);
+  b.position = at;
+  b.rotation = turn;
+  b.chain.Take(o);
+  PlaceInBullet(b, at, turn);
+  b.setVelocity = ToBt(rb.velocity);
+  b.bt->setLinearVelocity(b.setVelocity);
+  // The hook owns the heading; pitch and roll (on ramps) stay Bullet's.
+  btVector3 spin = b.bt->getAngularVelocity();
+  if (b.hook) spin.setY(0);
+  b.setSpin = spin;
+  b.bt->setAngularVelocity(spin);
+  b.stepped = true;
+  return true;
+}
+
+// After the world stepped: a body that nothing pushed moves by its own velocity in double
+// precision (so a held speed stays exact and the timings of a world without obstacles stand);
+// one that hit something takes Bullet's result.
+void BulletPhysics::FinishBody(BodySlot& b, double dt) {
+  GameObject& o = *b.object;
+  Rigidbody& rb = *b.rb;
+  const btRigidBody& bt = *b.bt;
+  if (b.kinematic) return;
+  if (!b.stepped && !bt.isActive()) return;
+  btVector3 v = bt.getLinearVelocity();
+  // Resting on a road, a body gets a trace of sideways speed, pitch or roll from its contacts each
+  // step; only a real push or turn counts, or a sweep that stopped it short of what it would hit.
+  btVector3 change = v - b.setVelocity;
+  change.setY(0);
+  bool pushed = !b.stepped || change.length2() > kVelocityNoise * kVelocityNoise ||
+                (bt.getAngularVelocity() - b.setSpin).length2() > kSpinNoise * kSpinNoise ||
+                bt.getHitFraction() < 1 || PlacedApart(b, dt);
+  b.pushed = pushed && b.stepped;
+  const bool standing = b.hook && !flat();  // stood on the ground by the world, not by Bullet
+  const double rise = rb.velocity.y;
+  Vec3 at = b.position, turn = b.rotation;
+  if (!pushed) {
+    at.x += rb.velocity.x * dt;
+    at.z += rb.velocity.z * dt;
+    if (flat()) {
+      at.y += rb.velocity.y * dt;
+    } else if (!standing) {
+      at.y = bt.getWorldTransform().getOrigin().y();
+      rb.velocity.y = v.y();
+    }
+  } else {
+    at = FromBt(bt.getWorldTransform().getOrigin());
+    Vec3 turned = EulerOfBasis(bt.getWorldTransform().getBasis());
+    if (flat() || b.hook)
+      turn.y = turned.y;
+    else
+      turn = turned;
+    rb.velocity = FromBt(v);
+    if (flat()) rb.velocity.y = 0;
+    if (b.hook && b.stepped) Crash(b, turn);
+    o.SetWorldRotation(turn);
+  }
+  if (standing) {
+    at.y = b.position.y;
+    rb.velocity.y = rise;
+    double dx = at.x - b.position.x, dz = at.z - b.position.z;
+    FollowGround(b, at, turn.y, std::sqrt(dx * dx + dz * dz), dt);
+  }
+  o.SetWorldPosition(at);
+  b.position = at;
+  b.rotation = turn;
+  b.chain.Take(o);
+  b.velocity = rb.velocity;
+}
+
+bool BulletPhysics::PlacedApart(const BodySlot& b, double dt) const {
+  // Split impulse mends an overlap by moving the body, not by changing its velocity.
+  btVector3 expected = ToBt(b.position) + b.setVelocity * btScalar(dt);
+  btVector3 off = b.bt->getWorldTransform().getOrigin() - expected;
+  off.setY(0);
+  return off.length2() > kPlaceNoise * kPlaceNoise;
+}
+
+void BulletPhysics::PlaceInBullet(BodySlot& b, const Vec3& at, const Vec3& turn) {
+  if (!b.basisValid || !SameBits(turn, b.basisFor)) {
+    b.basisFor = turn;
+    b.basisValid = true;
+    if (HeadingOnly(turn)) {
+      // Upright (cars always are): one sine and cosine instead of three and two products.
+      Trig(b, turn.y);
+      auto c = btScalar(b.cosine), s = btScalar(b.sine);
+      b.basis = btMatrix3x3(c, 0, s, 0, 1, 0, -s, 0, c);
+    } else {
+      b.basis = ToBt(RotationOf(turn));
+    }
+  }
+  SetTransform(*b.bt, at, b.basis);
 }
 
 }  // namespace bullet

@@ -1,7 +1,8 @@
 #pragma once
 // The physics world on Bullet: one class whose parts stand in a file each, named after what it
-// holds (BulletBodies.cpp, BulletGround.cpp, BulletVolumes.cpp, BulletContacts.cpp; the set-up and
-// the step's order in BulletPhysics.cpp). Nothing outside platform/physics includes this.
+// holds (BulletAttach.cpp, BulletGround.cpp, BulletVolumes.cpp, BulletContacts.cpp; the step's
+// order and each body's part in it in BulletPhysics.cpp). Nothing outside platform/physics
+// includes this.
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
