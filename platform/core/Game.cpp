@@ -17,8 +17,6 @@ std::string ScenesDirFor(const GameOptions& options) {
   return TARMAC_SCENES_DIR;
 }
 
-constexpr std::int64_t kPhysicsStepMicros = 20'000;
-
 }  // namespace
 
 Game::Game(PreferenceStore& store, const ComponentRegistry& registry, GameOptions options)

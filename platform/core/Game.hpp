@@ -89,7 +89,10 @@ class Game final : public Engine {
   const Clock& clock() const override { return clock_; }
   double deltaTime() const { return clock_.deltaTime(); }
   double time() const { return clock_.time(); }
-  double fixedDeltaTime() const { return 0.02; }
+  // The fixed physics step, kPhysicsStepMicros, in seconds.
+  double fixedDeltaTime() const {
+    return static_cast<double>(kPhysicsStepMicros) / kMicrosPerSecond;
+  }
   double timeScale() const { return clock_.timeScale(); }
   void SetTimeScale(double scale);
 
@@ -119,6 +122,10 @@ class Game final : public Engine {
   void RequestQuit() override { quit_ = true; }
 
  private:
+  // The fixed physics step, in the clock's microseconds, so that the steps due are counted
+  // exactly.
+  static constexpr std::int64_t kPhysicsStepMicros = 20'000;
+
   // One physics step, kept out of line so that profiles show its share of a frame apart.
   [[gnu::noinline]] void StepPhysics();
   void DeliverReports();
