@@ -79,15 +79,17 @@ bool SameBits(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 // A waypoint's world position walks up the route's parents; a step asks for the same few several
-// times (the one driven to, the leg's start, the ones after), so each is read once.
+// times (the one driven to, the leg's start, the ones after), so the route's pose is read once
+// and each waypoint placed in it once.
 class VehicleController::Waypoints {
  public:
-  explicit Waypoints(const GameObject& route) : route_(route) {}
+  explicit Waypoints(const GameObject& route) : route_(route), frame_(route.WorldPose()) {}
   std::size_t count() const { return route_.childCount(); }
   Vec3 at(std::size_t i) {
     for (std::size_t k = 0; k < read_; ++k)
       if (index_[k] == i) return place_[k];
-    Vec3 place = route_.children()[i]->WorldPosition();
+    // The waypoint's WorldPosition, from the route's pose read once.
+    Vec3 place = frame_.Place(route_.children()[i]->position);
     if (read_ < kKept) {
       index_[read_] = i;
       place_[read_++] = place;
@@ -98,6 +100,7 @@ class VehicleController::Waypoints {
  private:
   static constexpr std::size_t kKept = 6;
   const GameObject& route_;
+  const GameObject::Pose frame_;
   std::size_t read_ = 0;
   std::size_t index_[kKept];
   Vec3 place_[kKept];
