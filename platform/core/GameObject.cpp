@@ -49,25 +49,21 @@ const std::string& GameObject::TraceName() const {
   return traceName_;
 }
 
-namespace {
-
-// A point given in a frame, in world space. Zero parts are skipped rather than added, so that an
-// object under parents at the origin keeps its values bit for bit (0 + -0.0 would give +0.0).
-Vec3 Place(const GameObject::Pose& frame, const Vec3& local) {
-  Vec3 turned = Rotate(frame.rotation, local);
-  return IsZero(frame.position) ? turned : frame.position + turned;
+// Zero parts are skipped rather than added, so that an object under parents at the origin keeps
+// its values bit for bit (0 + -0.0 would give +0.0).
+Vec3 GameObject::Pose::Place(const Vec3& local) const {
+  Vec3 turned = Rotate(rotation, local);
+  return IsZero(position) ? turned : position + turned;
 }
-
-}  // namespace
 
 GameObject::Pose GameObject::WorldPose() const {
   if (!parent_) return {position, rotation};
   Pose frame = parent_->WorldPose();
-  return {Place(frame, position), ComposeEuler(frame.rotation, rotation)};
+  return {frame.Place(position), ComposeEuler(frame.rotation, rotation)};
 }
 
 Vec3 GameObject::WorldPosition() const {
-  return parent_ ? Place(parent_->WorldPose(), position) : position;
+  return parent_ ? parent_->WorldPose().Place(position) : position;
 }
 
 Vec3 GameObject::WorldRotation() const {
@@ -75,7 +71,7 @@ Vec3 GameObject::WorldRotation() const {
 }
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
-  return Place(WorldPose(), local);
+  return WorldPose().Place(local);
 }
 
 void GameObject::SetWorldPosition(const Vec3& world) {

@@ -46,6 +46,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 WorldRotation() const;
   struct Pose {
     Vec3 position, rotation;
+    // A point given in this frame, in world space: what WorldPosition gives a child of an object
+    // at this pose, so that a walk over many children reads their parent's pose once.
+    Vec3 Place(const Vec3& local) const;
   };
   // Both world values in one walk up the parents.
   Pose WorldPose() const;

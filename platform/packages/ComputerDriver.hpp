@@ -3,6 +3,8 @@
 // into each corner ahead of it, and watches the road: it keeps its distance behind a car ahead in
 // its lane, braking for it down to a standstill, and passes it where the route leaves room beside
 // its line and that lane is free.
+#include <memory>
+
 #include "platform/core/Component.hpp"
 #include "platform/scene/Schema.hpp"
 
@@ -40,6 +42,9 @@ class ComputerDriver : public Component {
   static double FollowingKmh(const Ahead& ahead, double standGap);
   void LookAtTraffic();
 
+  // The scene's cars by where they stand, shared by the scene's drivers.
+  class Traffic;
+  std::shared_ptr<Traffic> traffic_;
   ObjectRef route_;
   bool loop_ = false;
   VehicleController* own_ = nullptr;  // the car's own controller, on the same object

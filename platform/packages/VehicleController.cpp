@@ -1,7 +1,9 @@
 #include "platform/packages/VehicleController.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
@@ -68,7 +70,41 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+         std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
+
 }  // namespace
+
+// A waypoint's world position walks up the route's parents; a step asks for the same few several
+// times (the one driven to, the leg's start, the ones after), so the route's pose is read once
+// and each waypoint placed in it once.
+class VehicleController::Waypoints {
+ public:
+  explicit Waypoints(const GameObject& route) : route_(route), frame_(route.WorldPose()) {}
+  std::size_t count() const { return route_.childCount(); }
+  Vec3 at(std::size_t i) {
+    for (std::size_t k = 0; k < read_; ++k)
+      if (index_[k] == i) return place_[k];
+    // The waypoint's WorldPosition, from the route's pose read once.
+    Vec3 place = frame_.Place(route_.children()[i]->position);
+    if (read_ < kKept) {
+      index_[read_] = i;
+      place_[read_++] = place;
+    }
+    return place;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 6;
+  const GameObject& route_;
+  const GameObject::Pose frame_;
+  std::size_t read_ = 0;
+  std::size_t index_[kKept];
+  Vec3 place_[kKept];
+};
 
 void VehicleController::Describe(Schema<VehicleController>& s) {
   s.Float("topSpeed", &VehicleController::topSpeed_);
@@ -246,19 +282,19 @@ bool VehicleController::WantsToMove() const {
 
 double VehicleController::SteerTowardRoute(const Vec3& position, double heading, double speedMs,
                                            double dt, const Handling& h, double& targetKmh) {
-  GameObject* route = route_.get();
+  Waypoints points(*route_.get());
   targetKmh = std::min(targetKmh, trafficCapKmh_);
-  const std::size_t count = route->childCount();
+  const std::size_t count = points.count();
   // At most one lap of advances per step, so waypoints on one spot cannot spin this loop.
   for (std::size_t hops = 0; waypoint_ < count && hops <= count; ++hops) {
-    Vec3 at = route->children()[waypoint_]->WorldPosition();
+    Vec3 at = points.at(waypoint_);
     Vec3 to = Flat(at - position);
     double reach = std::max(kReachMetres, speedMs * dt * 1.5);
     // Past the line across the route at the waypoint: reached, even if a little off to the side
     // (so a car that cannot turn tightly enough never circles it).
     bool passed = false;
     if (HasLegBefore()) {
-      Vec3 along = Flat(at - route->children()[LegStart()]->WorldPosition());
+      Vec3 along = Flat(at - points.at(LegStart()));
       passed = Dot(to, along) < 0 && to.Length() < along.Length();
     }
     if (to.Length() > reach && !passed) break;
@@ -270,12 +306,12 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
     targetKmh = 0;
     return 0;
   }
-  Vec3 at = route->children()[waypoint_]->WorldPosition();
+  Vec3 at = points.at(waypoint_);
   Vec3 to = Flat(at - position);
   // Slow down ahead of a sharp turn at the waypoint, braking in time to take it at corner speed.
   if (waypoint_ + 1 < count || loop_) {
-    Vec3 next = route->children()[(waypoint_ + 1) % count]->WorldPosition();
-    double turn = std::abs(AngleBetween(HeadingOf(Flat(next - at)), HeadingOf(to)));
+    Vec3 next = points.at((waypoint_ + 1) % count);
+    double turn = std::abs(AngleBetween(LegHeading(Flat(next - at)), HeadingOf(to)));
     if (turn > kGentleTurnDegrees) {
       double cornerMs = h.grip * 0.7 / Radians(h.steerRate);
       double share =
@@ -293,9 +329,9 @@ double VehicleController::SteerTowardRoute(const Vec3& position, double heading,
   // comes back to it after a wide turn.
   Vec3 aim = to;
   if (cornerAhead_) {
-    aim = RouteAim(position, Flat(at), speedMs);
+    aim = RouteAim(points, position, Flat(at), speedMs);
   } else if (HasLegBefore()) {
-    Vec3 from = route->children()[LegStart()]->WorldPosition();
+    Vec3 from = points.at(LegStart());
     Vec3 along = Flat(at - from);
     double length = along.Length();
     if (length > 1e-9) {
@@ -318,10 +354,10 @@ std::size_t VehicleController::LegStart() const {
   return waypoint_ > 0 ? waypoint_ - 1 : route_.get()->childCount() - 1;
 }
 
-Vec3 VehicleController::RouteAim(const Vec3& position, const Vec3& drivenTo, double speedMs) const {
-  GameObject* route = route_.get();
-  const std::size_t count = route->childCount();
-  auto point = [&](std::size_t i) { return Flat(route->children()[i % count]->WorldPosition()); };
+Vec3 VehicleController::RouteAim(Waypoints& points, const Vec3& position, const Vec3& drivenTo,
+                                 double speedMs) const {
+  const std::size_t count = points.count();
+  auto point = [&](std::size_t i) { return Flat(points.at(i % count)); };
   auto shifted = [&](const Vec3& at, const Vec3& dir) {
     return at + Vec3{dir.z, 0.0, -dir.x} * laneOffset_ - Flat(position);
   };
@@ -349,6 +385,14 @@ Vec3 VehicleController::RouteAim(const Vec3& position, const Vec3& drivenTo, dou
   Vec3 dir = count > 1 ? Flat(last - point(count - 2)) : Vec3{};
   double length = dir.Length();
   return shifted(last, length > 1e-9 ? dir * (1.0 / length) : Vec3{});
+}
+
+double VehicleController::LegHeading(const Vec3& leg) {
+  if (!SameBits(leg, headedLeg_)) {
+    headedLeg_ = leg;
+    legHeading_ = HeadingOf(leg);
+  }
+  return legHeading_;
 }
 
 double VehicleController::EasedSteer(double dt) {

@@ -89,6 +89,8 @@ class VehicleController final : public BodyHook {
   Handling handling() const;
 
  private:
+  // The route's waypoints in world space, each read at most once in a step.
+  class Waypoints;
   // Takes the forward and sideways parts from the body's velocity when something other than
   // this model set it last (a contact, a script).
   void Adopt(const Rigidbody& body);
@@ -100,7 +102,10 @@ class VehicleController final : public BodyHook {
   // The point the route driver aims at, from the car: ahead along the route's line (shifted by
   // the lane offset), across the coming waypoints (the computer driver's way).
   // drivenTo: where the waypoint being driven to stands, flat.
-  Vec3 RouteAim(const Vec3& position, const Vec3& drivenTo, double speedMs) const;
+  Vec3 RouteAim(Waypoints& points, const Vec3& position, const Vec3& drivenTo,
+                double speedMs) const;
+  // The heading of a leg between two waypoints, degrees (a leg stays the same for many steps).
+  double LegHeading(const Vec3& leg);
   // The leg being driven runs from waypoint LegStart() to the one driven to, if there is one.
   bool HasLegBefore() const;
   std::size_t LegStart() const;
@@ -136,6 +141,9 @@ class VehicleController final : public BodyHook {
   double sideMs_ = 0;
   Vec3 lastSet_;  // the velocity this model gave the body last
   ObjectRef route_;
+  // The last leg LegHeading was asked about, bit for bit, and its heading.
+  Vec3 headedLeg_;
+  double legHeading_ = 0;  // the heading of the zero leg
   std::size_t waypoint_ = 0;
   bool loop_ = false;
   bool cornerAhead_ = false;

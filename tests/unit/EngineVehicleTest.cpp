@@ -443,6 +443,61 @@ TEST_F(VehicleTest, ValuesThatAreNotFiniteAreRefusedBeforeThePhysicsSeesThem) {
   EXPECT_NEAR(controller->speedKmh(), 30, 1e-6);
 }
 
+struct BorderCase {
+  const char* name;
+  Vec3 to;  // the lane's far end, from the computer car at the origin
+  double heading;
+};
+
+class CellBorderTest : public EngineTest, public ::testing::WithParamInterface<BorderCase> {};
+
+// Drivers look only at the cars in the 32 m cells along their lane: a car standing exactly on a
+// cells' border ahead is still seen, with others in the cells beside and behind, so the computer
+// car stops 3 m short of it and never touches it.
+TEST_P(CellBorderTest, AComputerCarStopsForACarStandingOnACellBorder) {
+  const Vec3 to = GetParam().to;
+  const Vec3 unit = to * (1.0 / to.Length());
+  auto at = [&](double along, double side) {
+    Vec3 p = unit * along + Vec3{unit.z, 0.0, -unit.x} * side;
+    return "[" + std::to_string(p.x) + ", 0, " + std::to_string(p.z) + "]";
+  };
+  auto car = [&](const std::string& name, const std::string& position) {
+    return R"({"name": ")" + name + R"(", "position": )" + position +
+           R"(, "components": [{"type": "Rigidbody"}, {"type": "VehicleController"}]})";
+  };
+  std::string path = ::testing::TempDir() + "/cell-border-" + GetParam().name + ".json";
+  std::ofstream(path)
+      << R"({"objects": [)" << car("Ahead", at(64, 0)) << ", " << car("Beside", at(64, 32)) << ", "
+      << car("Behind", at(-64, 0)) << ", "
+      << R"({"name": "AICar", "rotation": [0, )" << GetParam().heading
+      << R"(, 0], "components": [{"type": "Rigidbody"}, {"type": "VehicleController"},
+    {"type": "ComputerDriver", "fields": {"route": "Lane", "speed": 50}}]},
+    {"name": "Lane", "components": [{"type": "Route"}], "children": [
+    {"name": "W0", "position": [0, 0, 0]}, {"name": "W1", "position": )"
+      << at(1000, 0) << "}]}]}";
+  std::vector<std::string> errors;
+  auto scene = BuildScene(*game, path, "Border", 0, errors);
+  ASSERT_TRUE(scene) << ::testing::PrintToString(errors);
+  game->AdoptScene(std::move(scene));
+  GameObject* ahead = game->scene()->Find("Ahead");
+  GameObject* driven = game->scene()->Find("AICar");
+  ASSERT_TRUE(ahead && driven);
+  const Vec3 standing = ahead->WorldPosition();
+  game->RunFrames(20 * 60);
+  auto* controller = driven->GetComponent<VehicleController>();
+  EXPECT_NEAR(controller->speedKmh(), 0, 1e-6);
+  double along = Dot(driven->WorldPosition(), unit);
+  EXPECT_GT(along, 64 - 2 * 2.2 - 3 - 1.5);
+  EXPECT_LT(along, 64 - 2 * 2.2 - 0.5);
+  EXPECT_EQ(ahead->WorldPosition(), standing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, CellBorderTest,
+                         ::testing::Values(BorderCase{"east", {1000, 0, 0}, 90},
+                                           BorderCase{"south", {0, 0, -1000}, 180},
+                                           BorderCase{"north", {0, 0, 1000}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BadSceneCase {
   const char* name;
   const char* object;
