@@ -277,7 +277,7 @@ def canvas():
               offset=(16 + BUTTON + 12, 152), **top_right),
         control_switch,
         place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
-              (200, 80)),
+              (240, 80)),
         # The two barrier touches the level allows, drawn as hearts that go as they are used.
         place(obj("Chances", children=[
             obj("Chance1", components=[comp("Image", sprite="chance")]),

@@ -21,6 +21,16 @@ const ICONS = {
   warning: '⚠ Too fast!', barrier_warning: '⚠', loading: '◌', health: '', black: '',
   'lamp-red': '', 'lamp-yellow': '', 'lamp-green': '', splash_logo: 'TARMAC',
 };
+// Where a layout of a given size lands, in CSS pixels from the viewport's top left, at this scale:
+// from its anchor, the offset reaching towards the middle (as check-scenes measures it).
+export function screenRect({ anchor = 'top-left', offset = [0, 0, 0], size = [0, 0, 0] }, scale) {
+  const [width, height] = [size[0] * scale, size[1] * scale];
+  const [dx, dy] = [offset[0] * scale, offset[1] * scale];
+  const left = anchor.endsWith('left') ? dx : anchor.endsWith('right') ? innerWidth - dx - width : (innerWidth - width) / 2 + dx;
+  const top = anchor.startsWith('top') ? dy : anchor.startsWith('bottom') ? innerHeight - dy - height : (innerHeight - height) / 2 + dy;
+  return { left, top, width, height };
+}
+
 const iconOf = (name) => (name in ICONS ? ICONS[name] : /^avatar\d+/.test(name) ? '☺' : '');
 
 export class Panels {
