@@ -335,8 +335,10 @@ def countdown(suffix, names, lamp_images=(), waiting="Traffic light ahead", wher
 
 def level2():
     lv = Level(2)
-    # Level 2's own chase camera: it follows the player's car as the vehicle camera does.
-    lv.add(camera("VHXCamera2", active=True, pos=lv.at(-6), extra=[follow()]))
+    # Level 2's own chase camera follows the player's car, its lens off: the view is the vehicle
+    # camera's, as in every level, so the camera button (which steps the vehicle camera through
+    # its modes) changes what the player sees here too. The ending still switches it off.
+    lv.add(camera("VHXCamera2", active=True, enabled=False, pos=lv.at(-6), extra=[follow()]))
     lv.add(panel("VHXCanvas2", active=True))
     lv.gate("TLight", "TLight", 15)
     cps = checkpoints(lv, [30, 140, 250, 270])

@@ -111,7 +111,7 @@ export class Panels {
     }
     const scale = this.scale();
     // Rebuilt only when what it shows changed: a button replaced under the pointer loses its click.
-    const signature = JSON.stringify([scale, [...boxes].map(([id, members]) => [id, members.map((o) => [o.id, o.components])]),
+    const signature = JSON.stringify([scale, this.game.state.style, [...boxes].map(([id, members]) => [id, members.map((o) => [o.id, o.components])]),
       shown.filter((o) => component(o, 'Button')).map((o) => this.children(o.id).map((c) => [c.id, c.shown]))]);
     if (signature !== this.signature) {
       this.signature = signature;
@@ -193,6 +193,8 @@ export class Panels {
       span.textContent = words;
       element.append(span);
     }
+    // The control style in use is drawn selected, as the game's highlights are.
+    if (button.fields.controlStyle && button.fields.controlStyle === this.game.state.style) element.classList.add('selected');
     if (button.fields.key) element.dataset.key = button.fields.key;
     element.disabled = !button.enabled || button.fields.interactable === false;
     element.addEventListener('click', () => this.send({ type: 'press', id: o.id }));
