@@ -253,7 +253,7 @@ def car(index, levels):
                    place(obj("Warning", active=False, pos=[0, 2.5, 0],
                              components=[comp("Image", sprite="barrier_warning")], children=[
                                  text("Text", "You touched a barrier: once more fails the "
-                                              "level.")]), "top", (0, 230), (560, 110))])
+                                              "level.")]), "top", (0, 252), (560, 110))])
 
 
 def canvas():
