@@ -471,6 +471,7 @@ export class World {
       if (camera && camera.enabled !== false && camera.fields.targetTexture) views.push([o.id, layout.fields]);
       else if (minimap && minimap.enabled !== false && this.game.state.minimapCamera != null) views.push([this.game.state.minimapCamera, layout.fields]);
     }
+    this.drawnInsets = []; // where each view was drawn, in CSS pixels (for the tests)
     if (!views.length) return;
     this.inset ??= new THREE.PerspectiveCamera(50, 2, 0.1, 500);
     const scale = Math.min(innerWidth / REFERENCE.width, innerHeight / REFERENCE.height);
@@ -489,6 +490,7 @@ export class World {
       this.renderer.setViewport(left, bottom, width, height);
       this.renderer.setScissor(left, bottom, width, height);
       this.renderer.render(this.scene, this.inset);
+      this.drawnInsets.push({ id, left, top, width, height });
     }
     this.renderer.setScissorTest(false);
     this.renderer.setClearColor(0x000000);
