@@ -3,20 +3,26 @@
 #include <cstdio>
 
 #include "platform/components/Button.hpp"
+#include "platform/components/Camera.hpp"
 #include "platform/components/Image.hpp"
 #include "platform/components/InputField.hpp"
 #include "platform/components/Layout.hpp"
 #include "platform/components/Text.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/packages/MinimapRenderer.hpp"
 
 namespace tarmac {
 
 namespace {
 
+// A view inset counts too: a camera that renders into a view of its own (a mirror) or the
+// minimap's renderer.
 bool DrawsItself(const GameObject& object) {
+  const auto* camera = object.GetComponent<Camera>();
   return object.GetComponent<Text>() || object.GetComponent<Image>() ||
-         object.GetComponent<Button>() || object.GetComponent<InputField>();
+         object.GetComponent<Button>() || object.GetComponent<InputField>() ||
+         (camera && !camera->rendersToScreen()) || object.GetComponent<MinimapRenderer>();
 }
 
 bool DrawsSomething(const GameObject& object) {

@@ -10,6 +10,7 @@ void Button::Describe(Schema<Button>& s) {
   s.String("key", &Button::key);
   s.String("toggle", &Button::toggle);
   s.String("pedal", &Button::pedal);
+  s.String("controlStyle", &Button::controlStyle);
 }
 
 void Button::SetInteractable(bool interactable) {

@@ -26,6 +26,9 @@ class Button : public Component {
   // A button a pedal presses instead of a finger: "gas" when the gas pedal goes down, "gas-up"
   // when it is let go. Drawn as the pedal, not as a button of its own.
   std::string pedal;
+  // The driving control style the button chooses ("buttons" or "wheel"): drawn selected while
+  // that style is the one in use.
+  std::string controlStyle;
 
  private:
   bool interactable_ = true;

@@ -198,16 +198,21 @@ RULES = [
 ]
 
 
+# The rule card reaches down to y 240 of the reference screen; the notices start below it.
+RULE_CARD_HEIGHT = 176
+NOTICE_Y = 64 + RULE_CARD_HEIGHT + 8
+
+
 def rule_card(number):
     """The level's rule, at the top left under the advert banner."""
     return place(panel("RuleCard", active=True, children=[
         text("Level", "Level %d" % number, style="heading"),
-        text("Rule", RULES[number - 1])]), "top-left", (16, 64), (420, 200))
+        text("Rule", RULES[number - 1])]), "top-left", (16, 64), (420, RULE_CARD_HEIGHT))
 
 
-def notice(name, words, heading=None, y=230, width=560, children=(), active=False):
-    """A message the game shows for a moment (a warning, a bonus): across the top middle, over
-    nothing a player presses."""
+def notice(name, words, heading=None, y=NOTICE_Y, width=560, children=(), active=False):
+    """A message the game shows for a moment (a warning, a bonus): across the top middle, under
+    the rule card's bottom edge and over nothing a player presses."""
     lines = ([text("Heading", heading, style="heading")] if heading else []) + [text("Text", words)]
     return place(panel(name, active=active, children=lines + list(children)), "top", (0, y),
                  (width, 110 if heading else 80))
@@ -286,10 +291,22 @@ def level1():
     return lv, cps
 
 
+# A traffic light by the road: a housing on its pole with three lamps, red on top, facing the
+# cars that come along +z; the game lights a lamp by showing its object.
+LAMP_COLOURS = {"Red": [1.0, 0.19, 0.19, 1.0], "Yellow": [1.0, 0.82, 0.19, 1.0],
+                "Green": [0.19, 1.0, 0.38, 1.0]}
+LIGHT_TOP = PAVEMENT_Y + 5.2
+LAMP_HALF = 0.3
+
+
 def traffic_light(suffix, lamp_z, lv):
-    return obj("TrafficLight" + ("2" if suffix else "1"), pos=lv.at(lamp_z, 6), children=[
-        obj("Red" + suffix, active=False), obj("Yellow" + suffix, active=False),
-        obj("Green" + suffix, active=False)])
+    housing = display("traffic_light", [0.4, 1.0, 0.25], center=[0.0, LIGHT_TOP - 1.0, 0.0])
+    lamps = [obj(colour + suffix, active=False, components=[
+        display("lamp", [LAMP_HALF] * 3, shape="sphere", color=LAMP_COLOURS[colour],
+                center=[0.0, LIGHT_TOP - 0.35 - 0.65 * i, -0.3])])
+        for i, colour in enumerate(("Red", "Yellow", "Green"))]
+    return obj("TrafficLight" + ("2" if suffix else "1"), pos=lv.at(lamp_z, 6),
+               components=[housing], children=lamps)
 
 
 def lamps(suffix):
@@ -297,24 +314,31 @@ def lamps(suffix):
             for colour in ("Red", "Yellow", "Green")]
 
 
-# The light on screen: its lamps and countdown at the top right, under the speedometer.
-LIGHT_PLACE = dict(anchor="top-right", offset=(16, 250), size=(240, 190))
+# The lights on screen, at the top right under the speedometer: the light now running (its lit
+# lamp, with the first light's countdown), and below it the second light's countdown, which is
+# shown from the start with a word about that light. The first light's display and the second
+# light's lamps share the upper place: the first is hidden at its stop line, before the second
+# light's lamps come on.
+LIGHT_PLACE = dict(anchor="top-right", offset=(16, 250), size=(240, 176))
+SECOND_LIGHT_PLACE = dict(anchor="top-right", offset=(16, 434), size=(240, 112))
 
 
-def countdown(suffix, names, lamp_images=()):
+def countdown(suffix, names, lamp_images=(), waiting="Traffic light ahead", where=LIGHT_PLACE):
     four, three, two, one = names
     return place(panel("AllNumbers" + suffix, active=True, children=list(lamp_images) + [
-        text("YNumber1" + suffix, "Traffic light ahead"),
+        text("YNumber1" + suffix, waiting),
         text(four, "4", active=False, style="big"), text(three, "3", active=False, style="big"),
         text(two, "2", active=False, style="big"), text(one, "1", active=False, style="big"),
         text("GoText" + suffix, "GO!", active=False, style="big"),
-        text("WarningSP" + suffix, "Wait for green", active=False)]), **LIGHT_PLACE)
+        text("WarningSP" + suffix, "Wait for green", active=False)]), **where)
 
 
 def level2():
     lv = Level(2)
-    # Level 2's own chase camera: it follows the player's car as the vehicle camera does.
-    lv.add(camera("VHXCamera2", active=True, pos=lv.at(-6), extra=[follow()]))
+    # Level 2's own chase camera follows the player's car, its lens off: the view is the vehicle
+    # camera's, as in every level, so the camera button (which steps the vehicle camera through
+    # its modes) changes what the player sees here too. The ending still switches it off.
+    lv.add(camera("VHXCamera2", active=True, enabled=False, pos=lv.at(-6), extra=[follow()]))
     lv.add(panel("VHXCanvas2", active=True))
     lv.gate("TLight", "TLight", 15)
     cps = checkpoints(lv, [30, 140, 250, 270])
@@ -335,7 +359,8 @@ def level2():
     lv.add(place(panel("TrafficLightPngPanel", active=True, children=[
         panel("TrafficLightPngPanel1", active=True, children=lamps("1"))]), **LIGHT_PLACE))
     lv.add(countdown("", ["Number4", "Number3", "Number2", "Number1"], lamps("")))
-    lv.add(countdown("1", ["Number44", "Number33", "Number22", "Number11"]))
+    lv.add(countdown("1", ["Number44", "Number33", "Number22", "Number11"],
+                     waiting="A second light further on", where=SECOND_LIGHT_PLACE))
     lv.add(notice("ExcellentPanel", "You waited for the green light.", "Excellent!"))
     lv.add(notice("TLNotFollowPanel", "You drove through a red light. Once more fails the level.",
                   "Red light!"))
@@ -673,7 +698,7 @@ def canvas():
         place(button("CameraBtn", [on_manager("ChangeCamera")], label="Camera", icon="camera"),
               "top-right", (16 + BUTTON + 12, 152), (BUTTON, BUTTON)),
         place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
-              (200, 80)),
+              (240, 80)),
         indicator]), driving=True)
     hud = panel("Vhxcanvas", active=True, children=[
         controls,

@@ -370,7 +370,7 @@ def canvas():
             place(button("PauseBtn", [on_manager("Pause")], label="Pause", icon="pause",
                          key="Escape"), offset=(16, 152), **top_right),
             place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
-                  (200, 80))]), driving=True),
+                  (240, 80))]), driving=True),
         place(panel("StartEngine", [button("StartBtn", [on_manager("startenginee")],
                                            label="Start engine", icon="engine",
                                            switch=dict(hide=["Canvas/StartEngine"], show=[]))]),
@@ -476,7 +476,9 @@ def scene():
             children=[obj("Pivot", children=[camera("MainCamera")])]),
         # Enabled when the player takes the car by touch: it follows the player's car.
         camera("DriveCamera", enabled=False, extra=[follow()]),
-        obj("Minimap", children=[obj("MinimapRender", components=[comp("MinimapRenderer")])]),
+        # The minimap's view at the top left, under the advert banner and above the steering.
+        obj("Minimap", children=[place(obj("MinimapRender", components=[comp("MinimapRenderer")]),
+                                       "top-left", (16, 64), (180, 180))]),
         obj("Music", active=False, components=[
             comp("AudioSource", clip="openworld", loop=True, playOnAwake=True, cue="music",
                  caption="open-world music")]),

@@ -254,7 +254,7 @@ def car(index, levels):
                    place(obj("Warning", active=False, pos=[0, 2.5, 0],
                              components=[comp("Image", sprite="barrier_warning")], children=[
                                  text("Text", "You touched a barrier: once more fails the "
-                                              "level.")]), "top", (0, 230), (560, 110))])
+                                              "level.")]), "top", (0, 252), (560, 110))])
 
 
 def canvas():
@@ -278,7 +278,7 @@ def canvas():
               offset=(16 + BUTTON + 12, 152), **top_right),
         control_switch,
         place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
-              (200, 80)),
+              (240, 80)),
         # The two barrier touches the level allows, drawn as hearts that go as they are used.
         place(obj("Chances", children=[
             obj("Chance1", components=[comp("Image", sprite="chance")]),

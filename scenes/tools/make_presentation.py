@@ -35,13 +35,20 @@ def label(name, value, extra=None):
     return obj(name, components=[comp("Text", text=value)] + (extra or []))
 
 
+BOARD_HALF = [1.5, 0.75, 0.05]
+BOARD_CENTRE_Y = 2.5
+
+
 def board(name, pos):
-    """A sign that turns to face the camera: a board held above a car's roof, so nothing driving
-    runs into it. (No text label on it: the browser shows every label as part of the screen's
-    interface.)"""
+    """A sign that turns to face the camera: a board held above a car's roof on a post, so
+    nothing driving runs into it. (No text label on it: the browser shows every label as part of
+    the screen's interface.)"""
+    post_bottom, post_top = PAVEMENT_Y, BOARD_CENTRE_Y - BOARD_HALF[1]
+    post = obj("Post", pos=[0.0, (post_bottom + post_top) / 2, 0.0], components=[
+        display("post", [0.08, (post_top - post_bottom) / 2, 0.08], shape="cylinder")])
     return obj(name, pos=pos, components=[
-        comp("StaticCollider", kind="wall", halfSize=[1.5, 0.75, 0.05], center=[0.0, 2.5, 0.0]),
-        comp("FacePlayer")])
+        comp("StaticCollider", kind="wall", halfSize=BOARD_HALF, center=[0.0, BOARD_CENTRE_Y, 0.0]),
+        comp("FacePlayer")], children=[post])
 
 
 def scrolling_surface(name, pos, half, speed_x, speed_y, kind):

@@ -101,7 +101,7 @@ def canvas():
         place(button("MusicOff", [on_manager("musicOf")], label="Music off", icon="music-off",
                      toggle="bgm"), offset=(16 + BUTTON + 12, 152), **top_right),
         place(text("Speedometer", "0", live="speed", style="big"), "top-right", (16, 60),
-              (200, 80)),
+              (240, 80)),
     ]), driving=True)
     # The start press also takes the button away, so the race is started once.
     start = place(button("StartEngine", [on_manager("startenginee")], label="Start engine",

@@ -124,9 +124,18 @@ MIRRORS = {"MirrorCamL": ([-0.9, 0.0, 0.3], [0.0, 190.0, 0.0]),
            "MirrorCameraR": ([0.9, 0.0, 0.3], [0.0, 170.0, 0.0])}
 
 
+# Where each mirror's view shows on the screen: low on either side of the middle, like a car's
+# side mirrors, clear of the steering at the left, the pedals at the right, the indicator
+# switches between them, the bottom-left advert and the notices across the top middle.
+MIRROR_PLACES = {"MirrorCamL": "bottom-left", "MirrorCameraR": "bottom-right"}
+MIRROR_OFFSET = (316, 140)
+MIRROR_SIZE = (200, 100)
+
+
 def mirror(name, active=True):
     pos, rot = MIRRORS[name]
-    return camera(name, active=active, pos=pos, rot=rot, target_texture="mirror")
+    return camera(name, active=active, pos=pos, rot=rot, target_texture="mirror",
+                  extra=[layout(MIRROR_PLACES[name], MIRROR_OFFSET, MIRROR_SIZE)])
 
 
 def display(kind, half, center=None, shape=None, color=None):

@@ -21,6 +21,16 @@ const ICONS = {
   warning: '⚠ Too fast!', barrier_warning: '⚠', loading: '◌', health: '', black: '',
   'lamp-red': '', 'lamp-yellow': '', 'lamp-green': '', splash_logo: 'TARMAC',
 };
+// Where a layout of a given size lands, in CSS pixels from the viewport's top left, at this scale:
+// from its anchor, the offset reaching towards the middle (as check-scenes measures it).
+export function screenRect({ anchor = 'top-left', offset = [0, 0, 0], size = [0, 0, 0] }, scale) {
+  const [width, height] = [size[0] * scale, size[1] * scale];
+  const [dx, dy] = [offset[0] * scale, offset[1] * scale];
+  const left = anchor.endsWith('left') ? dx : anchor.endsWith('right') ? innerWidth - dx - width : (innerWidth - width) / 2 + dx;
+  const top = anchor.startsWith('top') ? dy : anchor.startsWith('bottom') ? innerHeight - dy - height : (innerHeight - height) / 2 + dy;
+  return { left, top, width, height };
+}
+
 const iconOf = (name) => (name in ICONS ? ICONS[name] : /^avatar\d+/.test(name) ? '☺' : '');
 
 export class Panels {
@@ -101,7 +111,7 @@ export class Panels {
     }
     const scale = this.scale();
     // Rebuilt only when what it shows changed: a button replaced under the pointer loses its click.
-    const signature = JSON.stringify([scale, [...boxes].map(([id, members]) => [id, members.map((o) => [o.id, o.components])]),
+    const signature = JSON.stringify([scale, this.game.state.style, [...boxes].map(([id, members]) => [id, members.map((o) => [o.id, o.components])]),
       shown.filter((o) => component(o, 'Button')).map((o) => this.children(o.id).map((c) => [c.id, c.shown]))]);
     if (signature !== this.signature) {
       this.signature = signature;
@@ -183,6 +193,8 @@ export class Panels {
       span.textContent = words;
       element.append(span);
     }
+    // The control style in use is drawn selected, as the game's highlights are.
+    if (button.fields.controlStyle && button.fields.controlStyle === this.game.state.style) element.classList.add('selected');
     if (button.fields.key) element.dataset.key = button.fields.key;
     element.disabled = !button.enabled || button.fields.interactable === false;
     element.addEventListener('click', () => this.send({ type: 'press', id: o.id }));

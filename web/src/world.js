@@ -1,17 +1,18 @@
 // The 3D world: one three.js group per scene object, placed where the server says, with a look
 // chosen from its components' fields: cars with wheels, boxes of any component that gives a
-// size (static geometry, solid volumes drawn as barriers), traffic-light lamps, walkers, and the
-// display models a scene puts in the world by kind (a parking bay's lines, a checkpoint's ring, a
-// finish line across the road, a mission's beacon, kerbs and gravel). Trigger volumes stay
-// invisible unless the debug toggle (F3) shows them. A surface with a MeshRenderer wears a
-// repeating pattern that slides with its material's texture offset. The view is the game's main
+// size (static geometry, solid volumes drawn as barriers), walkers, and the display models a
+// scene puts in the world by kind (a parking bay's lines, a checkpoint's ring, a finish line
+// across the road, a mission's beacon, kerbs and gravel, a traffic light and its lamps). Nothing
+// is chosen by an object's name. Trigger volumes stay invisible unless the debug toggle (F3)
+// shows them. A surface with a MeshRenderer wears a repeating pattern that slides with its
+// material's texture offset. The view is the game's main
 // camera, drawn from the pose the engine gives it; with no main camera no world is drawn.
 import * as THREE from 'three';
 import { groundY } from '../../scenes/tools/shared_values.json';
+import { REFERENCE, screenRect } from './ui.js';
 
 const DEG = Math.PI / 180;
 const component = (object, type) => object.components?.find((c) => c.type === type);
-const lampColours = { red: 0xff3030, yellow: 0xffd030, green: 0x30ff60 };
 // Static geometry by its kind, so a road reads as a road before a scene gives it a colour.
 const PLAYER_PAINT = 0xe03c31;
 const OTHER_PAINT = 0x3c6fe0;
@@ -184,24 +185,13 @@ export class World {
       figure.position.y = 0.85 - (body?.fields?.halfSize?.[1] ?? -GROUND);
       add(figure);
     }
-    const lamp = /^(red|yellow|green)\d*$/i.exec(o.name);
-    if (lamp) {
-      const colour = lampColours[lamp[1].toLowerCase()];
-      const bulb = new THREE.Mesh(new THREE.SphereGeometry(0.35, 12, 8), new THREE.MeshBasicMaterial({ color: colour }));
-      bulb.position.y = GROUND + 4;
-      add(bulb);
-    }
-    if (/^trafficlight\d*$/i.test(o.name)) {
-      const pole = new THREE.Mesh(new THREE.BoxGeometry(0.3, 4, 0.3), new THREE.MeshLambertMaterial({ color: 0x333333 }));
-      pole.position.y = GROUND + 2;
-      add(pole);
-    }
     group.userData.lookKey = lookKey(o);
     group.userData.textures = [];
     const textured = !!component(o, 'MeshRenderer');
     const hasModel = !!model;
     for (const c of o.components ?? []) {
-      if (c.type === 'VehicleController' || (c.type === 'Rigidbody' && bodyHidden)) continue;
+      // A Layout's size is in pixels of the screen, not metres of the world.
+      if (c.type === 'VehicleController' || c.type === 'Layout' || (c.type === 'Rigidbody' && bodyHidden)) continue;
       // A display model is how its object looks; its collider is then the physics' alone.
       if (hasModel && c.type !== 'DisplayModel' && !(this.debug && c.type === 'BoxVolume')) continue;
       const box = boxOf(c);
@@ -440,6 +430,18 @@ export class World {
         at(new THREE.Mesh(new THREE.BoxGeometry(w, h, d), lambert(0xffffff, { map: stripes })), cx, f.kind === 'gate' ? ground + 1 : cy, cz);
         break;
       }
+      case 'traffic_light': {
+        // The housing on its pole from the ground, its three lamps' places dark until the game
+        // shows a lamp (a display model of kind "lamp" of its own).
+        at(new THREE.Mesh(new THREE.BoxGeometry(w, h, d), lambert(colour(0x222222))), cx, cy, cz);
+        const pole = cy - h / 2 - ground;
+        at(new THREE.Mesh(new THREE.BoxGeometry(0.25, pole, 0.25), lambert(0x333333)), cx, ground + pole / 2, cz);
+        break;
+      }
+      case 'lamp':
+        // Lit: it glows in its colour whatever the light around it.
+        at(new THREE.Mesh(geometryOf('sphere', box.size), basic(colour(0xffffff))), cx, cy, cz);
+        break;
       case 'cone':
         at(new THREE.Mesh(new THREE.ConeGeometry(w / 2, h, 16), lambert(colour(0xff7518))), cx, cy, cz);
         break;
@@ -456,43 +458,64 @@ export class World {
     }
   }
 
-  // Cameras that render into a view of their own are drawn as insets along the top edge, each
-  // from where the engine put its camera: the mirrors that are shown (wide), and the minimap
-  // camera a shown minimap renderer points at (square).
+  // The views of their own a scene lays out, each drawn into its Layout's place from where the
+  // engine put its camera: a shown mirror camera (its own Layout), and the shown minimap
+  // renderer's (the camera it points at, from the state). A view with no Layout is not drawn.
   insets() {
-    const minimap = this.game.state.minimapCamera;
     const views = [];
     for (const o of this.game.objects.values()) {
-      const c = component(o, 'Camera');
-      if (!o.shown || !c || c.enabled === false || !c.fields.targetTexture) continue;
-      if (c.fields.targetTexture !== 'minimap' || o.id === minimap) views.push(o);
+      const layout = component(o, 'Layout');
+      if (!o.shown || !layout) continue;
+      const camera = component(o, 'Camera');
+      const minimap = component(o, 'MinimapRenderer');
+      if (camera && camera.enabled !== false && camera.fields.targetTexture) views.push([o.id, layout.fields]);
+      else if (minimap && minimap.enabled !== false && this.game.state.minimapCamera != null) views.push([this.game.state.minimapCamera, layout.fields]);
     }
+    this.drawnInsets = []; // where each view was drawn, in CSS pixels (for the tests)
     if (!views.length) return;
     this.inset ??= new THREE.PerspectiveCamera(50, 2, 0.1, 500);
-    const width = Math.min(220, innerWidth / (views.length + 1));
+    const scale = Math.min(innerWidth / REFERENCE.width, innerHeight / REFERENCE.height);
     this.renderer.setScissorTest(true);
-    let x = (innerWidth - views.length * (width + 8)) / 2;
-    views.forEach((o) => {
-      const square = component(o, 'Camera').fields.targetTexture === 'minimap';
-      const w = square ? width * 0.6 : width;
-      const height = square ? w : width / 2;
-      const y = innerHeight - height - 8;
-      x += w + 8;
-      if (!this.view(this.inset, o.id)) return;
-      this.inset.aspect = w / height;
+    for (const [id, layout] of views) {
+      const { left, top, width, height } = screenRect(layout, scale);
+      if (width <= 0 || height <= 0 || !this.view(this.inset, id)) continue;
+      this.inset.aspect = width / height;
       this.inset.updateProjectionMatrix();
-      this.renderer.setViewport(x - w - 8, y, w, height);
-      this.renderer.setScissor(x - w - 8, y, w, height);
+      // The renderer counts from the bottom left. A dark frame sets the view off from the world.
+      const bottom = innerHeight - top - height;
+      const frame = Math.max(2, 4 * scale);
+      this.renderer.setScissor(left - frame, bottom - frame, width + 2 * frame, height + 2 * frame);
+      this.renderer.setClearColor(0x1b2630);
+      this.renderer.clear();
+      this.renderer.setViewport(left, bottom, width, height);
+      this.renderer.setScissor(left, bottom, width, height);
       this.renderer.render(this.scene, this.inset);
-    });
+      this.drawnInsets.push({ id, left, top, width, height });
+    }
     this.renderer.setScissorTest(false);
+    this.renderer.setClearColor(0x000000);
     this.renderer.setViewport(0, 0, innerWidth, innerHeight);
+  }
+
+  // The car the main camera sits in (a first-person view): the driver looks out of it, so the
+  // main view leaves its body out; the mirrors still see its sides.
+  carAroundView() {
+    const id = this.game.state.car;
+    const group = this.groups.get(id);
+    const half = component(this.game.objects.get(id) ?? {}, 'Rigidbody')?.fields?.halfSize;
+    if (!group?.visible || !half) return null;
+    const local = group.worldToLocal(this.camera.position.clone());
+    return Math.abs(local.x) <= half[0] && Math.abs(local.y) <= half[1] && Math.abs(local.z) <= half[2] ? group : null;
   }
 
   render(time = performance.now() / 1000) {
     this.animate(time);
-    if (this.aim()) this.renderer.render(this.scene, this.camera);
-    else this.renderer.clear();
+    if (this.aim()) {
+      const inside = this.carAroundView();
+      if (inside) inside.visible = false;
+      this.renderer.render(this.scene, this.camera);
+      if (inside) inside.visible = true;
+    } else this.renderer.clear();
     this.insets();
   }
 }

@@ -363,6 +363,32 @@ async function toGarage(page) {
   await page.waitForFunction(() => [...window.tarmac.game.objects.values()].some((o) => o.shown && o.components.some((c) => c.type === 'MobileDragCamera')), null, { timeout: 10000 });
 }
 
+test('the settings show the control style in use selected, and the choice moves the highlight', async () => {
+  const { url } = await serve(['--start', 'MainMenio']);
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  await page.goto(url);
+  await waitScene(page, 'MainMenio');
+  await click(page, `${await byField(page, 'MainMenio', 'MainMenioPanel')}/Settings`);
+  // The buttons that choose a style, by the style they declare, and which of them is drawn selected.
+  const selected = () => page.evaluate(() => [...document.querySelectorAll('#ui button')]
+    .map((b) => [window.tarmac.game.objects.get(Number(b.dataset.id)), b.classList.contains('selected')])
+    .map(([o, on]) => [o.components.find((c) => c.type === 'Button').fields.controlStyle, on])
+    .filter(([style]) => style));
+  const style = () => page.evaluate(() => window.tarmac.game.state.style);
+  await page.waitForFunction(() => [...document.querySelectorAll('#ui button')].some((b) => window.tarmac.game.objects.get(Number(b.dataset.id))?.components.some((c) => c.fields?.controlStyle)));
+  const shown = await selected();
+  assert.equal(shown.length, 2, 'the settings offer two control styles');
+  assert.deepEqual(shown.filter(([, on]) => on).map(([s]) => s), [await style()]);
+  const other = shown.find(([s, on]) => !on)[0];
+  const path = await page.evaluate((s) => [...window.tarmac.game.objects.values()]
+    .find((o) => o.components.some((c) => c.type === 'Button' && c.fields.controlStyle === s)).path, other);
+  await click(page, path);
+  await page.waitForFunction((s) => window.tarmac.game.state.style === s, other);
+  await page.waitForFunction((s) => document.querySelector('#ui button.selected') && [...document.querySelectorAll('#ui button.selected')]
+    .every((b) => window.tarmac.game.objects.get(Number(b.dataset.id)).components.find((c) => c.type === 'Button').fields.controlStyle === s), other);
+  await page.close();
+});
+
 test('a mouse drag across the garage turns its camera and presses no button it crosses', async () => {
   const { url } = await serve(['--start', 'MainMenio']);
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });

@@ -111,6 +111,21 @@ const faults = (page, phone) => page.evaluate((phone) => {
     }
     for (const b of banners) if (meets(r, b)) found.push(`${name} lies under an advert banner`);
   }
+  // Laid-out boxes keep apart (a modal one lies over the dimmed view on purpose), and the views
+  // the world draws into the screen (mirrors, minimap) lie clear of every box and control.
+  const boxes = [...document.querySelectorAll('#ui .panel.laid-out:not([inert]):not(.modal)')]
+    .map((b) => [b.dataset.path || b.firstElementChild?.dataset.path, b.getBoundingClientRect()])
+    .filter(([, r]) => r.width > 0 && r.height > 0);
+  boxes.forEach(([a, ra], i) => boxes.slice(i + 1).forEach(([b, rb]) => {
+    if (meets(ra, rb)) found.push(`${a} and ${b} overlap`);
+  }));
+  const controls = [...document.querySelectorAll('#controls > *')].map((c) => [c.dataset.control, c.getBoundingClientRect()]);
+  for (const inset of window.tarmac.world.drawnInsets ?? []) {
+    const r = { left: inset.left, top: inset.top, right: inset.left + inset.width, bottom: inset.top + inset.height };
+    const name = `the view of ${game.objects.get(inset.id)?.path}`;
+    for (const [other, rb] of [...boxes, ...controls, ...banners.map((b) => ['an advert banner', b])])
+      if (meets(r, rb)) found.push(`${name} lies under ${other}`);
+  }
   for (const element of document.querySelectorAll('#ui .words, #ui button .label, #captions div')) {
     const text = element.textContent.trim();
     if (lower.has(text.toLowerCase())) found.push(`"${text}" on screen is an object's name`);
