@@ -43,8 +43,9 @@ const Vec3 kDefaultHalfSize{1.0, 0.75, 2.2};
 // plain body a car has (the cells read every car's every frame).
 const Rigidbody* BodyOf(const GameObject& car) {
   for (const auto& c : car.components()) {
-    if (typeid(*c) == typeid(Rigidbody)) return static_cast<const Rigidbody*>(c.get());
-    if (auto* body = dynamic_cast<const Rigidbody*>(c.get())) return body;
+    const Component& component = *c;
+    if (typeid(component) == typeid(Rigidbody)) return static_cast<const Rigidbody*>(&component);
+    if (auto* body = dynamic_cast<const Rigidbody*>(&component)) return body;
   }
   return nullptr;
 }
